@@ -1,0 +1,62 @@
+#pragma once
+#include <QString>
+
+struct sqlite3;
+
+// The one connection of the process to the current project's database file, alias
+// "Database_Velmo". Connecting never creates a database: a missing or damaged file is an error.
+class Database {
+public:
+    explicit Database(const QString& alias = QStringLiteral("Database_Velmo"));
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& alias() const { return alias_; }
+    void setFileName(const QString& path);
+    const QString& fileName() const { return fileName_; }
+
+    void connect();  // throws DatabaseError
+    void disconnect();
+    bool connected() const { return db_ != nullptr; }
+
+    sqlite3* handle() const;  // throws DatabaseError when not connected
+    bool inTransaction() const;
+
+    // Runs one statement without parameters or result rows.
+    void execute(const QString& sql);
+
+    // Opens a database file as a plain SQLite connection (creating it when asked), with the
+    // settings every connection of the program uses.
+    static sqlite3* openFile(const QString& path, bool create);
+
+private:
+    QString alias_;
+    QString fileName_;
+    sqlite3* db_ = nullptr;
+};
+
+// The process-wide connection.
+Database& ProjectDatabase();
+
+// Throws a DatabaseError carrying the engine's message for the given result code.
+[[noreturn]] void ThrowDatabaseError(sqlite3* db, int rc, const QString& context = QString());
+
+// One transaction around the writes of one user operation; rolled back unless committed.
+// Nested use becomes a savepoint, so an inner failure can be undone on its own.
+class Transaction {
+public:
+    explicit Transaction(Database& db = ProjectDatabase());
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    QString savepoint_;
+    bool done_ = false;
+};
+
+// A text written as an SQL string literal: single quotes, inner quotes doubled.
+QString SqlQuote(const QString& text);

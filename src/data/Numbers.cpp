@@ -1,0 +1,131 @@
+#include "data/Numbers.h"
+
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+#include "data/Errors.h"
+#include "data/Query.h"
+
+namespace {
+QLocale UngroupedLocale() {
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l;
+}
+
+double RoundHalfAway(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 1e15) return value;
+    return std::round(scaled) / scale;
+}
+}  // namespace
+
+QChar LocaleDecimalSeparator() {
+    const QString s = QLocale().decimalPoint();
+    return s.isEmpty() ? QLatin1Char('.') : s.at(0);
+}
+
+QString CommaToPoint(const QString& text) {
+    QString t = text;
+    int i = t.indexOf(QLatin1Char(','));
+    if (i >= 0) t[i] = QLatin1Char('.');
+    return t;
+}
+
+QString FloatToSqlText(double value) { return CommaToPoint(QString::number(value, 'g', 15)); }
+
+QString NormaliseDecimalText(const QString& text) {
+    const QChar sep = LocaleDecimalSeparator();
+    QString t = text;
+    int i = t.indexOf(QLatin1Char(','));
+    if (i >= 0) t[i] = sep;
+    i = t.indexOf(QLatin1Char('.'));
+    if (i >= 0) t[i] = sep;
+    return t;
+}
+
+double TextToFloat(const QString& text) {
+    bool ok = false;
+    const QString t = NormaliseDecimalText(text.trimmed());
+    double v = UngroupedLocale().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v))
+        throw VelmoError(QStringLiteral("« %1 » n'est pas un nombre valide.").arg(text));
+    return v;
+}
+
+QString StripGroupSpaces(const QString& text) {
+    QString t = text;
+    t.remove(QChar(32));
+    t.remove(QChar(160));
+    t.remove(QChar(0x202F));
+    return t;
+}
+
+double GroupedTextToFloat(const QString& text) { return TextToFloat(StripGroupSpaces(text)); }
+
+int GroupedTextToInt(const QString& text) {
+    bool ok = false;
+    int v = StripGroupSpaces(text).toInt(&ok);
+    return ok ? v : 0;
+}
+
+QString FloatToFixed(double value, int digits) {
+    return UngroupedLocale().toString(RoundHalfAway(value, digits), 'f', digits);
+}
+
+QString FloatToFixed2(double value) { return FloatToFixed(value, 2); }
+
+QString FormatNumber(double value, int decimals) {
+    return QLocale().toString(RoundHalfAway(value, decimals), 'f', decimals);
+}
+
+QString PlainNumberText(double value) {
+    return UngroupedLocale().toString(value, 'g', 15);
+}
+
+double Nearest(double value) { return std::nearbyint(value); }
+
+int NearestInt(double value) { return RoundToInt(value); }
+
+int TruncInt(double value) {
+    if (!std::isfinite(value)) return 0;
+    double t = std::trunc(value);
+    if (t > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (t < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(t);
+}
+
+QString BillingCaseLabel(int billingCase) {
+    switch (billingCase) {
+        case 1:
+            return QStringLiteral("Prestation de services sans fournitures");
+        case 3:
+            return QStringLiteral("Prestation de services avec fournitures");
+        default:
+            return QString();
+    }
+}
+
+int BillingCaseNumber(const QString& label) {
+    if (label == BillingCaseLabel(1)) return 1;
+    if (label == BillingCaseLabel(3)) return 3;
+    return 0;
+}
+
+double MarginOnSalesToCost(int marginOnSales) {
+    if (marginOnSales == 100) throw VelmoError(QStringLiteral("Division par zéro : une marge de 100 % du prix de vente est impossible."));
+    return marginOnSales * 100.0 / (100 - marginOnSales);
+}
+
+int MarginOnCostToSales(double marginOnCost) {
+    if (marginOnCost + 100 == 0) throw VelmoError(QStringLiteral("Division par zéro : une marge de -100 % du coût est impossible."));
+    return NearestInt(marginOnCost * 100 / (marginOnCost + 100));
+}
+
+int YearOfDate(const QDate& date) { return date.year(); }
+
+int DayOfYearOfDate(const QDate& date) { return date.dayOfYear(); }
+
+int DaysInYearOfDate(const QDate& date) { return QDate::isLeapYear(date.year()) ? 366 : 365; }

@@ -1,0 +1,36 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+// Number texts in the user's locale, SQL number texts, margins, billing cases, dates.
+
+QChar LocaleDecimalSeparator();
+QString CommaToPoint(const QString& text);
+QString FloatToSqlText(double value);
+QString NormaliseDecimalText(const QString& text);
+double TextToFloat(const QString& text);          // throws VelmoError when not a number
+double GroupedTextToFloat(const QString& text);   // spaces 32, 160 and 8239 removed first
+int GroupedTextToInt(const QString& text);        // 0 when not a whole number
+QString FloatToFixed(double value, int digits);   // no grouping, locale separator
+QString FloatToFixed2(double value);
+QString StripGroupSpaces(const QString& text);
+
+// "%.0n", "%.2n", "%.3n": thousands grouping in the user's locale, halves away from zero.
+QString FormatNumber(double value, int decimals = 0);
+// A whole value without grouping or decimals, else the shortest text ("10", "12,5").
+QString PlainNumberText(double value);
+
+// Nearest whole number, a half to the even neighbour; truncation keeps the integer part.
+double Nearest(double value);
+int NearestInt(double value);
+int TruncInt(double value);
+
+QString BillingCaseLabel(int billingCase);
+int BillingCaseNumber(const QString& label);
+
+double MarginOnSalesToCost(int marginOnSales);  // throws VelmoError at 100
+int MarginOnCostToSales(double marginOnCost);   // throws VelmoError at -100
+
+int YearOfDate(const QDate& date);
+int DayOfYearOfDate(const QDate& date);
+int DaysInYearOfDate(const QDate& date);

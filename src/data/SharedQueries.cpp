@@ -1,0 +1,65 @@
+#include "data/SharedQueries.h"
+
+#include "data/Query.h"
+#include "shell/AppState.h"
+
+namespace {
+int StoredInteger(const QString& sql, const QString& field) {
+    if (ProjectFolder.isEmpty()) return 0;
+    Query q(sql);
+    q.open();
+    return q.integer(field);
+}
+}  // namespace
+
+int QueryProfitTotal() {
+    return StoredInteger(QStringLiteral("Select Total_Rubrique from rubriques where cle_rubrique = 1"),
+                         QStringLiteral("Total_Rubrique"));
+}
+
+int QueryOverheadsTotal() {
+    return StoredInteger(QStringLiteral("Select Total_Rubrique from rubriques where cle_rubrique = 2"),
+                         QStringLiteral("Total_Rubrique"));
+}
+
+int QueryContributionsTotal() {
+    return StoredInteger(QStringLiteral("Select Sum(Montant_Taux) as Total from taux where cle_taux > 2"),
+                         QStringLiteral("Total"));
+}
+
+int QueryProductiveHours() {
+    return StoredInteger(QStringLiteral("Select Nb_Temps as Valeur from Temps where cle_temps = 10"),
+                         QStringLiteral("Valeur"));
+}
+
+int QuerySuppliesAmount() {
+    return StoredInteger(QStringLiteral("Select Valeur from Coefficient where cas = 3 and cle_coeff = 1"),
+                         QStringLiteral("Valeur"));
+}
+
+int CurrentBillingCase() {
+    Query q(QStringLiteral("Select Valeur from coefficient where cas = 0"));
+    q.open();
+    return q.integer(QStringLiteral("Valeur"));
+}
+
+QString LoadContactMemo() {
+    Query q(QStringLiteral("Select * from Parametre where Param_Cle = 1"));
+    q.open();
+    return q.text(QStringLiteral("Param_Memo"));
+}
+
+void SaveContactMemo(const QString& text) {
+    Transaction t;
+    bool exists = false;
+    {
+        Query q(QStringLiteral("Select * from Parametre where Param_Cle = 1"));
+        q.open();
+        exists = !q.eof();
+    }
+    Query w(exists ? QStringLiteral("Update Parametre set Param_Memo = :M where Param_Cle = 1")
+                   : QStringLiteral("Insert into Parametre (Param_Cle,Param_Memo) values (1,:M)"));
+    w.bind(QStringLiteral("M"), text);
+    w.exec();
+    t.commit();
+}

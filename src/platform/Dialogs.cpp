@@ -1,0 +1,56 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace Dialogs {
+namespace {
+Handler& CurrentHandler() {
+    static Handler h;
+    return h;
+}
+
+QWidget* Parent(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
+
+Answer Show(Kind kind, const QString& message, QWidget* parent) {
+    if (CurrentHandler()) return CurrentHandler()(kind, message);
+    const QString title = QApplication::applicationDisplayName().isEmpty()
+                              ? QStringLiteral("Velmo")
+                              : QApplication::applicationDisplayName();
+    switch (kind) {
+        case Kind::Error:
+            QMessageBox::critical(Parent(parent), title, message);
+            return Answer::Ok;
+        case Kind::Information:
+            QMessageBox::information(Parent(parent), title, message);
+            return Answer::Ok;
+        case Kind::Warning:
+            QMessageBox::warning(Parent(parent), title, message);
+            return Answer::Ok;
+        case Kind::Question:
+            return QMessageBox::question(Parent(parent), title, message,
+                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
+                       ? Answer::Yes
+                       : Answer::No;
+        case Kind::WarningQuestion:
+            return QMessageBox::warning(Parent(parent), title, message,
+                                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
+                       ? Answer::Yes
+                       : Answer::No;
+    }
+    return Answer::Ok;
+}
+}  // namespace
+
+void ShowError(const QString& message, QWidget* parent) { Show(Kind::Error, message, parent); }
+void ShowInfo(const QString& message, QWidget* parent) { Show(Kind::Information, message, parent); }
+void ShowWarning(const QString& message, QWidget* parent) { Show(Kind::Warning, message, parent); }
+bool AskYesNo(const QString& message, QWidget* parent) {
+    return Show(Kind::Question, message, parent) == Answer::Yes;
+}
+bool AskYesNoWarning(const QString& message, QWidget* parent) {
+    return Show(Kind::WarningQuestion, message, parent) == Answer::Yes;
+}
+void setHandler(Handler handler) { CurrentHandler() = std::move(handler); }
+
+}  // namespace Dialogs

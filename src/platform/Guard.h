@@ -1,0 +1,24 @@
+#pragma once
+#include <exception>
+#include <utility>
+
+#include "data/Errors.h"
+#include "platform/Dialogs.h"
+
+// Runs an event handler; an error it raises is shown in an error box and the program runs on.
+template <typename F>
+void RunGuarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Dialogs::ShowError(ErrorText(e));
+    } catch (...) {
+        Dialogs::ShowError(QStringLiteral("Erreur inattendue."));
+    }
+}
+
+// Wraps a slot for connect(): connect(button, &QPushButton::clicked, this, Guarded([this] {...}));
+template <typename F>
+auto Guarded(F f) {
+    return [f = std::move(f)](auto&&... args) { RunGuarded([&] { f(std::forward<decltype(args)>(args)...); }); };
+}

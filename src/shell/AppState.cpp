@@ -1,0 +1,29 @@
+#include "shell/AppState.h"
+
+QString ProjectName;
+QString ProjectFolder;
+int ProfitTotal = 0;
+int OverheadsTotal = 0;
+int ContributionsTotal = 0;
+int ProductiveHours = 0;
+int SuppliesTotal = 0;
+double MarginOnCost = 11.11;
+int MarginOnSales = 10;
+double ProductiveTimePay = 0;
+double TurnoverToAchieve = 0;
+double RateHours = 0;
+double BaseHourlyRate = 0;
+double LabourCoefficient = 0;
+int PanelColour = DefaultPanelColour;
+int LabelColour = DefaultLabelColour;
+int ActiveLabelColour = DefaultActiveLabelColour;
+
+void ResetTotals() {
+    ProfitTotal = 0;
+    OverheadsTotal = 0;
+    ContributionsTotal = 0;
+    ProductiveHours = 0;
+    SuppliesTotal = 0;
+    MarginOnCost = 11.11;
+    MarginOnSales = 10;
+}

@@ -1,0 +1,67 @@
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+#include "data/Database.h"
+#include "data/Skeleton.h"
+#include "shell/AppState.h"
+#include "shell/Settings.h"
+
+void InitTestEnvironment() {
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    SetProgramBaseName(QStringLiteral("velmo"));
+}
+
+TempAppData::TempAppData() {
+    SetAppDataFolder(dir_.path());
+    ProjectDatabase().disconnect();
+    ProjectName.clear();
+    ProjectFolder.clear();
+    ResetTotals();
+}
+
+TempAppData::~TempAppData() {
+    ProjectDatabase().disconnect();
+    ProjectDatabase().setFileName(QString());
+    ProjectName.clear();
+    ProjectFolder.clear();
+    SetAppDataFolder(QString());
+}
+
+QString TempAppData::openNewProject(const QString& name) {
+    EnsureSkeleton();
+    const QString folder = QDir(ProjectsFolder()).filePath(name);
+    QDir().mkpath(folder);
+    const QString file = QDir(folder).filePath(QStringLiteral("Velmo.abs"));
+    QFile::remove(file);
+    if (!QFile::copy(SkeletonFile(), file)) qFatal("skeleton copy failed");
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    ProjectName = name;
+    ProjectFolder = folder + QLatin1Char('/');
+    ResetTotals();
+    ProjectDatabase().setFileName(file);
+    ProjectDatabase().connect();
+    return folder;
+}
+
+DialogRecorder::DialogRecorder() {
+    Dialogs::setHandler([this](Dialogs::Kind kind, const QString& message) {
+        shown.append({kind, message});
+        if (kind == Dialogs::Kind::Question || kind == Dialogs::Kind::WarningQuestion) {
+            if (answers_.isEmpty()) return Dialogs::Answer::No;
+            return answers_.takeFirst();
+        }
+        return Dialogs::Answer::Ok;
+    });
+}
+
+DialogRecorder::~DialogRecorder() { Dialogs::setHandler({}); }
+
+QStringList DialogRecorder::messages() const {
+    QStringList out;
+    for (const auto& s : shown) out << s.second;
+    return out;
+}
