@@ -1,0 +1,4 @@
+#pragma once
+
+// Brings the stored supplies figures in line with the purchase inputs.
+void RecomputeSupplies();

@@ -1,0 +1,3 @@
+#include "shell/UF_MaJInternet.h"
+
+Tfrm_MajInternet::Tfrm_MajInternet(QWidget* parent) : QDialog(parent) {}
