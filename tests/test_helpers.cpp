@@ -1,0 +1,191 @@
+#include <QLabel>
+#include <QWidget>
+
+#include "data/Errors.h"
+#include "data/Numbers.h"
+#include "platform/Colours.h"
+#include "shell/AppState.h"
+#include "shell/Settings.h"
+#include "support/TestSupport.h"
+
+class TestHelpers : public QObject {
+    Q_OBJECT
+private slots:
+    void textConversions_data();
+    void textConversions();
+    void groupedTextToInt_data();
+    void groupedTextToInt();
+    void textToFloatRejects_data();
+    void textToFloatRejects();
+    void displayFormats_data();
+    void displayFormats();
+    void margins();
+    void billingCases();
+    void dates_data();
+    void dates();
+    void stepLabels();
+    void appDataFolderFromEnvironment();
+};
+
+void TestHelpers::textConversions_data() {
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("normalise point") << "normalise" << "12.5" << "12,5";
+    QTest::newRow("normalise comma kept") << "normalise" << "1,5" << "1,5";
+    QTest::newRow("normalise first only") << "normalise" << "1.2.3" << "1,2.3";
+    QTest::newRow("comma to point first only") << "commaToPoint" << "1,2,3" << "1.2,3";
+    QTest::newRow("sql 6.6") << "sql" << "6.6" << "6.6";
+    QTest::newRow("sql whole") << "sql" << "39732" << "39732";
+    QTest::newRow("sql tiny") << "sql" << "4.98285714285714" << "4.98285714285714";
+    QTest::newRow("fixed2") << "fixed2" << "1234.5" << "1234,50";
+    QTest::newRow("fixed2 rounds half away") << "fixed2" << "2.125" << "2,13";
+    QTest::newRow("fixed2 negative") << "fixed2" << "-0.5" << "-0,50";
+}
+
+void TestHelpers::textConversions() {
+    QFETCH(QString, function);
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QString got;
+    if (function == "normalise") got = NormaliseDecimalText(input);
+    else if (function == "commaToPoint") got = CommaToPoint(input);
+    else if (function == "sql") got = FloatToSqlText(input.toDouble());
+    else if (function == "fixed2") got = FloatToFixed2(input.toDouble());
+    QCOMPARE(got, expected);
+}
+
+void TestHelpers::groupedTextToInt_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::newRow("space") << "12 500" << 12500;
+    QTest::newRow("no-break space") << QString("12") + QChar(160) + "500" << 12500;
+    QTest::newRow("narrow no-break space") << QString("1") + QChar(0x202F) + "234" + QChar(0x202F) + "567" << 1234567;
+    QTest::newRow("negative") << "-3 000" << -3000;
+    QTest::newRow("letters") << "abc" << 0;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("decimals") << "12,5" << 0;
+}
+
+void TestHelpers::groupedTextToInt() {
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QCOMPARE(GroupedTextToInt(text), value);
+}
+
+void TestHelpers::textToFloatRejects_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << "";
+    QTest::newRow("letters") << "douze";
+    QTest::newRow("two separators") << "1,2,3";
+}
+
+void TestHelpers::textToFloatRejects() {
+    QFETCH(QString, text);
+    QVERIFY_THROWS_EXCEPTION(VelmoError, GroupedTextToFloat(text));
+    QCOMPARE(GroupedTextToFloat(QString("12") + QChar(0x202F) + "500,25"), 12500.25);
+    QCOMPARE(TextToFloat("12.5"), 12.5);
+}
+
+void TestHelpers::displayFormats_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("expected");
+    const QString g(QChar(0x202F));
+    QTest::newRow("45000") << 45000.0 << 0 << "45" + g + "000";
+    QTest::newRow("1600") << 1600.0 << 0 << "1" + g + "600";
+    QTest::newRow("half away up") << 2.5 << 0 << "3";
+    QTest::newRow("half away down") << -2.5 << 0 << "-3";
+    QTest::newRow("two decimals") << 1234.5 << 2 << "1" + g + "234,50";
+    QTest::newRow("three decimals") << 1.2345 << 3 << "1,235";
+    QTest::newRow("zero") << 0.0 << 0 << "0";
+}
+
+void TestHelpers::displayFormats() {
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatNumber(value, decimals), expected);
+}
+
+void TestHelpers::margins() {
+    QCOMPARE(QString::number(MarginOnSalesToCost(10), 'f', 6), QStringLiteral("11.111111"));
+    QCOMPARE(MarginOnSalesToCost(0), 0.0);
+    QVERIFY_THROWS_EXCEPTION(VelmoError, MarginOnSalesToCost(100));
+    QCOMPARE(MarginOnCostToSales(11.11), 10);
+    QCOMPARE(MarginOnCostToSales(12.5), 11);
+    QCOMPARE(MarginOnCostToSales(0), 0);
+    QCOMPARE(MarginOnCostToSales(MarginOnSalesToCost(25)), 25);
+    QVERIFY_THROWS_EXCEPTION(VelmoError, MarginOnCostToSales(-100));
+    QCOMPARE(NearestInt(2.5), 2);
+    QCOMPARE(NearestInt(3.5), 4);
+    QCOMPARE(TruncInt(-2.7), -2);
+}
+
+void TestHelpers::billingCases() {
+    QCOMPARE(BillingCaseLabel(1), QStringLiteral("Prestation de services sans fournitures"));
+    QCOMPARE(BillingCaseLabel(3), QStringLiteral("Prestation de services avec fournitures"));
+    QCOMPARE(BillingCaseLabel(2), QString());
+    QCOMPARE(BillingCaseNumber(BillingCaseLabel(1)), 1);
+    QCOMPARE(BillingCaseNumber(BillingCaseLabel(3)), 3);
+    QCOMPARE(BillingCaseNumber(QStringLiteral("prestation de services sans fournitures")), 0);
+}
+
+void TestHelpers::dates_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("daysInYear");
+    QTest::newRow("1 January") << QDate(2026, 1, 1) << 2026 << 1 << 365;
+    QTest::newRow("31 December leap") << QDate(2016, 12, 31) << 2016 << 366 << 366;
+    QTest::newRow("31 December") << QDate(2026, 12, 31) << 2026 << 365 << 365;
+    QTest::newRow("29 February") << QDate(2024, 2, 29) << 2024 << 60 << 366;
+}
+
+void TestHelpers::dates() {
+    QFETCH(QDate, date);
+    QFETCH(int, year);
+    QFETCH(int, day);
+    QFETCH(int, daysInYear);
+    QCOMPARE(YearOfDate(date), year);
+    QCOMPARE(DayOfYearOfDate(date), day);
+    QCOMPARE(DaysInYearOfDate(date), daysInYear);
+}
+
+void TestHelpers::stepLabels() {
+    QWidget w;
+    const QStringList names = {"Label1", "label2", "Label12", "Labelx", "LBL_Total", "Label3"};
+    for (const QString& n : names) {
+        auto* l = new QLabel(n, &w);
+        l->setObjectName(n);
+        SetLabelColour(l, Qt::black);
+    }
+    LabelColour = 0x0000FF;  // red
+    auto colour = [&](const QString& n) { return w.findChild<QLabel*>(n)->palette().color(QPalette::WindowText); };
+    ColourStepLabels(&w, 0);
+    QCOMPARE(colour("Label1"), QColor(Qt::black));
+    ColourStepLabels(&w, 2);
+    QCOMPARE(colour("Label1"), QColor(Qt::red));
+    QCOMPARE(colour("label2"), QColor(Qt::red));
+    QCOMPARE(colour("Label3"), QColor(Qt::black));
+    QCOMPARE(colour("Labelx"), QColor(Qt::black));
+    ColourStepLabels(&w, 12);
+    QCOMPARE(colour("Label12"), QColor(Qt::red));
+    QCOMPARE(colour("LBL_Total"), QColor(Qt::black));
+    QCOMPARE(ColourToBgr(ColourFromBgr(0xC08000)), 0xC08000);
+    QCOMPARE(ColourFromBgr(0x00FFFF), QColor(Qt::yellow));
+    LabelColour = DefaultLabelColour;
+}
+
+void TestHelpers::appDataFolderFromEnvironment() {
+    const QByteArray saved = qgetenv("APPDATA");
+    qputenv("APPDATA", "/tmp/velmo-appdata");
+    QCOMPARE(ReadEnvironmentText("APPDATA"), QStringLiteral("/tmp/velmo-appdata"));
+    qputenv("APPDATA", "");
+    QVERIFY(!ReadEnvironmentText("APPDATA").isEmpty());
+    QVERIFY(ReadEnvironmentText("APPDATA") != QStringLiteral("/tmp/velmo-appdata"));
+    qputenv("APPDATA", saved);
+}
+
+VELMO_TEST_MAIN(TestHelpers)
+#include "test_helpers.moc"
