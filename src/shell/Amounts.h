@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+
+// The texts of the main window's amounts panel.
+struct AmountTexts {
+    QString benefice;       // "45 000"
+    QString cotisations;
+    QString fraisGeneraux;
+    QString margeBen;       // "10 %"
+    QString fournitures;
+    QString temps;          // "1 600 h"
+};
+
+// Re-reads the stored totals into the process-wide values, brings the contributions, supplies,
+// time totals and coefficients up to date with the latest inputs (one transaction), and returns
+// the panel texts. Without a current project only the totals are reset from nothing.
+AmountTexts RefreshAmounts();

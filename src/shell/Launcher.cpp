@@ -1,0 +1,94 @@
+#include "shell/Launcher.h"
+
+#include <iterator>
+
+#include "billing/TimeTotals.h"
+#include "data/Errors.h"
+#include "data/Numbers.h"
+#include "data/SharedQueries.h"
+#include "shell/AppState.h"
+
+const QString NeedProfitMessage = QStringLiteral("Vous devez d'abord saisir votre bénéfice!");
+const QString NeedTimeGridMessage = QStringLiteral("Vous devez d'abord saisir la grille de temps!");
+const QString NeedCoefficientsMessage = QStringLiteral("Vous devez d'abord saisir les coefficients");
+const QString NoProjectMessage =
+    QStringLiteral("Aucun dossier n'est ouvert : créez ou ouvrez d'abord un dossier (menu Fichier).");
+
+namespace {
+
+const LauncherEntry Entries[] = {
+    {0, 0, FunctionWindow::None, Prerequisite::None},
+    {1, 1, FunctionWindow::Profit, Prerequisite::None},
+    {2, 2, FunctionWindow::Overheads, Prerequisite::None},
+    {3, 3, FunctionWindow::Contributions, Prerequisite::Profit},
+    {4, 6, FunctionWindow::ProductiveTime, Prerequisite::Profit},
+    {5, 7, FunctionWindow::Coefficients, Prerequisite::ProfitAndTime},
+    {6, 8, FunctionWindow::HourlyRates, Prerequisite::ProfitAndCase},
+    {7, 10, FunctionWindow::Quote, Prerequisite::BillingCase},
+    {8, 0, FunctionWindow::Guide, Prerequisite::None},
+    {9, 5, FunctionWindow::Supplies, Prerequisite::None},
+    {10, 9, FunctionWindow::Synthesis, Prerequisite::Profit},
+    {11, 0, FunctionWindow::Soon, Prerequisite::None},
+    {12, 4, FunctionWindow::Margin, Prerequisite::None},
+};
+
+// Every screen reads or writes the project database.
+bool OpensScreen(FunctionWindow w) {
+    return w != FunctionWindow::None && w != FunctionWindow::Guide && w != FunctionWindow::Soon;
+}
+
+}  // namespace
+
+QString FunctionTitle(int title) {
+    switch (title) {
+        case 1: return QStringLiteral("Combien je veux gagner?");
+        case 2: return QStringLiteral("Frais généraux de l'entreprise");
+        case 3: return QStringLiteral("Cotisations sociales du chef d'entreprise et du conjoint");
+        case 4: return QStringLiteral("Pourcentage de marge bénéficiaire du chiffre d'affaires");
+        case 5: return QStringLiteral("Achat de fournitures");
+        case 6: return QStringLiteral("Temps productif annuel du chef d'entreprise");
+        case 7: return QStringLiteral("Coefficients de frais généraux de facturation");
+        case 8: return QStringLiteral("Taux horaires de facturation");
+        case 9: return QStringLiteral("Synthèse des paramètres de facturation");
+        case 10: return QStringLiteral("Etablir un devis en prix de revient");
+        case 11: return QStringLiteral("Devis et factures client");
+        default: return QString();
+    }
+}
+
+const LauncherEntry* FindLauncherEntry(int code) {
+    for (const LauncherEntry& e : Entries)
+        if (e.code == code) return &e;
+    return nullptr;
+}
+
+QString FunctionCaption(int code) {
+    const LauncherEntry* e = FindLauncherEntry(code);
+    const QString title = e ? FunctionTitle(e->title) : QString();
+    return title + QStringLiteral(" [") + ProjectName + QLatin1Char(']');
+}
+
+void CheckFunctionPrerequisites(int code) {
+    const LauncherEntry* e = FindLauncherEntry(code);
+    if (!e) return;
+    if (OpensScreen(e->window) && ProjectFolder.isEmpty()) throw VelmoError(NoProjectMessage);
+    switch (e->prerequisite) {
+        case Prerequisite::None:
+            return;
+        case Prerequisite::Profit:
+            if (ProfitTotal == 0) throw VelmoError(NeedProfitMessage);
+            return;
+        case Prerequisite::ProfitAndTime:
+            if (ProfitTotal == 0) throw VelmoError(NeedProfitMessage);
+            if (GroupedTextToInt(TimeTotalText(3)) + GroupedTextToInt(TimeTotalText(4)) == 0)
+                throw VelmoError(NeedTimeGridMessage);
+            return;
+        case Prerequisite::ProfitAndCase:
+            if (ProfitTotal == 0) throw VelmoError(NeedProfitMessage);
+            if (CurrentBillingCase() == 0) throw VelmoError(NeedCoefficientsMessage);
+            return;
+        case Prerequisite::BillingCase:
+            if (CurrentBillingCase() == 0) throw VelmoError(NeedCoefficientsMessage);
+            return;
+    }
+}

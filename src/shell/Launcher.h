@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+
+// The numbered functions of the main window: for each code, its title, the screen it opens and
+// what must be entered first.
+
+enum class FunctionWindow {
+    None,           // only the amounts refresh
+    Profit,         // known-amount question, else the profit screen
+    Overheads,      // known-amount question, else the overheads screen
+    Contributions,
+    ProductiveTime,
+    Coefficients,
+    HourlyRates,
+    Quote,
+    Guide,          // the guide document of the help folder
+    Supplies,
+    Synthesis,
+    Soon,           // an information box "Bientôt"
+    Margin,
+};
+
+enum class Prerequisite {
+    None,
+    Profit,           // a profit entered
+    ProfitAndTime,    // a profit and the time grid
+    ProfitAndCase,    // a profit and a billing case chosen
+    BillingCase,      // a billing case chosen
+};
+
+struct LauncherEntry {
+    int code;
+    int title;  // 0: none
+    FunctionWindow window;
+    Prerequisite prerequisite;
+};
+
+extern const QString NeedProfitMessage;
+extern const QString NeedTimeGridMessage;
+extern const QString NeedCoefficientsMessage;
+extern const QString NoProjectMessage;
+
+// Titles 1..11 (button, menu and window captions); empty for any other number.
+QString FunctionTitle(int title);
+// The entry of a code 0..12; nullptr for any other code.
+const LauncherEntry* FindLauncherEntry(int code);
+// The caption of a function's window: its title, " [", the project name and "]".
+QString FunctionCaption(int code);
+// Throws VelmoError with the message of the first prerequisite that is not met.
+void CheckFunctionPrerequisites(int code);
