@@ -1,0 +1,457 @@
+#include <QDir>
+#include <QFile>
+
+#include "data/Database.h"
+#include "data/Errors.h"
+#include "data/Query.h"
+#include "data/Skeleton.h"
+#include "platform/Dialogs.h"
+#include "shell/AppState.h"
+#include "shell/Settings.h"
+#include "shell/Upgrades.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+const QString Question = QStringLiteral(
+    "Une mise à jour des données est disponible (taux, rubriques, etc ...)!\n"
+    "Voulez vous faire cette mise à jour, tout sera recalculé sauf les devis existants!");
+
+bool AskUser(const QString& question) { return Dialogs::AskYesNoWarning(question); }
+
+// The contribution table as projects held it before data version 4: base rows 0 to 11, the
+// Madelin list from 13, the spouse list from 30. Computed amounts 100 + key trace the moves.
+const QStringList OldTaux = {
+    QStringLiteral("Delete from Taux"),
+    QStringLiteral("Insert into Taux values (0, 'Plafond annuel de la sécurité sociale', NULL, 33276)"),
+    QStringLiteral("Insert into Taux values (1, 'SMIC Horaire au 1 er Janvier', NULL, 8.44)"),
+    QStringLiteral("Insert into Taux values (2, 'Plafond de référence retraite', NULL, 4500)"),
+    QStringLiteral("Insert into Taux values (3, 'Allocations familiales', 5.4, 103)"),
+    QStringLiteral("Insert into Taux values (4, 'Indemnités journalières', 0.6, 104)"),
+    QStringLiteral("Insert into Taux values (5, 'Cotisations maladie', 6.5, 105)"),
+    QStringLiteral("Insert into Taux values (6, 'Assurance vieillesse sur le plafond sécurité sociale', 16.35, 106)"),
+    QStringLiteral("Insert into Taux values (7, 'Assurance invalidité décés sur le plafond de la sécurité sociale', 1.8, 107)"),
+    QStringLiteral("Insert into Taux values (8, 'Régime complémentaire sur 4 fois le plafond sécurité sociale', 6.5, 108)"),
+    QStringLiteral("Insert into Taux values (9, 'CSG Déductible', 5.1, 109)"),
+    QStringLiteral("Insert into Taux values (10, 'CSG Non Déductible', 2.4, 110)"),
+    QStringLiteral("Insert into Taux values (11, 'RDS Non Déductible', 0.5, 111)"),
+    QStringLiteral("Insert into Taux values (13, 'Contrat Madelin retraite', NULL, 2400)"),
+    QStringLiteral("Insert into Taux values (14, 'Prévoyance Madelin', NULL, 1200)"),
+    QStringLiteral("Insert into Taux values (15, 'Mutuelle Madelin', NULL, 800)"),
+    QStringLiteral("Insert into Taux values (16, 'Perte d''emploi Madelin', NULL, 300)"),
+    QStringLiteral("Insert into Taux values (30, 'Cotisations du conjoint', NULL, 900)"),
+    QStringLiteral("Insert into Taux values (31, 'Retraite du conjoint', NULL, 650)"),
+};
+
+// Rubric 1 as it stood before "A déduire" existed: the lines that became Famille 9 and
+// A déduire 1 and 8 were Divers 1 to 3, the estimated profit Divers 4. Amounts mark three of them.
+const QStringList OldNatures = {
+    QStringLiteral("Delete from Categories where cle_rubrique = 1 and cle_categorie = 9"),
+    QStringLiteral("Delete from Natures where cle_rubrique = 1 and cle_categorie = 8 and cle_nature = 1"),
+    QStringLiteral("Delete from Natures where cle_rubrique = 1 and cle_categorie = 9 and cle_nature between 2 and 7"),
+    QStringLiteral("Update Natures set cle_nature = cle_nature + 2 where cle_rubrique = 1 and cle_categorie = 8"),
+    QStringLiteral("Update Natures set Nom_Nature = 'Bénéfice estimé', Montant_A = 35000, Total_Nature = 35000 "
+                   "where cle_rubrique = 1 and cle_categorie = 8 and cle_nature = 4"),
+    QStringLiteral("Update Natures set Cle_categorie = 8, cle_nature = 1, Montant_A = 1200, Total_Nature = 1200 "
+                   "where cle_rubrique = 1 and Cle_categorie = 6 and cle_nature = 9"),
+    QStringLiteral("Update Natures set Cle_categorie = 8, cle_nature = 2, Montant_M = 1500, Total_Nature = 18000 "
+                   "where cle_rubrique = 1 and Cle_categorie = 9 and cle_nature = 1"),
+    QStringLiteral("Update Natures set Cle_categorie = 8, cle_nature = 3 "
+                   "where cle_rubrique = 1 and Cle_categorie = 9 and cle_nature = 8"),
+    // Overheads "Autres" had no line 14.
+    QStringLiteral("Update Natures set cle_nature = cle_nature + 1 "
+                   "where cle_rubrique = 2 and Cle_categorie = 6 and cle_nature >= 14"),
+};
+
+QStringList AtVersion(int version) {
+    if (version == 0) return {QStringLiteral("Drop table version")};
+    return {QStringLiteral("Update version set Version = %1").arg(version)};
+}
+
+const QStringList WithoutParametre = {QStringLiteral("Drop table parametre")};
+const QStringList WithoutMargin = {QStringLiteral("Delete from Coefficient where Cas = 1 and Cle_Coeff = 2")};
+
+// A project built from the skeleton, altered by `changes`, made current.
+QString OpenFixture(const QStringList& changes) {
+    const QString folder = QDir(ProjectsFolder()).filePath(QStringLiteral("ANCIEN"));
+    const QString file = QDir(folder).filePath(QStringLiteral("Velmo.abs"));
+    QString script = SkeletonScript();
+    for (const QString& c : changes) script += QLatin1Char('\n') + c + QLatin1Char(';');
+    CreateDatabaseFromScript(file, script);
+    ProjectName = QStringLiteral("ANCIEN");
+    ProjectFolder = folder + QLatin1Char('/');
+    ProjectDatabase().setFileName(file);
+    ProjectDatabase().connect();
+    return file;
+}
+
+QStringList OldProject(int version) {
+    QStringList changes = OldTaux + OldNatures + AtVersion(version);
+    if (version < 6) changes += WithoutParametre;
+    if (version < 4) changes += WithoutMargin;
+    return changes;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList Rows(const QString& sql) {
+    Query q(sql);
+    q.open();
+    QStringList out;
+    for (; !q.eof(); q.next()) {
+        QStringList fields;
+        for (int i = 0; i < q.fieldCount(); ++i) fields << q.text(i);
+        out << fields.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// Every table except the given ones, rows sorted, with the table's definition.
+QStringList DumpExcept(const QStringList& skipped) {
+    QStringList out;
+    for (const QString& t : Rows(QStringLiteral("Select name, sql from sqlite_master order by name"))) {
+        const QString name = t.section(QLatin1Char('|'), 0, 0);
+        if (skipped.contains(name, Qt::CaseInsensitive)) continue;
+        out << t;
+        QStringList rows = Rows(QStringLiteral("Select * from ") + name);
+        rows.sort();
+        for (const QString& r : rows) out << name + QStringLiteral(": ") + r;
+    }
+    return out;
+}
+
+QStringList TauxRows() {
+    return Rows(QStringLiteral("Select Cle_Taux, Nom_Taux, Pourcent_Taux, Montant_Taux from Taux order by Cle_Taux"));
+}
+
+QString TauxRow(int key) {
+    return Rows(QStringLiteral("Select Cle_Taux, Nom_Taux, Pourcent_Taux, Montant_Taux from Taux where Cle_Taux = %1")
+                    .arg(key))
+        .value(0);
+}
+
+QStringList NatureLabels(int rubric, int category) {
+    return Rows(QStringLiteral("Select Nom_Nature from Natures where cle_rubrique = %1 and Cle_categorie = %2 "
+                               "order by cle_nature")
+                    .arg(rubric)
+                    .arg(category));
+}
+
+int Count(const QString& sql) {
+    Query q(sql);
+    q.open();
+    return q.integer(0);
+}
+
+// The old table of OldTaux after every step up to 15, worked out by hand from the statements.
+const QStringList UpgradedTaux = {
+    QStringLiteral("0|Plafond annuel de la sécurité sociale||39732"),
+    QStringLiteral("1|SMIC Horaire au 1 er Janvier||9.88"),
+    QStringLiteral("2|Plafond Retraite RSI||37846"),
+    QStringLiteral("3|Allocations familiales, revenus < 110% du PASS|0|0"),
+    QStringLiteral("4|Indemnités Journalières (dans la limite de 5 plafonds)|0.85|104"),
+    QStringLiteral("5|Cotisations Maladie sur la totalité du bénéfice souhaité|6.35|105"),
+    QStringLiteral("6|Assurance vieillesse sur le plafond sécurité sociale|17.75|106"),
+    QStringLiteral("7|Assurance vieillesse au-delà du plafond sécurité sociale|0.6|0"),
+    QStringLiteral("8|Assurance invalidité décés sur le plafond de la sécurité sociale|1.3|107"),
+    QStringLiteral("9|Régime complémentaire sur plafond RSI|7|"),
+    QStringLiteral("10|Régime complémentaire sur 4 fois le plafond sécurité sociale|8|108"),
+    QStringLiteral("11|CSG Déductible|6.8|109"),
+    QStringLiteral("12|CSG Non Déductible|2.4|110"),
+    QStringLiteral("13|RDS Non Déductible|0.5|111"),
+    QStringLiteral("15|Contrat Madelin retraite||2400"),
+    QStringLiteral("16|Prévoyance Madelin||1200"),
+    QStringLiteral("17|Mutuelle Madelin||800"),
+    QStringLiteral("18|Perte d'emploi Madelin||300"),
+    QStringLiteral("30|Cotisations du conjoint||900"),
+    QStringLiteral("31|Retraite du conjoint||650"),
+};
+
+}  // namespace
+
+class TestUpgrades : public QObject {
+    Q_OBJECT
+private slots:
+    void skeletonIsCurrentWithTheRowsEveryProjectNeeds();
+    void skeletonNatureLines();
+    void answeringNoLeavesTheProjectAsItWas();
+    void versionZeroTakesThreePasses();
+    void versionOneAddsPurchaseValueOnlyWithSupplies_data();
+    void versionOneAddsPurchaseValueOnlyWithSupplies();
+    void versionTwoReachesFifteenInOnePass();
+    void failingStatementUndoesItsStepOnly();
+    void currentOrNewerVersionIsLeftAlone_data();
+    void currentOrNewerVersionIsLeftAlone();
+};
+
+void TestUpgrades::skeletonIsCurrentWithTheRowsEveryProjectNeeds() {
+    TempAppData app;
+    app.openNewProject();
+    QCOMPARE(GetVersionClient(), 15);
+    QCOMPARE(Rows(QStringLiteral("Select Version from version")), QStringList{QStringLiteral("15")});
+    QCOMPARE(Rows(QStringLiteral("Select cle_rubrique, Total_Rubrique, Memo_Rubrique from Rubriques order by 1")),
+             (QStringList{QStringLiteral("1|0|"), QStringLiteral("2|0|")}));
+    // Temps is read by position: key, caption, count, unit.
+    QCOMPARE(Rows(QStringLiteral("Select * from Temps")),
+             (QStringList{
+                 QStringLiteral("1|Nombre de semaines de l'année|52|SEMAINES"),
+                 QStringLiteral("2|Nombre de semaines prises pour les vacances|5|SEMAINES"),
+                 QStringLiteral("3|Nombre de semaines travaillées|47|SEMAINES"),
+                 QStringLiteral("4|Nombre de jours pouvant être travaillés dans la semaine|5|JOURS"),
+                 QStringLiteral("5|Nombre de jours pouvant être travaillés dans l'année|235|JOURS"),
+                 QStringLiteral("6|Nombre de jours fériés et ponts dans l'année|10|JOURS"),
+                 QStringLiteral("7|Nombre de jours improductifs et de formation dans l'année|25|JOURS"),
+                 QStringLiteral("8|Nombre de jours productifs dans l'année|200|JOURS"),
+                 QStringLiteral("9|Nombre d'heures par jour|7|HEURES"),
+                 QStringLiteral("10|Nombre d'heures productives dans l'année|1400|HEURES"),
+             }));
+    QCOMPARE(Rows(QStringLiteral("Select cle_temps from Total_Temps order by 1")),
+             (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    QCOMPARE(TauxRows(),
+             (QStringList{
+                 QStringLiteral("0|Plafond annuel de la sécurité sociale|0|39732"),
+                 QStringLiteral("1|SMIC Horaire au 1 er Janvier|0|9.88"),
+                 QStringLiteral("2|Plafond Retraite RSI|0|37846"),
+                 QStringLiteral("3|Allocations familiales, revenus < 110% PASS|0|0"),
+                 QStringLiteral("4|Indemnités Journalières (dans la limite de 5 plafonds)|0.85|0"),
+                 QStringLiteral("5|Cotisations Maladies sur Revenus < 40% PASS|0|0"),
+                 QStringLiteral("6|Assurance vieillesse sur le plafond sécurité sociale|17.75|0"),
+                 QStringLiteral("7|Assurance vieillesse au-delà du plafond sécurité sociale|0.6|0"),
+                 QStringLiteral("8|Assurance invalidité décés sur le plafond de la sécurité sociale|1.3|0"),
+                 QStringLiteral("9|Régime complémentaire sur plafond RSI|7|0"),
+                 QStringLiteral("10|Régime complémentaire sur 4 fois le plafond sécurité sociale|8|0"),
+                 QStringLiteral("11|CSG Déductible|6.8|0"),
+                 QStringLiteral("12|CSG Non Déductible|2.4|0"),
+                 QStringLiteral("13|RDS Non Déductible|0.5|0"),
+                 QStringLiteral("15|Contrat Madelin retraite||0"),
+                 QStringLiteral("30|Cotisations du conjoint||0"),
+             }));
+    QCOMPARE(Rows(QStringLiteral("Select Cas, Cle_Coeff, Valeur from Coefficient order by 1, 2")),
+             (QStringList{QStringLiteral("0|0|0"), QStringLiteral("1|2|11.11")}));
+    QCOMPARE(Rows(QStringLiteral("Select cle_rubrique, cle_categorie, nom_categorie from Categories order by 1, 2")),
+             (QStringList{
+                 QStringLiteral("1|1|Maison"), QStringLiteral("1|2|Voiture"), QStringLiteral("1|3|Enfants"),
+                 QStringLiteral("1|4|Madame"), QStringLiteral("1|5|Monsieur"), QStringLiteral("1|6|Famille"),
+                 QStringLiteral("1|7|Animaux"), QStringLiteral("1|8|Divers"), QStringLiteral("1|9|A déduire"),
+                 QStringLiteral("2|1|Locaux"), QStringLiteral("2|2|Véhicules"), QStringLiteral("2|3|Missions"),
+                 QStringLiteral("2|4|Amort."), QStringLiteral("2|5|Assurances"), QStringLiteral("2|6|Autres"),
+                 QStringLiteral("2|7|Divers"),
+             }));
+    QCOMPARE(Count(QStringLiteral("Select count(*) from parametre")), 0);
+}
+
+void TestUpgrades::skeletonNatureLines() {
+    TempAppData app;
+    app.openNewProject();
+    for (int rubric = 1; rubric <= 2; ++rubric) {
+        const int categories = rubric == 1 ? 9 : 7;
+        for (int c = 1; c <= categories; ++c) {
+            const QString where = QStringLiteral(" from Natures where cle_rubrique = %1 and Cle_categorie = %2")
+                                      .arg(rubric)
+                                      .arg(c);
+            const QStringList keys = Rows(QStringLiteral("Select cle_nature") + where + QStringLiteral(" order by 1"));
+            QVERIFY2(!keys.isEmpty() && keys.size() <= 17, qPrintable(where));
+            for (int k = 0; k < keys.size(); ++k) QCOMPARE(keys[k], QString::number(k + 1));
+            for (const QString& label : NatureLabels(rubric, c))
+                QVERIFY2(!label.trimmed().isEmpty() && label.size() <= 30, qPrintable(label));
+            QCOMPARE(Count(QStringLiteral("Select count(*)") + where +
+                           QStringLiteral(" and (Montant_M is not null or Montant_B is not null or Montant_T is not "
+                                          "null or Montant_S is not null or Montant_A is not null or Total_Nature "
+                                          "is not null)")),
+                     0);
+        }
+    }
+    // Laid out as an older project holds them once upgraded.
+    QCOMPARE(NatureLabels(1, 6).value(8), QStringLiteral("Pension alimentaire versée"));
+    QCOMPARE(NatureLabels(1, 8).mid(0, 2),
+             (QStringList{QStringLiteral("Impôt sur les revenus"), QStringLiteral("BENEFICE ESTIME")}));
+    QCOMPARE(NatureLabels(1, 9),
+             (QStringList{QStringLiteral("Salaire du conjoint"), QStringLiteral("Loyers encaissés"),
+                          QStringLiteral("Dividendes encaissés"), QStringLiteral("Prestations sociales"),
+                          QStringLiteral("Pensions percues"), QStringLiteral("Rentes"), QStringLiteral("Aides"),
+                          QStringLiteral("Autres revenus")}));
+    QCOMPARE(NatureLabels(2, 6).size(), 15);
+}
+
+void TestUpgrades::answeringNoLeavesTheProjectAsItWas() {
+    TempAppData app;
+    DialogRecorder dialogs;
+    const QString file = OpenFixture(OldProject(0));
+    const QByteArray before = FileBytes(file);
+    QCOMPARE(GetVersionClient(), 0);
+
+    MiseAJour(AskUser);
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown[0].first, Dialogs::Kind::WarningQuestion);
+    QCOMPARE(dialogs.shown[0].second, Question);
+    QCOMPARE(FileBytes(file), before);
+
+    MiseAJour(AskUser);
+    QCOMPARE(dialogs.shown.size(), 2);
+    QCOMPARE(FileBytes(file), before);
+}
+
+void TestUpgrades::versionZeroTakesThreePasses() {
+    TempAppData app;
+    DialogRecorder dialogs;
+    OpenFixture(OldProject(0));
+    const QStringList othersBefore = DumpExcept({QStringLiteral("Taux")});
+    QStringList taux = TauxRows();
+
+    dialogs.setNextAnswer(Dialogs::Answer::Yes);
+    MiseAJour(AskUser);
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(Rows(QStringLiteral("Select Version from version")), QStringList{QStringLiteral("1")});
+    // The four rate changes of the first step, and nothing else.
+    taux[1] = QStringLiteral("1|SMIC Horaire au 1 er Janvier||32184");
+    taux[5] = QStringLiteral("5|Cotisations maladie|6.6|105");
+    taux[6] = QStringLiteral("6|Assurance vieillesse sur le plafond sécurité sociale|16.65|106");
+    taux[7] = QStringLiteral("7|Assurance invalidité décés sur le plafond de la sécurité sociale|1.7|107");
+    QCOMPARE(TauxRows(), taux);
+    QCOMPARE(DumpExcept({QStringLiteral("Taux"), QStringLiteral("version")}), othersBefore);
+
+    MiseAJour(AskUser);
+    QCOMPARE(GetVersionClient(), 2);
+    QCOMPARE(TauxRows(), taux);
+
+    MiseAJour(AskUser);
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(GetVersionClient(), 15);
+    QCOMPARE(TauxRows(), UpgradedTaux);
+    QCOMPARE(Rows(QStringLiteral("Select Valeur from Coefficient where Cas = 1 and Cle_Coeff = 2")),
+             QStringList{QStringLiteral("11.11")});
+}
+
+void TestUpgrades::versionOneAddsPurchaseValueOnlyWithSupplies_data() {
+    QTest::addColumn<QString>("supplies");  // row (3, 1) to add; empty: no row
+    QTest::addColumn<bool>("added");
+    QTest::newRow("no supplies row") << QString() << false;
+    QTest::newRow("supplies 0") << QStringLiteral("0") << false;
+    QTest::newRow("supplies empty") << QStringLiteral("NULL") << false;
+    QTest::newRow("supplies 4500") << QStringLiteral("4500") << true;
+    QTest::newRow("supplies 0.5") << QStringLiteral("0.5") << true;
+}
+
+void TestUpgrades::versionOneAddsPurchaseValueOnlyWithSupplies() {
+    QFETCH(QString, supplies);
+    QFETCH(bool, added);
+    TempAppData app;
+    DialogRecorder dialogs;
+    QStringList changes = OldProject(1);
+    if (!supplies.isEmpty())
+        changes << QStringLiteral("Insert into Coefficient (Cas, Cle_Coeff, Valeur) values (3, 1, %1)").arg(supplies);
+    OpenFixture(changes);
+    const QStringList taux = TauxRows();
+
+    MiseAJour(AskUser);
+    QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(GetVersionClient(), 2);
+    QCOMPARE(Rows(QStringLiteral("Select Valeur from Coefficient where Cas = 3 and Cle_Coeff = 6")),
+             added ? QStringList{QStringLiteral("1")} : QStringList());
+    QCOMPARE(TauxRows(), taux);
+}
+
+void TestUpgrades::versionTwoReachesFifteenInOnePass() {
+    TempAppData app;
+    DialogRecorder dialogs;
+    app.openNewProject(QStringLiteral("NEUF"));
+    const QStringList skeletonNatures =
+        Rows(QStringLiteral("Select cle_rubrique, Cle_categorie, cle_nature, Nom_Nature from Natures order by 1, 2, 3"));
+    const QStringList skeletonTaux = TauxRows();
+    ProjectDatabase().disconnect();
+    OpenFixture(OldProject(2));
+
+    MiseAJour(AskUser);
+    QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(Rows(QStringLiteral("Select Version from version")), QStringList{QStringLiteral("15")});
+    QCOMPARE(TauxRows(), UpgradedTaux);
+    QCOMPARE(Rows(QStringLiteral("Select Valeur from Coefficient where Cas = 1 and Cle_Coeff = 2")),
+             QStringList{QStringLiteral("11.11")});
+    QCOMPARE(Count(QStringLiteral("Select count(*) from parametre")), 0);
+
+    QCOMPARE(Rows(QStringLiteral("Select nom_categorie from Categories where cle_rubrique = 1 and cle_categorie = 9")),
+             QStringList{QStringLiteral("A déduire")});
+    QCOMPARE(Rows(QStringLiteral("Select Nom_Nature, Montant_A, Total_Nature from Natures where cle_rubrique = 1 "
+                                 "and Cle_categorie = 6 and cle_nature = 9")),
+             QStringList{QStringLiteral("Pension alimentaire versée|1200|1200")});
+    QCOMPARE(Rows(QStringLiteral("Select cle_nature, Nom_Nature, Total_Nature from Natures where cle_rubrique = 1 "
+                                 "and Cle_categorie = 8 and cle_nature <= 2 order by 1")),
+             (QStringList{QStringLiteral("1|Impôt sur les revenus|"), QStringLiteral("2|BENEFICE ESTIME|35000")}));
+    QCOMPARE(Rows(QStringLiteral("Select cle_nature, Nom_Nature, Montant_M, Total_Nature from Natures "
+                                 "where cle_rubrique = 1 and Cle_categorie = 9 order by 1")),
+             (QStringList{QStringLiteral("1|Salaire du conjoint|1500|18000"), QStringLiteral("2|Loyers encaissés||"),
+                          QStringLiteral("3|Dividendes encaissés||"), QStringLiteral("4|Prestations sociales||"),
+                          QStringLiteral("5|Pensions percues||"), QStringLiteral("6|Rentes||"),
+                          QStringLiteral("7|Aides||"), QStringLiteral("8|Autres revenus||")}));
+
+    // An old project ends up laid out as a new one: same lines, same keys, same base rates.
+    QCOMPARE(Rows(QStringLiteral("Select cle_rubrique, Cle_categorie, cle_nature, Nom_Nature from Natures "
+                                 "order by 1, 2, 3")),
+             skeletonNatures);
+    const QStringList upgraded = TauxRows();
+    for (int key = 0; key <= 13; ++key) {
+        const QStringList mine = upgraded[key].split(QLatin1Char('|'));
+        const QStringList shipped = skeletonTaux[key].split(QLatin1Char('|'));
+        QCOMPARE(mine[0], shipped[0]);
+        if (key == 3 || key == 5) continue;  // rate and label belong to the computation
+        QCOMPARE(mine[1], shipped[1]);
+        if (key <= 2) QCOMPARE(mine[3], shipped[3]);
+        else if (key != 12 && key != 13) QCOMPARE(mine[2], shipped[2]);
+    }
+
+    QVERIFY(!ProjectDatabase().inTransaction());
+    QVERIFY(!QFile::exists(ProjectFolder + QStringLiteral("Velmo.abs-journal")));
+}
+
+void TestUpgrades::failingStatementUndoesItsStepOnly() {
+    TempAppData app;
+    DialogRecorder dialogs;
+    // At version 4 the table parametre must not exist yet: creating it again fails.
+    QStringList changes = OldTaux + OldNatures + AtVersion(4);
+    OpenFixture(changes);
+
+    try {
+        MiseAJour(AskUser);
+        QFAIL("the second statement of step 5 must fail");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.message().contains(QStringLiteral("table parametre already exists")), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QStringLiteral("version 5")), qPrintable(e.message()));
+    }
+    // Step 4 stays, step 5 left nothing, its version write included.
+    QCOMPARE(GetVersionClient(), 5);
+    QCOMPARE(TauxRow(3), QStringLiteral("3|Plafond Retraite RSI||33775"));
+    QCOMPARE(TauxRow(15), QStringLiteral("15|Contrat Madelin retraite||2400"));
+    QVERIFY(!ProjectDatabase().inTransaction());
+    QVERIFY(!QFile::exists(ProjectFolder + QStringLiteral("Velmo.abs-journal")));
+
+    // The next pass starts from the version stored, without replaying step 4.
+    Query(QStringLiteral("Drop table parametre")).exec();
+    MiseAJour(AskUser);
+    QCOMPARE(GetVersionClient(), 15);
+    QCOMPARE(TauxRows(), UpgradedTaux);
+    QVERIFY(dialogs.shown.isEmpty());
+}
+
+void TestUpgrades::currentOrNewerVersionIsLeftAlone_data() {
+    QTest::addColumn<int>("version");
+    QTest::newRow("15") << 15;
+    QTest::newRow("16") << 16;
+}
+
+void TestUpgrades::currentOrNewerVersionIsLeftAlone() {
+    QFETCH(int, version);
+    TempAppData app;
+    DialogRecorder dialogs;
+    const QString file = OpenFixture(AtVersion(version));
+    const QByteArray before = FileBytes(file);
+    MiseAJour(AskUser);
+    QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(GetVersionClient(), version);
+    QCOMPARE(FileBytes(file), before);
+}
+
+VELMO_TEST_MAIN(TestUpgrades)
+#include "test_upgrades.moc"
