@@ -61,7 +61,8 @@ void TestData::doubleQuotedTextStaysALiteral() {
     app.openNewProject();
     Query(QStringLiteral("Insert into Natures (cle_rubrique, Cle_categorie, cle_nature, nom_nature) "
                          "values (1, 8, 50, \"BENEFICE ESTIME\")")).exec();
-    Query q(QStringLiteral("Select count(*) as N from natures where nom_nature = \"BENEFICE ESTIME\""));
+    Query q(QStringLiteral("Select count(*) as N from natures where nom_nature = \"BENEFICE ESTIME\" "
+                         "and cle_nature = 50"));
     q.open();
     QCOMPARE(q.integer(QStringLiteral("N")), 1);
 }
