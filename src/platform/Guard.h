@@ -1,5 +1,6 @@
 #pragma once
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 #include "data/Errors.h"
@@ -18,7 +19,15 @@ void RunGuarded(F&& f) {
 }
 
 // Wraps a slot for connect(): connect(button, &QPushButton::clicked, this, Guarded([this] {...}));
+// Signal arguments the slot does not take are dropped, as Qt does for plain slots.
 template <typename F>
 auto Guarded(F f) {
-    return [f = std::move(f)](auto&&... args) { RunGuarded([&] { f(std::forward<decltype(args)>(args)...); }); };
+    return [f = std::move(f)](auto&&... args) {
+        RunGuarded([&] {
+            if constexpr (std::is_invocable_v<const F&, decltype(args)...>)
+                f(std::forward<decltype(args)>(args)...);
+            else
+                f();
+        });
+    };
 }
