@@ -1,0 +1,372 @@
+#include "platform/Grid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <cmath>
+
+#include "data/Numbers.h"
+#include "platform/Guard.h"
+
+GridColumn GridColumn::text(const QString& caption, int width, bool editable) {
+    GridColumn c;
+    c.caption = caption;
+    c.width = width;
+    c.editable = editable;
+    return c;
+}
+
+GridColumn GridColumn::integer(const QString& caption, int width, bool editable) {
+    GridColumn c = text(caption, width, editable);
+    c.kind = Kind::Integer;
+    c.grouping = true;
+    c.defaultText = QStringLiteral("0");
+    return c;
+}
+
+GridColumn GridColumn::decimal(const QString& caption, int width, int decimals, bool editable) {
+    GridColumn c = integer(caption, width, editable);
+    c.kind = Kind::Decimal;
+    c.decimals = decimals;
+    return c;
+}
+
+namespace {
+
+// Reads a cell text (own storage, a grouped display text or a typed text) as a number.
+bool ParseCellNumber(const QString& text, double* value) {
+    QString t = StripGroupSpaces(text.trimmed());
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
+
+class GridHeader : public QHeaderView {
+public:
+    GridHeader(Grid* grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid) {
+        setSectionsClickable(false);
+        setHighlightSections(false);
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override {
+        const QColor colour = grid_->headerColour(logicalIndex);
+        if (!colour.isValid()) {
+            QHeaderView::paintSection(p, rect, logicalIndex);
+            return;
+        }
+        p->save();
+        p->fillRect(rect, colour);
+        p->setPen(colour.darker(135));
+        p->drawLine(rect.topRight(), rect.bottomRight());
+        p->drawLine(rect.bottomLeft(), rect.bottomRight());
+        QFont f = font();
+        f.setBold(true);
+        p->setFont(f);
+        p->setPen(palette().color(QPalette::ButtonText));
+        const QString caption = model()->headerData(logicalIndex, Qt::Horizontal).toString();
+        p->drawText(rect.adjusted(3, 0, -3, 0), Qt::AlignCenter, caption);
+        p->restore();
+    }
+
+private:
+    Grid* grid_;
+};
+
+}  // namespace
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        const GridColumn& c = grid_->columnSpec(index.column());
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        editor->setAccessibleName(c.caption);
+        QString pattern;
+        const QString sign = c.allowNegative ? QStringLiteral("-?") : QString();
+        switch (c.kind) {
+            case GridColumn::Kind::Integer:
+                pattern = QStringLiteral("^%1\\d{0,9}$").arg(sign);
+                break;
+            case GridColumn::Kind::Decimal:
+                pattern = QStringLiteral("^%1\\d{0,12}([.,]\\d{0,%2})?$").arg(sign).arg(qMax(c.decimals, 0));
+                if (c.decimals <= 0) pattern = QStringLiteral("^%1\\d{0,12}$").arg(sign);
+                break;
+            case GridColumn::Kind::Text:
+                if (c.maxLength > 0) editor->setMaxLength(c.maxLength);
+                break;
+        }
+        if (!pattern.isEmpty()) {
+            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), editor));
+            editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        grid_->editorCreated(editor, index.column());
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* e = qobject_cast<QLineEdit*>(editor)) e->setText(grid_->Cells(index.column(), index.row()));
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        if (auto* e = qobject_cast<QLineEdit*>(editor)) grid_->editorCommitted(index.column(), index.row(), e->text());
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int col = index.column();
+        option->text = grid_->displayText(col, index.row());
+        if (col < grid_->columnCount() && grid_->columnSpec(col).isNumber())
+            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        else
+            option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        if (!index.data(Qt::BackgroundRole).isValid()) {
+            const QColor colour = grid_->cellColour(col, index.row());
+            if (colour.isValid()) option->backgroundBrush = colour;
+        }
+    }
+
+private:
+    Grid* grid_;
+};
+
+Grid::Grid(QWidget* parent) : QTableWidget(parent) {
+    setHorizontalHeader(new GridHeader(this));
+    setItemDelegate(new GridDelegate(this));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(16);
+    verticalHeader()->setDefaultSectionSize(20);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setFixedHeight(22);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+}
+
+void Grid::setColumns(const QVector<GridColumn>& columns) {
+    commitEdit();
+    columns_ = columns;
+    columnColours_ = QVector<QColor>(columns.size());
+    headerColours_ = QVector<QColor>(columns.size());
+    setColumnCount(columns.size());
+    QStringList captions;
+    for (const GridColumn& c : columns) captions << c.caption;
+    setHorizontalHeaderLabels(captions);
+    for (int i = 0; i < columns.size(); ++i) setColumnWidth(i, columns[i].width);
+}
+
+const GridColumn& Grid::columnSpec(int col) const {
+    static const GridColumn none;
+    return col >= 0 && col < columns_.size() ? columns_[col] : none;
+}
+
+void Grid::setColumnWidths(const QVector<int>& widths) {
+    for (int i = 0; i < widths.size() && i < columnCount(); ++i) {
+        setColumnWidth(i, widths[i]);
+        if (i < columns_.size()) columns_[i].width = widths[i];
+    }
+}
+
+QTableWidgetItem* Grid::cellItem(int col, int row, bool create) {
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return nullptr;
+    QTableWidgetItem* it = item(row, col);
+    if (!it && create) {
+        it = new QTableWidgetItem;
+        setItem(row, col, it);
+    }
+    return it;
+}
+
+QString Grid::Cells(int col, int row) const {
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return QString();
+    const QTableWidgetItem* it = item(row, col);
+    const QString text = it ? it->text() : QString();
+    if (text.isEmpty()) return columnSpec(col).defaultText;
+    return text;
+}
+
+void Grid::setCells(int col, int row, const QString& text) {
+    if (QTableWidgetItem* it = cellItem(col, row, true)) it->setText(text);
+}
+
+double Grid::number(int col, int row) const {
+    double v = 0;
+    return ParseCellNumber(Cells(col, row), &v) ? v : 0.0;
+}
+
+int Grid::integer(int col, int row) const { return NearestInt(number(col, row)); }
+
+void Grid::setNumber(int col, int row, double value) {
+    const GridColumn& c = columnSpec(col);
+    if (c.kind == GridColumn::Kind::Decimal)
+        setCells(col, row, FloatToFixed(value, c.decimals));
+    else
+        setCells(col, row, QString::number(static_cast<qlonglong>(std::llround(value))));
+}
+
+QString Grid::displayText(int col, int row) const {
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return QString();
+    const QTableWidgetItem* it = item(row, col);
+    const QString stored = it ? it->text() : QString();
+    const GridColumn& c = columnSpec(col);
+    if (!c.isNumber() || stored.isEmpty()) return stored;
+    double v = 0;
+    if (!ParseCellNumber(stored, &v)) return stored;
+    if (c.blankZero && v == 0) return QString();
+    const int decimals = c.kind == GridColumn::Kind::Decimal ? c.decimals : 0;
+    return c.grouping ? FormatNumber(v, decimals) : FloatToFixed(v, decimals);
+}
+
+void Grid::clearRows() {
+    commitEdit();
+    setRowCount(0);
+}
+
+void Grid::setHeaderColour(int col, const QColor& colour) {
+    if (col < 0 || col >= headerColours_.size()) return;
+    headerColours_[col] = colour;
+    horizontalHeader()->viewport()->update();
+}
+
+void Grid::setAllHeadersColour(const QColor& colour) {
+    for (int i = 0; i < headerColours_.size(); ++i) setHeaderColour(i, colour);
+}
+
+QColor Grid::headerColour(int col) const {
+    return col >= 0 && col < headerColours_.size() ? headerColours_[col] : QColor();
+}
+
+void Grid::setCellColour(int col, int row, const QColor& colour) {
+    if (QTableWidgetItem* it = cellItem(col, row, true)) it->setBackground(colour);
+}
+
+void Grid::setColumnColour(int col, const QColor& colour) {
+    if (col < 0 || col >= columnColours_.size()) return;
+    columnColours_[col] = colour;
+    viewport()->update();
+}
+
+QColor Grid::cellColour(int col, int row) const {
+    if (row >= 0 && row < rowCount() && col >= 0 && col < columnCount()) {
+        if (const QTableWidgetItem* it = item(row, col)) {
+            const QVariant b = it->data(Qt::BackgroundRole);
+            if (b.isValid()) return b.value<QBrush>().color();
+        }
+    }
+    return col >= 0 && col < columnColours_.size() ? columnColours_[col] : QColor();
+}
+
+bool Grid::editCell(int col, int row) {
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return false;
+    setCurrentCell(row, col);
+    return edit(model()->index(row, col), QAbstractItemView::AllEditTriggers, nullptr) && isEditing();
+}
+
+bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (!index.isValid()) return false;
+    const bool opening = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
+    if (opening && state() != QAbstractItemView::EditingState) {
+        const GridColumn& c = columnSpec(index.column());
+        if (!c.editable) return false;
+        if (beforeEdit_) {
+            bool accept = true;
+            RunGuarded([&] { accept = beforeEdit_(index.column(), index.row()); });
+            if (!accept) return false;
+        }
+    }
+    return QTableWidget::edit(index, trigger, event);
+}
+
+void Grid::editorCreated(QLineEdit* editor, int col) {
+    editor_ = editor;
+    editor->setProperty("gridColumn", col);
+    editor->installEventFilter(this);
+}
+
+QString Grid::normalised(int col, const QString& text) const {
+    const GridColumn& c = columnSpec(col);
+    if (!c.isNumber()) return text;
+    double v = 0;
+    if (!ParseCellNumber(text, &v)) return c.defaultText;
+    if (c.kind == GridColumn::Kind::Integer) return QString::number(static_cast<qlonglong>(std::llround(v)));
+    return FloatToFixed(v, c.decimals);
+}
+
+void Grid::editorCommitted(int col, int row, const QString& text) {
+    // The editor is done with: a handler that commits again must not re-enter.
+    editor_ = nullptr;
+    if (committing_) return;
+    const QString value = normalised(col, text);
+    setCells(col, row, value);
+    if (!afterEdit_) return;
+    committing_ = true;
+    RunGuarded([&] { afterEdit_(col, row, value); });
+    committing_ = false;
+}
+
+void Grid::commitEdit() {
+    QLineEdit* e = editor_;
+    if (!e) return;
+    commitData(e);
+    closeEditor(e, QAbstractItemDelegate::NoHint);
+}
+
+void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (editor == editor_) editor_ = nullptr;
+    QTableWidget::closeEditor(editor, hint);
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event) {
+    auto* e = qobject_cast<QLineEdit*>(watched);
+    if (!e || e != editor_ || event->type() != QEvent::KeyPress) return QTableWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int col = e->property("gridColumn").toInt();
+    const GridColumn& c = columnSpec(col);
+    if (c.kind == GridColumn::Kind::Decimal && (key->text() == QLatin1String(".") || key->text() == QLatin1String(","))) {
+        e->insert(QString(LocaleDecimalSeparator()));
+        return true;
+    }
+    int dr = 0, dc = 0;
+    switch (key->key()) {
+        case Qt::Key_Up: dr = -1; break;
+        case Qt::Key_Down: dr = 1; break;
+        case Qt::Key_Left:
+            if (!c.isNumber() && (e->cursorPosition() > 0 || e->hasSelectedText())) return false;
+            dc = -1;
+            break;
+        case Qt::Key_Right:
+            if (!c.isNumber() && (e->cursorPosition() < e->text().size() || e->hasSelectedText())) return false;
+            dc = 1;
+            break;
+        default:
+            return QTableWidget::eventFilter(watched, event);
+    }
+    const int row = currentRow();
+    commitEdit();
+    const int r = qBound(0, row + dr, rowCount() - 1);
+    const int cc = qBound(0, col + dc, columnCount() - 1);
+    if (rowCount() > 0) setCurrentCell(r, cc);
+    setFocus();
+    return true;
+}
+
+double SumGridColumn(const Grid* grid, int col) {
+    double sum = 0;
+    if (!grid) return sum;
+    for (int row = 0; row < grid->rowCount(); ++row) sum += grid->number(col, row);
+    return sum;
+}

@@ -1,0 +1,295 @@
+#include <QHeaderView>
+#include <QLineEdit>
+
+#include "data/Errors.h"
+#include "platform/Grid.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+struct Edit {
+    int col;
+    int row;
+    QString value;
+};
+
+// A shown, active grid with an integer, a signed integer, a decimal and a text column.
+struct GridFixture {
+    Grid grid;
+    QList<Edit> edits;
+
+    GridFixture() {
+        GridColumn signedInt = GridColumn::integer(QStringLiteral("SIGNE"), 60);
+        signedInt.allowNegative = true;
+        GridColumn label = GridColumn::text(QStringLiteral("LIBELLE"), 120);
+        label.maxLength = 5;
+        grid.setColumns({GridColumn::integer(QStringLiteral("MEN"), 60), signedInt,
+                         GridColumn::decimal(QStringLiteral("PRIX"), 80, 2), label});
+        grid.setRowCount(4);
+        grid.setAfterEdit([this](int col, int row, const QString& v) { edits.append({col, row, v}); });
+        grid.resize(400, 200);
+        grid.show();
+        grid.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+    }
+
+    // Types as a user does: the first key opens the editor, the others go to it.
+    void type(int col, int row, const QString& keys) {
+        grid.setFocus();
+        grid.setCurrentCell(row, col);
+        QTest::keyClicks(&grid, keys.left(1));
+        if (keys.size() > 1) {
+            QVERIFY(grid.currentEditor());
+            QTest::keyClicks(grid.currentEditor(), keys.mid(1));
+        }
+    }
+    void press(Qt::Key key) {
+        QWidget* target = grid.currentEditor() ? static_cast<QWidget*>(grid.currentEditor()) : &grid;
+        QTest::keyClick(target, key);
+        QCoreApplication::processEvents();  // Enter commits through a queued call
+    }
+};
+
+}  // namespace
+
+class TestGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void editorsAcceptOnlyWhatTheColumnHolds_data();
+    void editorsAcceptOnlyWhatTheColumnHolds();
+    void typingReplacesTheCellAndReportsOnce();
+    void arrowKeysCommitAndLeaveTheEditor_data();
+    void arrowKeysCommitAndLeaveTheEditor();
+    void textColumnKeepsArrowsInsideTheText();
+    void escapeCancelsWithoutReport();
+    void vetoAndReadOnlyColumnsOpenNoEditor();
+    void commitEditFromHandlerDoesNotRecurse();
+    void failingHandlerIsReportedAndGridRunsOn();
+    void masks_data();
+    void masks();
+    void sumCountsEveryRow();
+    void headersAndCellsArePaintedInTheirColours();
+};
+
+void TestGrid::editorsAcceptOnlyWhatTheColumnHolds_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("letters dropped") << 0 << "12a3" << "123";
+    QTest::newRow("no minus in amounts") << 0 << "-5" << "5";
+    QTest::newRow("at most nine digits") << 0 << "12345678901" << "123456789";
+    QTest::newRow("minus where allowed") << 1 << "-5" << "-5";
+    QTest::newRow("minus only in front") << 1 << "5-2" << "52";
+    QTest::newRow("lone minus reads zero") << 1 << "-" << "0";
+    QTest::newRow("full stop becomes the separator") << 2 << "12.5" << "12,50";
+    QTest::newRow("one separator only") << 2 << "1.2,34" << "1,23";
+    QTest::newRow("text limited in length") << 3 << "Peintures" << "Peint";
+}
+
+void TestGrid::editorsAcceptOnlyWhatTheColumnHolds() {
+    QFETCH(int, col);
+    QFETCH(QString, keys);
+    QFETCH(QString, stored);
+    GridFixture f;
+    f.type(col, 1, keys);
+    f.press(Qt::Key_Return);
+    QVERIFY(!f.grid.isEditing());
+    QCOMPARE(f.grid.Cells(col, 1), stored);
+    QCOMPARE(f.edits.size(), 1);
+    QCOMPARE(f.edits[0].value, stored);
+}
+
+void TestGrid::typingReplacesTheCellAndReportsOnce() {
+    GridFixture f;
+    f.grid.setCells(0, 2, QStringLiteral("100"));
+    f.type(0, 2, QStringLiteral("5"));
+    f.press(Qt::Key_Enter);
+    QCOMPARE(f.grid.Cells(0, 2), QStringLiteral("5"));
+    QCOMPARE(f.edits.size(), 1);
+    QCOMPARE(f.edits[0].col, 0);
+    QCOMPARE(f.edits[0].row, 2);
+    // Setting cells from code is not an edit.
+    f.grid.setCells(0, 3, QStringLiteral("7"));
+    QCOMPARE(f.edits.size(), 1);
+}
+
+void TestGrid::arrowKeysCommitAndLeaveTheEditor_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::newRow("up") << int(Qt::Key_Up) << 0 << 1;
+    QTest::newRow("down") << int(Qt::Key_Down) << 2 << 1;
+    QTest::newRow("left") << int(Qt::Key_Left) << 1 << 0;
+    QTest::newRow("right") << int(Qt::Key_Right) << 1 << 2;
+}
+
+void TestGrid::arrowKeysCommitAndLeaveTheEditor() {
+    QFETCH(int, key);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    GridFixture f;
+    f.type(1, 1, QStringLiteral("42"));
+    QVERIFY(f.grid.isEditing());
+    f.press(Qt::Key(key));
+    QVERIFY(!f.grid.isEditing());
+    QCOMPARE(f.grid.Cells(1, 1), QStringLiteral("42"));
+    QCOMPARE(f.edits.size(), 1);
+    QCOMPARE(f.grid.currentRow(), row);
+    QCOMPARE(f.grid.currentColumn(), col);
+    // The next key typed edits the new cell, not the old one.
+    QTest::keyClick(&f.grid, '9');
+    f.press(Qt::Key_Return);
+    QCOMPARE(f.grid.Cells(col, row), col == 2 ? QStringLiteral("9,00") : QStringLiteral("9"));
+    QCOMPARE(f.grid.Cells(1, 1), QStringLiteral("42"));
+}
+
+void TestGrid::textColumnKeepsArrowsInsideTheText() {
+    GridFixture f;
+    f.type(3, 0, QStringLiteral("abc"));
+    f.press(Qt::Key_Left);
+    QVERIFY(f.grid.isEditing());
+    QTest::keyClick(f.grid.currentEditor(), 'X');
+    f.press(Qt::Key_Down);
+    QVERIFY(!f.grid.isEditing());
+    QCOMPARE(f.grid.Cells(3, 0), QStringLiteral("abXc"));
+}
+
+void TestGrid::escapeCancelsWithoutReport() {
+    GridFixture f;
+    f.grid.setCells(0, 0, QStringLiteral("15"));
+    f.type(0, 0, QStringLiteral("99"));
+    f.press(Qt::Key_Escape);
+    QVERIFY(!f.grid.isEditing());
+    QCOMPARE(f.grid.Cells(0, 0), QStringLiteral("15"));
+    QVERIFY(f.edits.isEmpty());
+}
+
+void TestGrid::vetoAndReadOnlyColumnsOpenNoEditor() {
+    GridFixture f;
+    QList<QPair<int, int>> asked;
+    f.grid.setBeforeEdit([&](int col, int row) {
+        asked.append({col, row});
+        return row != 2;
+    });
+    f.type(0, 2, QStringLiteral("7"));
+    QVERIFY(!f.grid.isEditing());
+    QCOMPARE(f.grid.Cells(0, 2), QStringLiteral("0"));
+    QCOMPARE(asked.size(), 1);
+
+    QVector<GridColumn> cols{GridColumn::text(QStringLiteral("NOM"), 100, false),
+                             GridColumn::integer(QStringLiteral("TOTAL"), 60, false)};
+    f.grid.setColumns(cols);
+    QVERIFY(!f.grid.editCell(0, 0));
+    QVERIFY(!f.grid.editCell(1, 0));
+    QCOMPARE(asked.size(), 1);  // a read-only column is refused before the veto is asked
+    QVERIFY(f.edits.isEmpty());
+}
+
+void TestGrid::commitEditFromHandlerDoesNotRecurse() {
+    GridFixture f;
+    int calls = 0;
+    f.grid.setAfterEdit([&](int col, int row, const QString&) {
+        ++calls;
+        f.grid.commitEdit();
+        f.grid.setCells(col + 1, row, QStringLiteral("1"));
+    });
+    f.type(0, 0, QStringLiteral("3"));
+    f.grid.commitEdit();
+    QCOMPARE(calls, 1);
+    QVERIFY(!f.grid.isEditing());
+    QCOMPARE(f.grid.Cells(0, 0), QStringLiteral("3"));
+    QCOMPARE(f.grid.Cells(1, 0), QStringLiteral("1"));
+    f.grid.commitEdit();  // nothing being edited
+    QCOMPARE(calls, 1);
+}
+
+void TestGrid::failingHandlerIsReportedAndGridRunsOn() {
+    GridFixture f;
+    DialogRecorder boxes;
+    f.grid.setAfterEdit([](int, int, const QString&) { throw VelmoError(QStringLiteral("Montant refusé")); });
+    f.type(0, 0, QStringLiteral("3"));
+    f.press(Qt::Key_Return);
+    QCOMPARE(boxes.last(), QStringLiteral("Montant refusé"));
+    QVERIFY(!f.grid.isEditing());
+    f.type(0, 1, QStringLiteral("4"));
+    QVERIFY(f.grid.isEditing());
+}
+
+void TestGrid::masks_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("grouping");
+    QTest::addColumn<bool>("blankZero");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("read");
+    const QString nb = QString(QChar(0x202F));
+    QTest::newRow("grouped whole") << 1 << true << false << "12000" << "12" + nb + "000" << "12000";
+    QTest::newRow("unset shows blank, reads 0") << 1 << true << false << "" << "" << "0";
+    QTest::newRow("zero shown") << 1 << true << false << "0" << "0" << "0";
+    QTest::newRow("blank zero") << 1 << true << true << "0" << "" << "0";
+    QTest::newRow("negative grouped") << 1 << true << false << "-1500" << "-1" + nb + "500" << "-1500";
+    QTest::newRow("decimal grouped") << 2 << true << false << "1234,5" << "1" + nb + "234,50" << "1234,5";
+    QTest::newRow("decimal plain") << 2 << false << false << "1234.567" << "1234,57" << "1234.567";
+    QTest::newRow("text as is") << 0 << false << false << "Loyer" << "Loyer" << "Loyer";
+}
+
+void TestGrid::masks() {
+    QFETCH(int, kind);
+    QFETCH(bool, grouping);
+    QFETCH(bool, blankZero);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, read);
+    GridColumn c = kind == 0   ? GridColumn::text(QStringLiteral("C"), 80)
+                   : kind == 1 ? GridColumn::integer(QStringLiteral("C"), 80)
+                               : GridColumn::decimal(QStringLiteral("C"), 80, 2);
+    c.grouping = grouping;
+    c.blankZero = blankZero;
+    Grid grid;
+    grid.setColumns({c});
+    grid.setRowCount(1);
+    grid.setCells(0, 0, stored);
+    QCOMPARE(grid.displayText(0, 0), shown);
+    QCOMPARE(grid.Cells(0, 0), read);
+}
+
+void TestGrid::sumCountsEveryRow() {
+    Grid grid;
+    grid.setColumns({GridColumn::text(QStringLiteral("N"), 80), GridColumn::integer(QStringLiteral("T"), 60)});
+    grid.setRowCount(17);
+    grid.setCells(1, 0, QStringLiteral("1200"));
+    grid.setCells(1, 5, QStringLiteral("-200"));
+    grid.setCells(1, 16, QStringLiteral("12 000"));
+    QCOMPARE(SumGridColumn(&grid, 1), 13000.0);
+    QCOMPARE(SumGridColumn(&grid, 0), 0.0);
+    grid.setRowCount(0);
+    QCOMPARE(SumGridColumn(&grid, 1), 0.0);
+    QCOMPARE(grid.Cells(1, 0), QString());  // a row that does not exist
+}
+
+void TestGrid::headersAndCellsArePaintedInTheirColours() {
+    Grid grid;
+    grid.setColumns({GridColumn::text(QStringLiteral("NATURES"), 120), GridColumn::integer(QStringLiteral("MONTANT"), 80)});
+    grid.setRowCount(3);
+    grid.setAllHeadersColour(QColor(204, 204, 204));
+    grid.setColumnColour(1, QColor(255, 255, 0));
+    grid.setCellColour(0, 2, QColor(0, 128, 0));
+    grid.setCells(1, 0, QStringLiteral("1"));
+    grid.resize(220, 100);
+    QCOMPARE(grid.cellColour(1, 1), QColor(255, 255, 0));
+    QCOMPARE(grid.cellColour(0, 2), QColor(0, 128, 0));
+    QVERIFY(!grid.cellColour(0, 0).isValid());
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const QImage img = grid.grab().toImage();
+    const int headerY = grid.horizontalHeader()->height() / 2 + grid.frameWidth();
+    QCOMPARE(QColor(img.pixel(grid.frameWidth() + 3, headerY)), QColor(204, 204, 204));
+    const QPoint total = grid.visualItemRect(grid.item(0, 1)).topLeft() + grid.viewport()->pos() + QPoint(3, 3);
+    QCOMPARE(QColor(img.pixel(total)), QColor(255, 255, 0));
+    const QRect r = grid.visualRect(grid.model()->index(2, 0));
+    QCOMPARE(QColor(img.pixel(r.topLeft() + grid.viewport()->pos() + QPoint(3, 3))), QColor(0, 128, 0));
+    QCOMPARE(grid.rowHeight(0), 20);
+}
+
+VELMO_TEST_MAIN(TestGrid)
+#include "test_grid.moc"
