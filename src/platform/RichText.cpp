@@ -58,6 +58,7 @@ struct ParaProps {
     int firstIndent = 0;
     int spaceBefore = 0;
     int spaceAfter = 0;
+    QVector<int> tabStops;  // twips
 };
 
 struct State {
@@ -334,6 +335,7 @@ private:
         else if (w == "fi") p.firstIndent = std::clamp(param, -14400, 14400);
         else if (w == "sb") p.spaceBefore = std::clamp(param, 0, 14400);
         else if (w == "sa") p.spaceAfter = std::clamp(param, 0, 14400);
+        else if (w == "tx" && p.tabStops.size() < 64) p.tabStops.append(std::clamp(param, 0, 31680));
         if (s.dest == Destination::Text) livePara_ = p;
     }
 
@@ -407,6 +409,16 @@ private:
         f.setTextIndent(TwipsToPixels(p.firstIndent));
         f.setTopMargin(TwipsToPixels(p.spaceBefore));
         f.setBottomMargin(TwipsToPixels(p.spaceAfter));
+        if (!p.tabStops.isEmpty()) {
+            QList<QTextOption::Tab> tabs;
+            // Stops count from the page margin here, from where the first line starts in the layout.
+            for (int t : p.tabStops) {
+                const int fromLineStart = t - p.leftIndent - p.firstIndent;
+                if (fromLineStart > 0)
+                    tabs.append(QTextOption::Tab(TwipsToPixels(fromLineStart), QTextOption::LeftTab));
+            }
+            f.setTabPositions(tabs);
+        }
         return f;
     }
 
@@ -498,9 +510,7 @@ protected:
             case Qt::Key_Tab:
             case Qt::Key_Backtab:
             case Qt::Key_Escape:
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                // Focus moves and the window's own keys (close, default button) go on.
+                // Focus moves and closing the window go on.
                 return false;
             default:
                 // A shortcut override that is not accepted lets window shortcuts (Escape) run.

@@ -19,5 +19,6 @@ void LoadRtf(QTextDocument* document, const QByteArray& rtf);
 bool LoadRtfFile(QTextEdit* edit, const QString& path);
 
 // Lets only the reading keys act in the box: Page Up, Page Down, Home, End and the four arrows
-// (Tab and Shift+Tab still move the focus). Every other key and typed character is ignored.
+// (Tab and Shift+Tab still move the focus, Escape still closes a dialog). Every other key and
+// typed character is ignored.
 void AllowOnlyNavigationKeys(QTextEdit* edit);

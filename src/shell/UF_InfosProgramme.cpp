@@ -1,3 +1,93 @@
 #include "shell/UF_InfosProgramme.h"
 
-Tfrm_InfosProgramme::Tfrm_InfosProgramme(QWidget* parent) : QDialog(parent) {}
+#include <QCheckBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "platform/Colours.h"
+#include "platform/Guard.h"
+#include "platform/RichText.h"
+#include "platform/ShellOpen.h"
+#include "shell/Settings.h"
+
+namespace {
+constexpr int PresentationBackground = 0x99CCFF;  // light orange
+}
+
+Tfrm_InfosProgramme::Tfrm_InfosProgramme(QWidget* parent) : CheckedDialog(parent) {
+    setObjectName(QStringLiteral("frm_InfosProgramme"));
+    setWindowTitle(QStringLiteral("Présentation du logiciel"));
+    resize(690, 441);
+
+    RichEdit1 = new QTextEdit(this);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setAccessibleName(QStringLiteral("Présentation du logiciel"));
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette page = RichEdit1->palette();
+    page.setColor(QPalette::Base, ColourFromBgr(PresentationBackground));
+    page.setColor(QPalette::Text, QColor(0x20, 0x20, 0x20));
+    RichEdit1->setPalette(page);
+    RichEdit1->document()->setDocumentMargin(14);
+    AllowOnlyNavigationKeys(RichEdit1);
+    prepare([this] { LoadRtfFile(RichEdit1, QDir(HelpFolder()).filePath(QStringLiteral("presentation.rtf"))); });
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Ne plus afficher cette présentation"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(ReadSettingText(QStringLiteral("Presentation"), QStringLiteral("Affichage")) ==
+                          QLatin1String("O"));
+
+    auto* mailCaption = new QLabel(QStringLiteral("Une question ? Écrivez-nous :"), this);
+    LBL_Mail = new QLabel(this);
+    LBL_Mail->setObjectName(QStringLiteral("LBL_Mail"));
+    LBL_Mail->setText(QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(SupportMailAddress.toHtmlEscaped()));
+    LBL_Mail->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    LBL_Mail->setCursor(Qt::PointingHandCursor);
+    LBL_Mail->setToolTip(QStringLiteral("Écrire un message à l'assistance"));
+    LBL_Mail->setAccessibleName(SupportMailAddress);
+    mailCaption->setBuddy(LBL_Mail);
+    connect(LBL_Mail, &QLabel::linkActivated, this, Guarded([](const QString&) { SendMail(); }));
+
+    BitBtn1 = new QPushButton(QStringLiteral("&Fermer"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn1->setMinimumWidth(100);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(CheckBox1);
+    bottom->addStretch();
+    bottom->addWidget(mailCaption);
+    bottom->addWidget(LBL_Mail);
+    bottom->addSpacing(18);
+    bottom->addWidget(BitBtn1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(10);
+    layout->addWidget(RichEdit1, 1);
+    layout->addLayout(bottom);
+
+    setTabOrder(RichEdit1, CheckBox1);
+    setTabOrder(CheckBox1, LBL_Mail);
+    setTabOrder(LBL_Mail, BitBtn1);
+    RichEdit1->setFocus();
+}
+
+void Tfrm_InfosProgramme::showEvent(QShowEvent* event) {
+    CheckedDialog::showEvent(event);
+    if (!Maj) return;
+    Maj = false;
+    // Closed once the show is over, so that a modal show's loop ends with it.
+    if (CheckBox1->isChecked()) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+}
+
+void Tfrm_InfosProgramme::done(int result) {
+    RunGuarded([this] {
+        WriteSettingText(QStringLiteral("Presentation"), QStringLiteral("Affichage"),
+                         CheckBox1->isChecked() ? QStringLiteral("O") : QStringLiteral("N"));
+    });
+    CheckedDialog::done(result);
+}

@@ -1,3 +1,79 @@
 #include "shell/UF_MaJInternet.h"
 
-Tfrm_MajInternet::Tfrm_MajInternet(QWidget* parent) : QDialog(parent) {}
+#include <QCoreApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/Colours.h"
+#include "platform/ShellOpen.h"
+#include "shell/Settings.h"
+
+namespace {
+constexpr int NoticeBackground = 0x80FFFF;  // light yellow
+}
+
+Tfrm_MajInternet::Tfrm_MajInternet(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frm_MajInternet"));
+    setWindowTitle(QStringLiteral("Mise à jour du logiciel"));
+    resize(656, 268);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setPlainText(QStringList{
+        QStringLiteral("Nous allons vous demander de vous connecter à Internet pour vérifier la présence d'une "
+                       "mise à jour de "),
+        QStringLiteral("votre logiciel."),
+        QStringLiteral("Dans tous les cas, ce programme sera fermé."),
+        QStringLiteral("Si une mise à jour est disponible, elle sera téléchargée et appliquée."),
+        QStringLiteral("Si pendant la mise à jour, vous décidez d'interrompre la récupération de la mise à jour, "
+                       "vous pourrez la "),
+        QStringLiteral("reprendre en repassant par ce menu."),
+        QStringLiteral("Si vous êtes d'accord, cliquez sur Continuer, sinon sur Fermer.")}
+                            .join(QLatin1Char('\n')));
+    // The lines are cut for this width; a narrow face keeps each on one line, and wrapping
+    // rather than a scroll bar covers a wider one.
+    QFont face(QStringLiteral("Liberation Sans"));
+    face.setPointSize(10);
+    Memo1->setFont(face);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setEnabled(false);
+    Memo1->setAccessibleName(QStringLiteral("Mise à jour du logiciel"));
+    QPalette notice = Memo1->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        notice.setColor(group, QPalette::Base, ColourFromBgr(NoticeBackground));
+        notice.setColor(group, QPalette::Text, QColor(0x20, 0x20, 0x20));  // readable though disabled
+    }
+    Memo1->setPalette(notice);
+    Memo1->document()->setDocumentMargin(8);
+
+    BBTN_Continuer = new QPushButton(QStringLiteral("Continuer"), this);
+    BBTN_Continuer->setObjectName(QStringLiteral("BBTN_Continuer"));
+    BitBtn2 = new QPushButton(QStringLiteral("&Fermer"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setDefault(true);
+    connect(BBTN_Continuer, &QPushButton::clicked, this, &Tfrm_MajInternet::BBTN_ContinuerClick);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BBTN_Continuer);
+    buttons->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addWidget(Memo1, 1);
+    layout->addLayout(buttons);
+    BitBtn2->setFocus();
+}
+
+QString Tfrm_MajInternet::UpdaterProgram() { return QDir(VelmoFolder()).filePath(QStringLiteral("download.exe")); }
+
+void Tfrm_MajInternet::BBTN_ContinuerClick() {
+    // The program ends whether or not the updater could be started.
+    StartProgram(UpdaterProgram(), {QStringLiteral("auto")}, AppDataFolder());
+    accept();
+    QCoreApplication::quit();
+}
