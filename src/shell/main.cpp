@@ -1,11 +1,8 @@
-#include <QMainWindow>
-
 #include "platform/Application.h"
+#include "shell/UF_Startup.h"
 
 int main(int argc, char** argv) {
     VelmoApplication app(argc, argv);
     VelmoApplication::setupLocale();
-    QMainWindow w;
-    w.show();
-    return app.exec();
+    return RunStartup();
 }

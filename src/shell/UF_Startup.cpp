@@ -1,0 +1,67 @@
+#include "shell/UF_Startup.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+#include "data/Skeleton.h"
+#include "platform/Guard.h"
+#include "shell/Settings.h"
+#include "shell/UF_InfosProgramme.h"
+#include "shell/UF_Principal.h"
+#include "shell/UF_SplashScreen.h"
+
+namespace {
+QPointer<Tfrm_SplashScreen>& SplashRef() {
+    static QPointer<Tfrm_SplashScreen> splash;
+    return splash;
+}
+
+void WaitPainting(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+}  // namespace
+
+Tfrm_SplashScreen* SplashScreen() { return SplashRef().data(); }
+
+void SetSplashScreen(Tfrm_SplashScreen* splash) { SplashRef() = splash; }
+
+int RunStartup(const StartupHooks& hooks) {
+    QApplication::setApplicationName(QStringLiteral("Velmy"));
+    // As an installer would: new projects are copies of this file.
+    RunGuarded([] { EnsureSkeleton(); });
+
+    auto* splash = new Tfrm_SplashScreen(nullptr);
+    SetSplashScreen(splash);
+    if (ReadSettingText(QStringLiteral("Splash"), QStringLiteral("Auto")) == QLatin1String("O")) {
+        splash->showTimed();
+        (hooks.pause ? hooks.pause : WaitPainting)(4000);
+    } else {
+        RunGuarded([splash] { splash->exec(); });
+    }
+
+    if (ReadSettingText(QStringLiteral("Presentation"), QStringLiteral("Affichage")) != QLatin1String("O")) {
+        RunGuarded([] {
+            QPointer<Tfrm_InfosProgramme> presentation = new Tfrm_InfosProgramme(nullptr);
+            presentation->exec();
+            delete presentation.data();
+        });
+    }
+
+    int result = 0;
+    {
+        auto main = std::make_unique<Tfrm_Principal>();
+        RunGuarded([&] { main->FormCreate(); });
+        if (!main->quitRequested()) {
+            main->show();
+            result = hooks.eventLoop ? hooks.eventLoop() : QApplication::exec();
+        }
+    }
+    delete SplashScreen();
+    SetSplashScreen(nullptr);
+    return result;
+}

@@ -1,0 +1,952 @@
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "data/Database.h"
+#include "data/Errors.h"
+#include "data/Query.h"
+#include "data/SharedQueries.h"
+#include "platform/Colours.h"
+#include "platform/ShellOpen.h"
+#include "shell/AppState.h"
+#include "shell/Launcher.h"
+#include "shell/Projects.h"
+#include "shell/Settings.h"
+#include "shell/UF_ChoixDossier.h"
+#include "shell/UF_Nouveau.h"
+#include "shell/UF_Preferences.h"
+#include "shell/UF_Principal.h"
+#include "shell/UF_SplashScreen.h"
+#include "shell/UF_Startup.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// Acts on the modal windows as they open, one step per window, inside their event loops.
+class ModalScript {
+public:
+    using Step = std::function<void(QWidget*)>;
+    ModalScript() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start();
+    }
+    void then(Step step) { steps_.append(std::move(step)); }
+    QStringList seen;  // class names of the modal windows, in order
+
+private:
+    void poll() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || w == handled_) return;
+        handled_ = w;
+        seen << QString::fromLatin1(w->metaObject()->className());
+        if (steps_.isEmpty()) {
+            // Unexpected window: close it so the test does not hang.
+            QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+            return;
+        }
+        steps_.takeFirst()(w);
+    }
+    QTimer timer_;
+    QList<Step> steps_;
+    QPointer<QWidget> handled_;
+};
+
+void Reject(QWidget* w) { QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection); }
+
+template <typename T = QWidget>
+T* Child(QObject* parent, const QString& name) {
+    T* c = parent->findChild<T*>(name);
+    if (!c) qFatal("missing child %s", qPrintable(name));
+    return c;
+}
+
+QString LabelText(QWidget* w, const char* name) { return Child<QLabel>(w, QString::fromLatin1(name))->text(); }
+
+void Exec(const QString& sql) { Query(sql).exec(); }
+
+// Types the name of a new project and presses OK.
+ModalScript::Step CreateProjectStep(const QString& typed, const QStringList& details = {}) {
+    return [typed, details](QWidget* d) {
+        QTest::keyClicks(Child<QLineEdit>(d, QStringLiteral("edt_NomProjet")), typed);
+        for (int i = 0; i < details.size(); ++i)
+            Child<QLineEdit>(d, QStringLiteral("Edit%1").arg(i + 1))->setText(details[i]);
+        Child<QPushButton>(d, QStringLiteral("BitBtn1"))->click();
+    };
+}
+
+QString NNBSP(const char* grouped) { return QString::fromUtf8(grouped).replace(QLatin1Char(' '), QChar(0x202F)); }
+
+}  // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    // Projects
+    void contactDetailsLines_data();
+    void contactDetailsLines();
+    void createProjectMakesItCurrentInSettings();
+    void createProjectRefusesNames_data();
+    void createProjectRefusesNames();
+    void failedSkeletonCopyLeavesNothing_data();
+    void failedSkeletonCopyLeavesNothing();
+    void unwritableSettingsLeaveNoProject();
+    void deleteProjectFolder();
+    void storedProjectThatCannotOpen();
+
+    // Main window
+    void captionMenuAndGuideFollowTheProject();
+    void launcherPrerequisites_data();
+    void launcherPrerequisites();
+    void launcherWithoutProject();
+    void launcherGuideSoonAndUnknownCodes();
+    void amountsPanelInFrench_data();
+    void amountsPanelInFrench();
+    void negativeProfitCountsButSkipsContributions();
+    void windowState_data();
+    void windowState();
+    void colourSettings_data();
+    void colourSettings();
+    void unwritableSettingsFileOnClose();
+
+    // Dialogs
+    void newProjectFromMenu();
+    void newProjectBadNamesKeepDialogOpen();
+    void newProjectEnterMovesFocus();
+    void chooserListsAndDeletes();
+    void ouvrir_data();
+    void ouvrir();
+    void preferencesStoreColoursAndDetails_data();
+    void preferencesStoreColoursAndDetails();
+
+    // Start-up
+    void startup_data();
+    void startup();
+
+private:
+    std::unique_ptr<TempAppData> app_;
+    std::unique_ptr<DialogRecorder> boxes_;
+    QStringList opened_;  // shell requests
+    QStringList screens_; // captions of the function screens opened
+
+    QString makeProject(const QString& name);
+    std::unique_ptr<Tfrm_Principal> mainWindow();
+};
+
+void TestShell::init() {
+    app_ = std::make_unique<TempAppData>();
+    boxes_ = std::make_unique<DialogRecorder>();
+    opened_.clear();
+    screens_.clear();
+    SetShellOpenHook([this](const ShellRequest& r) {
+        opened_ << r.target;
+        return true;
+    });
+    for (FunctionWindow w : {FunctionWindow::Profit, FunctionWindow::Overheads, FunctionWindow::Contributions,
+                             FunctionWindow::ProductiveTime, FunctionWindow::Coefficients,
+                             FunctionWindow::HourlyRates, FunctionWindow::Quote, FunctionWindow::Supplies,
+                             FunctionWindow::Synthesis, FunctionWindow::Margin})
+        SetFunctionOpener(w, [this](QWidget*, const QString& caption) { screens_ << caption; });
+    // No splash or presentation in the window tests.
+    WriteSettingText(QStringLiteral("Splash"), QStringLiteral("Auto"), QStringLiteral("O"));
+    WriteSettingText(QStringLiteral("Presentation"), QStringLiteral("Affichage"), QStringLiteral("O"));
+}
+
+void TestShell::cleanup() {
+    SetShellOpenHook({});
+    SetColourChooser({});
+    boxes_.reset();
+    app_.reset();
+    PanelColour = DefaultPanelColour;
+    LabelColour = DefaultLabelColour;
+    ActiveLabelColour = DefaultActiveLabelColour;
+}
+
+// A project folder made from the skeleton, current in the settings only.
+QString TestShell::makeProject(const QString& name) {
+    const QString folder = CreateProject(name);
+    ProjectDatabase().disconnect();
+    return folder;
+}
+
+std::unique_ptr<Tfrm_Principal> TestShell::mainWindow() {
+    auto w = std::make_unique<Tfrm_Principal>();
+    w->FormCreate();
+    return w;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Projects
+
+void TestShell::contactDetailsLines_data() {
+    QTest::addColumn<QStringList>("fields");  // nom, prénom, adresse, code postal, ville, divers x3
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("name and town") << QStringList{"DUPONT", "Jean", "", "31000", "TOULOUSE", "", "", ""}
+                                   << QStringList{"DUPONT Jean", "31000 TOULOUSE"};
+    QTest::newRow("first name alone") << QStringList{"", "Jean", "", "", "", "", "", ""} << QStringList{"Jean"};
+    QTest::newRow("name without first name") << QStringList{"DUPONT", "", "", "", "", "", "", ""}
+                                             << QStringList{"DUPONT "};
+    QTest::newRow("town without postcode") << QStringList{"", "", "3 rue Haute", "", "ALBI", "", "", ""}
+                                           << QStringList{"3 rue Haute", "ALBI"};
+    QTest::newRow("postcode without town") << QStringList{"", "", "", "81000", "", "", "", ""}
+                                           << QStringList{"81000 "};
+    QTest::newRow("divers lines, gaps skipped")
+        << QStringList{"", "", "", "", "", "Tél. 05 61 00 00 00", "", "SIRET 123"}
+        << QStringList{"Tél. 05 61 00 00 00", "SIRET 123"};
+    QTest::newRow("nothing") << QStringList(8, QString()) << QStringList();
+}
+
+void TestShell::contactDetailsLines() {
+    QFETCH(QStringList, fields);
+    QFETCH(QStringList, lines);
+    const ContactDetails d{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], fields[7]};
+    QCOMPARE(ContactDetailsLines(d), lines);
+}
+
+void TestShell::createProjectMakesItCurrentInSettings() {
+    const QString folder = CreateProject(QStringLiteral("ABC"));
+    QCOMPARE(folder, ProjectsFolder() + QStringLiteral("/ABC"));
+    QCOMPARE(ReadSettingText(QStringLiteral("Projet"), QStringLiteral("ProjetEnCours")), folder);
+    const QString file = folder + QStringLiteral("/Velmo.abs");
+    QVERIFY(QFileInfo(file).isFile());
+    QVERIFY(QFileInfo(file).isWritable());
+    QVERIFY(LoadCurrentProject());
+    QCOMPARE(ProjectName, QStringLiteral("ABC"));
+    QCOMPARE(ProjectFolder, folder + QLatin1Char('/'));
+    QCOMPARE(ProjectDatabase().fileName(), file);
+    // The copy is a working project database.
+    SaveContactMemo(QStringLiteral("x"));
+    QCOMPARE(LoadContactMemo(), QStringLiteral("x"));
+}
+
+void TestShell::createProjectRefusesNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks") << QStringLiteral("   ");
+    QTest::newRow("existing") << QStringLiteral("DUPONT");
+    QTest::newRow("existing, other case") << QStringLiteral("Dupont");
+    QTest::newRow("sub-folder") << QStringLiteral("A/B");
+    QTest::newRow("parent") << QStringLiteral("..");
+    QTest::newRow("reserved character") << QStringLiteral("A:B");
+}
+
+void TestShell::createProjectRefusesNames() {
+    QFETCH(QString, name);
+    const QString existing = CreateProject(QStringLiteral("DUPONT"));
+    const QByteArray before = [&] {
+        QFile f(existing + QStringLiteral("/Velmo.abs"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    try {
+        CreateProject(name);
+        QFAIL("the name must be refused");
+    } catch (const VelmoError& e) {
+        QCOMPARE(e.message(), NameInUseMessage);
+    }
+    QCOMPARE(FolderEntries(ProjectsFolder()), QStringList{QStringLiteral("DUPONT")});
+    QCOMPARE(FolderEntries(QDir(ProjectsFolder()).filePath(QStringLiteral(".."))),
+             (QStringList{QStringLiteral("dossiers"), QStringLiteral("Squelette"), QStringLiteral("velmo.ini")}));
+    QFile f(existing + QStringLiteral("/Velmo.abs"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    QCOMPARE(CurrentProjectSetting(), existing);
+}
+
+void TestShell::failedSkeletonCopyLeavesNothing_data() {
+    QTest::addColumn<QString>("skeleton");  // what stands at the skeleton's path
+    QTest::newRow("a folder") << QStringLiteral("folder");
+    QTest::newRow("a damaged file") << QStringLiteral("damaged");
+}
+
+void TestShell::failedSkeletonCopyLeavesNothing() {
+    QFETCH(QString, skeleton);
+    QDir().mkpath(QFileInfo(SkeletonFile()).absolutePath());
+    if (skeleton == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(SkeletonFile()));
+    } else {
+        QFile f(SkeletonFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'z'));
+    }
+    try {
+        CreateProject(QStringLiteral("ABC"));
+        QFAIL("the creation must fail");
+    } catch (const VelmoError& e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Le projet n'a pas pu être créé")) ||
+                     e.message().startsWith(QStringLiteral("Impossible d'ouvrir la base de données")),
+                 qPrintable(e.message()));
+    }
+    QVERIFY(!QFileInfo::exists(ProjectsFolder() + QStringLiteral("/ABC")));
+    QCOMPARE(CurrentProjectSetting(), QString());
+}
+
+void TestShell::unwritableSettingsLeaveNoProject() {
+    QFile::remove(SettingsFilePath());
+    QVERIFY(QDir().mkpath(SettingsFilePath()));  // the settings file cannot be written
+    try {
+        CreateProject(QStringLiteral("ABC"));
+        QFAIL("the creation must fail");
+    } catch (const VelmoError& e) {
+        QVERIFY(e.message().startsWith(QStringLiteral("Impossible d'enregistrer les préférences")));
+    }
+    QVERIFY(!QFileInfo::exists(ProjectsFolder() + QStringLiteral("/ABC")));
+}
+
+void TestShell::deleteProjectFolder() {
+    const QString gone = makeProject(QStringLiteral("ANCIEN"));
+    const QString kept = makeProject(QStringLiteral("GARDE"));
+    const QString current = makeProject(QStringLiteral("COURANT"));
+    QVERIFY(LoadCurrentProject());
+    QFile other(kept + QStringLiteral("/devis.docx"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    DeleteProjectFolder(gone);
+    QVERIFY(!QFileInfo::exists(gone));
+
+    // A folder holding other files keeps everything.
+    QVERIFY_THROWS_EXCEPTION(VelmoError, DeleteProjectFolder(kept));
+    QVERIFY(QFileInfo::exists(kept + QStringLiteral("/Velmo.abs")));
+
+    // The open project is never deleted.
+    try {
+        DeleteProjectFolder(current);
+        QFAIL("the current project must be refused");
+    } catch (const VelmoError& e) {
+        QVERIFY(e.message().contains(QStringLiteral("COURANT")));
+        QVERIFY(e.message().contains(QStringLiteral("dossier ouvert")));
+    }
+    QVERIFY(QFileInfo::exists(current + QStringLiteral("/Velmo.abs")));
+    SaveContactMemo(QStringLiteral("toujours là"));
+}
+
+void TestShell::storedProjectThatCannotOpen() {
+    const QString folder = makeProject(QStringLiteral("ABC"));
+    QVERIFY(QFile::remove(folder + QStringLiteral("/Velmo.abs")));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, LoadCurrentProject());
+    QCOMPARE(ProjectName, QString());
+    QCOMPARE(ProjectFolder, QString());
+    QVERIFY(!ProjectDatabase().connected());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Main window
+
+void TestShell::captionMenuAndGuideFollowTheProject() {
+    makeProject(QStringLiteral("ABC"));
+    auto w = mainWindow();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Velmo [ABC]"));
+    QVERIFY(Child<QMenu>(w.get(), QStringLiteral("Fonctions1"))->isEnabled());
+    QVERIFY(Child<QToolButton>(w.get(), QStringLiteral("BBTN_Guide"))->isEnabled());
+    QCOMPARE(Child<QPushButton>(w.get(), QStringLiteral("BBTN_Cotisations"))->text(),
+             QStringLiteral("Cotisations sociales du chef d'entreprise et du conjoint"));
+    QCOMPARE(Child<QAction>(w.get(), QStringLiteral("Marge1"))->text(),
+             QStringLiteral("Pourcentage de marge bénéficiaire du chiffre d'affaires"));
+    QVERIFY(!Child<QPushButton>(w.get(), QStringLiteral("BBTN_DevisFacture"))->isVisibleTo(w.get()));
+    QVERIFY(!Child<QAction>(w.get(), QStringLiteral("DevisFacture1"))->isVisible());
+
+    WriteSettingText(QStringLiteral("Projet"), QStringLiteral("ProjetEnCours"), QString());
+    w->VideVariables();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Velmo []"));
+    QVERIFY(!Child<QMenu>(w.get(), QStringLiteral("Fonctions1"))->isEnabled());
+    QVERIFY(!Child<QToolButton>(w.get(), QStringLiteral("BBTN_Guide"))->isEnabled());
+    QVERIFY(Child<QPushButton>(w.get(), QStringLiteral("BBTN_Temps"))->isEnabled());
+    QVERIFY(!ProjectDatabase().connected());
+}
+
+void TestShell::launcherPrerequisites_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("profit");
+    QTest::addColumn<int>("productivePay");  // Total_Temps 3
+    QTest::addColumn<int>("managementPay");  // Total_Temps 4
+    QTest::addColumn<int>("billingCase");
+    QTest::addColumn<QString>("message");    // empty: the screen opens
+    QTest::addColumn<QString>("caption");
+
+    const QString profit = NeedProfitMessage, time = NeedTimeGridMessage, coeffs = NeedCoefficientsMessage;
+    QTest::newRow("1 without profit") << "BBTN_Benefices" << 0 << 0 << 0 << 0 << "" << "Combien je veux gagner? [P]";
+    QTest::newRow("2 without profit") << "BBTN_Structures" << 0 << 0 << 0 << 0 << "" << "Frais généraux de l'entreprise [P]";
+    QTest::newRow("3 without profit") << "BBTN_Cotisations" << 0 << 0 << 0 << 0 << profit << "";
+    QTest::newRow("3 with profit") << "BBTN_Cotisations" << 45000 << 0 << 0 << 0 << ""
+                                   << "Cotisations sociales du chef d'entreprise et du conjoint [P]";
+    QTest::newRow("3 negative profit") << "BBTN_Cotisations" << -500 << 0 << 0 << 0 << ""
+                                       << "Cotisations sociales du chef d'entreprise et du conjoint [P]";
+    QTest::newRow("4 without profit") << "BBTN_Temps" << 0 << 0 << 0 << 0 << profit << "";
+    QTest::newRow("4 with profit") << "BBTN_Temps" << 1 << 0 << 0 << 0 << "" << "Temps productif annuel du chef d'entreprise [P]";
+    QTest::newRow("5 without profit") << "BBTN_Coefficients" << 0 << 30000 << 0 << 0 << profit << "";
+    QTest::newRow("5 without time") << "BBTN_Coefficients" << 45000 << 0 << 0 << 0 << time << "";
+    QTest::newRow("5 time adding up to 0") << "BBTN_Coefficients" << 45000 << 500 << -500 << 0 << time << "";
+    QTest::newRow("5 with time") << "BBTN_Coefficients" << 45000 << 0 << 8000 << 0 << ""
+                                 << "Coefficients de frais généraux de facturation [P]";
+    QTest::newRow("6 without profit") << "BBTN_TauxHoraire" << 0 << 0 << 0 << 3 << profit << "";
+    QTest::newRow("6 without case") << "BBTN_TauxHoraire" << 45000 << 0 << 0 << 0 << coeffs << "";
+    QTest::newRow("6 with case") << "BBTN_TauxHoraire" << 45000 << 0 << 0 << 3 << "" << "Taux horaires de facturation [P]";
+    QTest::newRow("7 without case, with profit") << "BBTN_Devis" << 45000 << 0 << 0 << 0 << coeffs << "";
+    QTest::newRow("7 with case, no profit") << "BBTN_Devis" << 0 << 0 << 0 << 1 << ""
+                                            << "Etablir un devis en prix de revient [P]";
+    QTest::newRow("9 without profit") << "BBTN_AchatFourniture" << 0 << 0 << 0 << 0 << "" << "Achat de fournitures [P]";
+    QTest::newRow("10 without profit") << "BBTN_Synthese" << 0 << 0 << 0 << 3 << profit << "";
+    QTest::newRow("10 with profit") << "BBTN_Synthese" << 2 << 0 << 0 << 0 << ""
+                                    << "Synthèse des paramètres de facturation [P]";
+    QTest::newRow("12 without profit") << "BBTN_MargeBen" << 0 << 0 << 0 << 0 << ""
+                                       << "Pourcentage de marge bénéficiaire du chiffre d'affaires [P]";
+    // The menu reaches the same functions.
+    QTest::newRow("menu 3 without profit") << "Cotisations1" << 0 << 0 << 0 << 0 << profit << "";
+    QTest::newRow("menu 7 with case") << "Devis1" << 0 << 0 << 0 << 3 << ""
+                                      << "Etablir un devis en prix de revient [P]";
+}
+
+void TestShell::launcherPrerequisites() {
+    QFETCH(QString, button);
+    QFETCH(int, profit);
+    QFETCH(int, productivePay);
+    QFETCH(int, managementPay);
+    QFETCH(int, billingCase);
+    QFETCH(QString, message);
+    QFETCH(QString, caption);
+    makeProject(QStringLiteral("P"));
+    auto w = mainWindow();
+    // After the refresh: the stored inputs as the function screens would have left them.
+    ProfitTotal = profit;
+    Exec(QStringLiteral("Update Total_Temps set Valeur = %1 where cle_temps = 3").arg(productivePay));
+    Exec(QStringLiteral("Update Total_Temps set Valeur = %1 where cle_temps = 4").arg(managementPay));
+    Exec(QStringLiteral("Update Coefficient set Valeur = %1 where cas = 0").arg(billingCase));
+    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = 777 where cle_rubrique = 2"));
+    boxes_->clear();
+
+    if (auto* b = w->findChild<QPushButton*>(button))
+        b->click();
+    else
+        Child<QAction>(w.get(), button)->trigger();
+
+    if (message.isEmpty()) {
+        QCOMPARE(boxes_->shown.size(), 0);
+        QCOMPARE(screens_, QStringList{caption});
+        // The panel follows what the screen stored.
+        QCOMPARE(LabelText(w.get(), "LBL_FraisGeneraux"), QStringLiteral("777"));
+    } else {
+        QCOMPARE(boxes_->shown.size(), 1);
+        QCOMPARE(boxes_->shown.first().first, Dialogs::Kind::Error);
+        QCOMPARE(boxes_->last(), message);
+        QVERIFY(screens_.isEmpty());
+        QCOMPARE(LabelText(w.get(), "LBL_FraisGeneraux"), QStringLiteral("0"));
+    }
+}
+
+void TestShell::launcherWithoutProject() {
+    Tfrm_Principal w;
+    w.VideVariables();
+    Child<QPushButton>(&w, QStringLiteral("BBTN_AchatFourniture"))->click();
+    QCOMPARE(boxes_->last(), NoProjectMessage);
+    QVERIFY(screens_.isEmpty());
+    Child<QAction>(&w, QStringLiteral("Prfrences1"))->trigger();
+    QCOMPARE(boxes_->last(), NoProjectMessage);
+    QCOMPARE(boxes_->shown.size(), 2);
+}
+
+void TestShell::launcherGuideSoonAndUnknownCodes() {
+    makeProject(QStringLiteral("P"));
+    auto w = mainWindow();
+    QTemporaryDir help;
+    struct RestoreHelp {
+        QByteArray previous = qgetenv("VELMO_AIDE");
+        ~RestoreHelp() { qputenv("VELMO_AIDE", previous); }
+    } restore;
+    qputenv("VELMO_AIDE", help.path().toUtf8());
+
+    Child<QToolButton>(w.get(), QStringLiteral("BBTN_Guide"))->click();
+    QCOMPARE(boxes_->shown.size(), 1);
+    QVERIFY(boxes_->last().contains(QStringLiteral("guide.pdf")));
+    QVERIFY(opened_.isEmpty());
+
+    QFile guide(help.filePath(QStringLiteral("guide.pdf")));
+    QVERIFY(guide.open(QIODevice::WriteOnly));
+    guide.close();
+    Child<QAction>(w.get(), QStringLiteral("Guide1"))->trigger();
+    QCOMPARE(opened_, QStringList{guide.fileName()});
+
+    boxes_->clear();
+    w->LanceFonction(11);
+    QCOMPARE(boxes_->shown.size(), 1);
+    QCOMPARE(boxes_->shown.first().first, Dialogs::Kind::Information);
+    QCOMPARE(boxes_->last(), QStringLiteral("Bientôt"));
+
+    // Codes without a screen only refresh the panel.
+    for (int code : {0, 13, -1}) {
+        Exec(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 1").arg(1000 + code));
+        w->LanceFonction(code);
+        QCOMPARE(ProfitTotal, 1000 + code);
+    }
+    QVERIFY(screens_.isEmpty());
+}
+
+void TestShell::amountsPanelInFrench_data() {
+    QTest::addColumn<int>("profit");
+    QTest::addColumn<int>("overheads");
+    QTest::addColumn<int>("hours");
+    QTest::addColumn<double>("marginOnCost");
+    QTest::addColumn<int>("supplies");
+    QTest::addColumn<QStringList>("texts");  // benefice, frais généraux, temps, marge, fournitures
+    QTest::newRow("grouped") << 45000 << 18250 << 1600 << 11.11 << 12500
+                             << QStringList{NNBSP("45 000"), NNBSP("18 250"), NNBSP("1 600") + " h", "10 %", NNBSP("12 500")};
+    QTest::newRow("small") << 999 << 0 << 0 << 25.0 << 0 << QStringList{"999", "0", "0 h", "20 %", "0"};
+    QTest::newRow("millions") << 1234567 << 100000 << 35 << 0.0 << 1000
+                              << QStringList{NNBSP("1 234 567"), NNBSP("100 000"), "35 h", "0 %", NNBSP("1 000")};
+}
+
+void TestShell::amountsPanelInFrench() {
+    QFETCH(int, profit);
+    QFETCH(int, overheads);
+    QFETCH(int, hours);
+    QFETCH(double, marginOnCost);
+    QFETCH(int, supplies);
+    QFETCH(QStringList, texts);
+    makeProject(QStringLiteral("P"));
+    auto w = mainWindow();
+    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 1").arg(profit));
+    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 2").arg(overheads));
+    Exec(QStringLiteral("Update Temps set Nb_Temps = %1 where cle_temps = 10").arg(hours));
+    Exec(QStringLiteral("Delete from Coefficient where cas = 1 and cle_coeff = 2"));
+    Exec(QStringLiteral("Insert into Coefficient (Cas,Cle_Coeff,Valeur) values (1,2,%1)").arg(marginOnCost));
+    Exec(QStringLiteral("Delete from Coefficient where cas = 3 and cle_coeff = 1"));
+    Exec(QStringLiteral("Insert into Coefficient (Cas,Cle_Coeff,Valeur) values (3,1,%1)").arg(supplies));
+    w->AfficheMontants();
+    const QStringList shown{LabelText(w.get(), "LBL_Benefice"), LabelText(w.get(), "LBL_FraisGeneraux"),
+                            LabelText(w.get(), "LBL_Temps"), LabelText(w.get(), "LBL_MargeBen"),
+                            LabelText(w.get(), "LBL_Fournitures")};
+    QCOMPARE(shown, texts);
+    QCOMPARE(ProfitTotal, profit);
+    QCOMPARE(OverheadsTotal, overheads);
+    QCOMPARE(ProductiveHours, hours);
+    QCOMPARE(MarginOnCost, marginOnCost);
+    QCOMPARE(SuppliesTotal, supplies);
+    QVERIFY(!ProjectDatabase().inTransaction());
+    QVERIFY(!QFile::exists(ProjectFolder + QStringLiteral("Velmo.abs-journal")));
+}
+
+void TestShell::negativeProfitCountsButSkipsContributions() {
+    makeProject(QStringLiteral("P"));
+    auto w = mainWindow();
+    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = -1500 where cle_rubrique = 1"));
+    Exec(QStringLiteral("Update Taux set Montant_Taux = 0 where cle_taux > 2"));
+    Exec(QStringLiteral("Update Taux set Montant_Taux = 2345 where cle_taux = 6"));
+    w->AfficheMontants();
+    QCOMPARE(LabelText(w.get(), "LBL_Benefice"), NNBSP("-1 500"));
+    // The stored contributions are shown as they are, not recomputed from a negative profit.
+    QCOMPARE(LabelText(w.get(), "LBL_Cotisations"), NNBSP("2 345"));
+    Query q(QStringLiteral("Select Montant_Taux from Taux where cle_taux = 6"));
+    q.open();
+    QCOMPARE(q.integer(0), 2345);
+    // It still counts as entered for the functions that need a profit.
+    Child<QPushButton>(w.get(), QStringLiteral("BBTN_Synthese"))->click();
+    QCOMPARE(boxes_->shown.size(), 0);
+    QCOMPARE(screens_.size(), 1);
+}
+
+void TestShell::windowState_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("normal") << "1" << int(Qt::WindowNoState) << "1";
+    QTest::newRow("maximised") << "2" << int(Qt::WindowMaximized) << "2";
+    QTest::newRow("minimised") << "0" << int(Qt::WindowMinimized) << "0";
+    QTest::newRow("not a state") << "abc" << int(Qt::WindowNoState) << "1";
+    QTest::newRow("absent") << "" << int(Qt::WindowNoState) << "1";
+}
+
+void TestShell::windowState() {
+    QFETCH(QString, stored);
+    QFETCH(int, state);
+    QFETCH(QString, written);
+    makeProject(QStringLiteral("P"));
+    WriteSettingText(QStringLiteral("frm_Principal"), QStringLiteral("Etat"), stored);
+    auto w = mainWindow();
+    QCOMPARE(int(w->windowState()), state);
+    WriteSettingText(QStringLiteral("frm_Principal"), QStringLiteral("Etat"), QStringLiteral("x"));
+    w->close();
+    QCOMPARE(ReadSettingText(QStringLiteral("frm_Principal"), QStringLiteral("Etat")), written);
+}
+
+void TestShell::colourSettings_data() {
+    QTest::addColumn<QString>("stored");  // the same text for the three keys; empty: no key
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<int>("label");
+    QTest::addColumn<int>("active");
+    QTest::newRow("no settings") << "" << 0xC08000 << 0x8000FF << 0x00FFFF;
+    QTest::newRow("stored") << "255" << 255 << 255 << 255;
+    QTest::newRow("not a number") << "rouge" << 0xC08000 << 0x8000FF << 0x00FFFF;
+    QTest::newRow("decimals") << "12.5" << 0xC08000 << 0x8000FF << 0x00FFFF;
+}
+
+void TestShell::colourSettings() {
+    QFETCH(QString, stored);
+    QFETCH(int, panel);
+    QFETCH(int, label);
+    QFETCH(int, active);
+    makeProject(QStringLiteral("P"));
+    if (!stored.isEmpty())
+        for (const QString& key : {QStringLiteral("Panel"), QStringLiteral("Label"), QStringLiteral("LabelActif")})
+            WriteSettingText(QStringLiteral("Couleurs"), key, stored);
+    PanelColour = LabelColour = ActiveLabelColour = -1;
+    auto w = mainWindow();
+    QCOMPARE(PanelColour, panel);
+    QCOMPARE(LabelColour, label);
+    QCOMPARE(ActiveLabelColour, active);
+}
+
+void TestShell::unwritableSettingsFileOnClose() {
+    makeProject(QStringLiteral("P"));
+    auto w = mainWindow();
+    QFile::remove(SettingsFilePath());
+    QVERIFY(QDir().mkpath(SettingsFilePath()));
+    w->show();
+    QVERIFY(w->close());
+    QVERIFY(!w->isVisible());
+    QCOMPARE(boxes_->shown.size(), 1);
+    QVERIFY(boxes_->last().startsWith(QStringLiteral("Impossible d'enregistrer les préférences")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dialogs
+
+void TestShell::newProjectFromMenu() {
+    const QString first = makeProject(QStringLiteral("PREMIER"));
+    auto w = mainWindow();
+    ModalScript script;
+    script.then([](QWidget* d) {
+        auto* name = Child<QLineEdit>(d, QStringLiteral("edt_NomProjet"));
+        QVERIFY(name->hasFocus());
+        QTest::keyClicks(name, QStringLiteral("abc"));
+        QCOMPARE(name->text(), QStringLiteral("ABC"));
+        CreateProjectStep(QString(), {"DUPONT", "Jean", "", "31000", "TOULOUSE"})(d);
+    });
+    Child<QAction>(w.get(), QStringLiteral("Nouveau1"))->trigger();
+    QCOMPARE(script.seen, QStringList{"Tfrm_Nouveau"});
+    QCOMPARE(boxes_->messages(), QStringList());
+    QVERIFY(!w->quitRequested());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Velmo [ABC]"));
+    QCOMPARE(CurrentProjectSetting(), ProjectsFolder() + QStringLiteral("/ABC"));
+    QCOMPARE(ProjectDatabase().fileName(), ProjectsFolder() + QStringLiteral("/ABC/Velmo.abs"));
+    QCOMPARE(LoadContactMemo(), QStringLiteral("DUPONT Jean\n31000 TOULOUSE"));
+    QCOMPARE(LabelText(w.get(), "LBL_MargeBen"), QStringLiteral("10 %"));
+    QVERIFY(QFileInfo::exists(first + QStringLiteral("/Velmo.abs")));
+}
+
+void TestShell::newProjectBadNamesKeepDialogOpen() {
+    const QString existing = makeProject(QStringLiteral("ABC"));
+    auto w = mainWindow();
+    SaveContactMemo(QStringLiteral("ancien"));
+    bool stillOpen = false;
+    ModalScript script;
+    script.then([&](QWidget* d) {
+        auto* ok = Child<QPushButton>(d, QStringLiteral("BitBtn1"));
+        ok->click();  // empty name
+        QTest::keyClicks(Child<QLineEdit>(d, QStringLiteral("edt_NomProjet")), QStringLiteral("abc"));
+        Child<QLineEdit>(d, QStringLiteral("Edit1"))->setText(QStringLiteral("NOUVEAU"));
+        ok->click();  // existing name
+        stillOpen = d->isVisible();
+        Child<QPushButton>(d, QStringLiteral("BitBtn2"))->click();
+    });
+    Child<QAction>(w.get(), QStringLiteral("Nouveau1"))->trigger();
+    QVERIFY(stillOpen);
+    QCOMPARE(boxes_->messages(), (QStringList{NameInUseMessage, NameInUseMessage}));
+    // Declining to create a project ends the program.
+    QVERIFY(w->quitRequested());
+    QCOMPARE(FolderEntries(ProjectsFolder()), QStringList{"ABC"});
+    QCOMPARE(LoadContactMemo(), QStringLiteral("ancien"));
+    QCOMPARE(CurrentProjectSetting(), existing);
+}
+
+void TestShell::newProjectEnterMovesFocus() {
+    Tfrm_Nouveau d;
+    d.show();
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    auto* name = Child<QLineEdit>(&d, QStringLiteral("edt_NomProjet"));
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Child<QLineEdit>(&d, QStringLiteral("Edit1")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    QCOMPARE(QApplication::focusWidget(), Child<QLineEdit>(&d, QStringLiteral("Edit2")));
+    QVERIFY(d.isVisible());
+    QCOMPARE(boxes_->shown.size(), 0);
+    QVERIFY(!QFileInfo::exists(ProjectsFolder()));
+}
+
+void TestShell::chooserListsAndDeletes() {
+    const QString current = makeProject(QStringLiteral("COURANT"));
+    makeProject(QStringLiteral("ANCIEN"));
+    makeProject(QStringLiteral("BETA"));
+    QFile stray(ProjectsFolder() + QStringLiteral("/notes.txt"));
+    QVERIFY(stray.open(QIODevice::WriteOnly));
+    stray.close();
+    WriteCurrentProjectSetting(current);
+    QVERIFY(LoadCurrentProject());
+
+    Tfrm_ChoixDossier d;
+    d.SetChemin(ProjectFolder);
+    d.RemplitListe();
+    auto* list = Child<QListWidget>(&d, QStringLiteral("ListBox1"));
+    auto names = [list] {
+        QStringList n;
+        for (int i = 0; i < list->count(); ++i) n << list->item(i)->text();
+        return n;
+    };
+    QCOMPARE(names(), (QStringList{"ANCIEN", "BETA", "COURANT", "notes.txt"}));
+
+    // Delete without a selection does nothing.
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(boxes_->shown.size(), 0);
+
+    list->setCurrentRow(0);
+    QCOMPARE(d.CheminListe(), ProjectsFolder() + QStringLiteral("/ANCIEN"));
+    boxes_->setNextAnswer(Dialogs::Answer::No);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(boxes_->last(), QStringLiteral("Voulez-vous supprimer le dossier ANCIEN"));
+    QCOMPARE(names().size(), 4);
+    QVERIFY(QFileInfo::exists(ProjectsFolder() + QStringLiteral("/ANCIEN/Velmo.abs")));
+
+    boxes_->setNextAnswer(Dialogs::Answer::Yes);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(names(), (QStringList{"BETA", "COURANT", "notes.txt"}));
+    QVERIFY(!QFileInfo::exists(ProjectsFolder() + QStringLiteral("/ANCIEN")));
+
+    // The open project stays, and so does the list.
+    boxes_->clear();
+    list->setCurrentRow(1);
+    boxes_->setNextAnswer(Dialogs::Answer::Yes);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(boxes_->shown.size(), 2);
+    QCOMPARE(boxes_->shown.last().first, Dialogs::Kind::Error);
+    QVERIFY(boxes_->last().contains(QStringLiteral("dossier ouvert")));
+    QCOMPARE(names(), (QStringList{"BETA", "COURANT", "notes.txt"}));
+    QVERIFY(ProjectDatabase().connected());
+    SaveContactMemo(QStringLiteral("intact"));
+
+    // Without a current project the chooser lists the projects folder.
+    Tfrm_ChoixDossier empty;
+    empty.SetChemin(QString());
+    empty.RemplitListe();
+    QCOMPARE(Child<QListWidget>(&empty, QStringLiteral("ListBox1"))->count(), 3);
+}
+
+void TestShell::ouvrir_data() {
+    QTest::addColumn<QString>("choice");  // entry to select; empty: none
+    QTest::addColumn<bool>("ok");          // OK, else cancel
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("project");  // current afterwards
+    QTest::newRow("other project") << "AUTRE" << true << "" << "AUTRE";
+    QTest::newRow("cancel") << "AUTRE" << false << "" << "COURANT";
+    QTest::newRow("OK without selection") << "" << true << "" << "COURANT";
+    QTest::newRow("stray file") << "notes.txt" << true << NotAProjectMessage << "COURANT";
+    QTest::newRow("folder without database") << "VIDE" << true << NotAProjectMessage << "COURANT";
+    QTest::newRow("damaged database") << "ABIME" << true << "Impossible d'ouvrir la base de données" << "COURANT";
+    QTest::newRow("current project again") << "COURANT" << true << "" << "COURANT";
+}
+
+void TestShell::ouvrir() {
+    QFETCH(QString, choice);
+    QFETCH(bool, ok);
+    QFETCH(QString, message);
+    QFETCH(QString, project);
+    const QString other = makeProject(QStringLiteral("AUTRE"));
+    QDir(ProjectsFolder()).mkdir(QStringLiteral("VIDE"));
+    QDir(ProjectsFolder()).mkdir(QStringLiteral("ABIME"));
+    QFile damaged(ProjectsFolder() + QStringLiteral("/ABIME/Velmo.abs"));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    QFile stray(ProjectsFolder() + QStringLiteral("/notes.txt"));
+    QVERIFY(stray.open(QIODevice::WriteOnly));
+    stray.close();
+    const QString current = makeProject(QStringLiteral("COURANT"));
+    auto w = mainWindow();
+    // Stored behind the panel's back: the refresh after opening must show it.
+    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = 4200 where cle_rubrique = 1"));
+    {
+        Database db(QStringLiteral("autre"));
+        db.setFileName(other + QStringLiteral("/Velmo.abs"));
+        db.connect();
+        Query(QStringLiteral("Update Rubriques set Total_Rubrique = 3100 where cle_rubrique = 1"), db).exec();
+    }
+
+    ModalScript script;
+    script.then([&](QWidget* d) {
+        auto* list = Child<QListWidget>(d, QStringLiteral("ListBox1"));
+        if (!choice.isEmpty()) list->setCurrentItem(list->findItems(choice, Qt::MatchExactly).value(0));
+        Child<QPushButton>(d, ok ? QStringLiteral("BBTN_OK") : QStringLiteral("BitBtn2"))->click();
+    });
+    Child<QAction>(w.get(), QStringLiteral("Ouvrir1"))->trigger();
+    QCOMPARE(script.seen, QStringList{"Tfrm_ChoixDossier"});
+
+    if (message.isEmpty()) {
+        QCOMPARE(boxes_->shown.size(), 0);
+    } else {
+        QCOMPARE(boxes_->shown.size(), 1);
+        QVERIFY2(boxes_->last().startsWith(message), qPrintable(boxes_->last()));
+    }
+    QCOMPARE(ProjectName, project);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Velmo [%1]").arg(project));
+    QCOMPARE(CurrentProjectSetting(), ProjectsFolder() + QLatin1Char('/') + project);
+    QVERIFY(ProjectDatabase().connected());
+    const bool reopened = ok && (choice == QLatin1String("AUTRE") || choice == QLatin1String("COURANT"));
+    const QString expected = project == QLatin1String("AUTRE") ? NNBSP("3 100") : (reopened ? NNBSP("4 200") : "0");
+    QCOMPARE(LabelText(w.get(), "LBL_Benefice"), expected);
+    Q_UNUSED(current);
+}
+
+void TestShell::preferencesStoreColoursAndDetails_data() {
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("Fermer") << "Fermer";
+    QTest::newRow("close button") << "close";
+    QTest::newRow("Escape") << "Escape";
+}
+
+void TestShell::preferencesStoreColoursAndDetails() {
+    QFETCH(QString, closing);
+    makeProject(QStringLiteral("P"));
+    auto w = mainWindow();
+    SaveContactMemo(QStringLiteral("DUPONT Jean"));
+    QList<QColor> answers{QColor(255, 0, 0), QColor(), QColor(0, 0, 128)};
+    SetColourChooser([&answers](QColor& chosen, QWidget*) {
+        chosen = answers.takeFirst();
+        return chosen.isValid();  // the second choice is cancelled
+    });
+    ModalScript script;
+    script.then([&](QWidget* d) {
+        QCOMPARE(Child<QPlainTextEdit>(d, QStringLiteral("Memo1"))->toPlainText(), QStringLiteral("DUPONT Jean"));
+        Child<QPushButton>(d, QStringLiteral("Button2"))->click();
+        Child<QPushButton>(d, QStringLiteral("Button3"))->click();
+        Child<QPushButton>(d, QStringLiteral("Button4"))->click();
+        Child<QPlainTextEdit>(d, QStringLiteral("Memo1"))->setPlainText(QStringLiteral("DUPONT Jean\nALBI"));
+        if (closing == QLatin1String("Fermer"))
+            Child<QPushButton>(d, QStringLiteral("Button1"))->click();
+        else if (closing == QLatin1String("close"))
+            d->close();
+        else
+            QTest::keyClick(d, Qt::Key_Escape);
+    });
+    Child<QAction>(w.get(), QStringLiteral("Prfrences1"))->trigger();
+    QCOMPARE(script.seen, QStringList{"Tfrm_preferences"});
+    QCOMPARE(boxes_->shown.size(), 0);
+    QCOMPARE(LabelColour, 0x0000FF);
+    QCOMPARE(ActiveLabelColour, DefaultActiveLabelColour);
+    QCOMPARE(PanelColour, 0x800000);
+    QCOMPARE(ReadSettingText(QStringLiteral("Couleurs"), QStringLiteral("Label")), QStringLiteral("255"));
+    QCOMPARE(ReadSettingText(QStringLiteral("Couleurs"), QStringLiteral("LabelActif")), QStringLiteral("65535"));
+    QCOMPARE(ReadSettingText(QStringLiteral("Couleurs"), QStringLiteral("Panel")), QStringLiteral("8388608"));
+    QCOMPARE(LoadContactMemo(), QStringLiteral("DUPONT Jean\nALBI"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+void TestShell::startup_data() {
+    QTest::addColumn<QString>("splash");        // "Splash"/"Auto"; "-": absent
+    QTest::addColumn<QString>("presentation");  // "Presentation"/"Affichage"; "-": absent
+    QTest::addColumn<QString>("project");       // stored project: "" none, "missing" a vanished folder
+    QTest::addColumn<QString>("newProject");    // typed in the new-project dialog; "" cancels
+    QTest::addColumn<QStringList>("modals");
+    QTest::addColumn<bool>("timed");
+    QTest::addColumn<QString>("caption");       // of the main window; "" when the program ends
+
+    QTest::newRow("first start, declined")
+        << "-" << "-" << "" << "" << QStringList{"Tfrm_SplashScreen", "Tfrm_InfosProgramme", "Tfrm_Nouveau"}
+        << false << "";
+    QTest::newRow("first start, project created")
+        << "-" << "-" << "" << "abc" << QStringList{"Tfrm_SplashScreen", "Tfrm_InfosProgramme", "Tfrm_Nouveau"}
+        << false << "Velmo [ABC]";
+    QTest::newRow("timed splash, no presentation") << "O" << "O" << "P" << "" << QStringList() << true << "Velmo [P]";
+    QTest::newRow("waiting splash, presentation")
+        << "N" << "N" << "P" << "" << QStringList{"Tfrm_SplashScreen", "Tfrm_InfosProgramme"} << false << "Velmo [P]";
+    QTest::newRow("only O counts") << "o" << "oui" << "P" << ""
+                                   << QStringList{"Tfrm_SplashScreen", "Tfrm_InfosProgramme"} << false << "Velmo [P]";
+    QTest::newRow("stored project vanished") << "O" << "O" << "missing" << "neuf" << QStringList{"Tfrm_Nouveau"}
+                                             << true << "Velmo [NEUF]";
+}
+
+void TestShell::startup() {
+    QFETCH(QString, splash);
+    QFETCH(QString, presentation);
+    QFETCH(QString, project);
+    QFETCH(QString, newProject);
+    QFETCH(QStringList, modals);
+    QFETCH(bool, timed);
+    QFETCH(QString, caption);
+    QFile::remove(SettingsFilePath());
+    if (splash != QLatin1String("-")) WriteSettingText(QStringLiteral("Splash"), QStringLiteral("Auto"), splash);
+    if (presentation != QLatin1String("-"))
+        WriteSettingText(QStringLiteral("Presentation"), QStringLiteral("Affichage"), presentation);
+    if (project == QLatin1String("missing")) {
+        const QString folder = makeProject(QStringLiteral("PERDU"));
+        QVERIFY(QDir(folder).removeRecursively());
+    } else if (!project.isEmpty()) {
+        makeProject(project);
+    }
+
+    ModalScript script;
+    for (const QString& m : modals) {
+        if (m == QLatin1String("Tfrm_Nouveau") && !newProject.isEmpty())
+            script.then(CreateProjectStep(newProject));
+        else
+            script.then(Reject);
+    }
+    QList<int> pauses;
+    bool loopRan = false;
+    bool splashHidden = false;
+    QString shownCaption;
+    bool mainVisible = false;
+    bool splashVisibleInLoop = true;
+    StartupHooks hooks;
+    hooks.pause = [&](int ms) {
+        pauses << ms;
+        splashHidden = !SplashScreen()->isVisible();
+    };
+    hooks.eventLoop = [&] {
+        loopRan = true;
+        shownCaption = MainWindow()->windowTitle();
+        mainVisible = MainWindow()->isVisible();
+        splashVisibleInLoop = SplashScreen()->isVisible();
+        MainWindow()->close();
+        return 0;
+    };
+    QCOMPARE(RunStartup(hooks), 0);
+
+    QCOMPARE(script.seen, modals);
+    QCOMPARE(pauses, timed ? QList<int>{4000} : QList<int>());
+    if (timed) QVERIFY(!splashHidden);  // shown during the pause
+    QCOMPARE(loopRan, !caption.isEmpty());
+    QCOMPARE(shownCaption, caption);
+    if (loopRan) {
+        QVERIFY(mainVisible);
+        QVERIFY(!splashVisibleInLoop);
+    }
+    QCOMPARE(SplashScreen(), nullptr);
+    QCOMPARE(MainWindow(), nullptr);
+    QVERIFY(QFileInfo(SkeletonFile()).isFile());
+    if (project == QLatin1String("missing")) {
+        QCOMPARE(boxes_->shown.size(), 1);
+        QVERIFY(boxes_->last().contains(QStringLiteral("PERDU")));
+    } else {
+        QCOMPARE(boxes_->messages(), QStringList());
+    }
+}
+
+VELMO_TEST_MAIN(TestShell)
+#include "test_shell.moc"
