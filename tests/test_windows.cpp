@@ -38,7 +38,8 @@ QTextCharFormat FormatOf(QTextDocument& doc, const QString& probe) {
 
 Qt::Alignment AlignmentOf(QTextDocument& doc, const QString& probe) {
     const QTextCursor found = doc.find(probe);
-    return found.isNull() ? Qt::Alignment() : found.block().blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    return found.isNull() ? Qt::Alignment()
+                          : found.block().blockFormat().alignment() & Qt::AlignHorizontal_Mask;
 }
 
 // Runs the dialog modally; `steps` run inside its loop. A dialog still open after a few seconds
@@ -61,7 +62,8 @@ int RunModal(QDialog& dialog, const std::function<void()>& steps = {}) {
 int RunInMainLoop(const std::function<void()>& body) {
     const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    const auto restore = qScopeGuard([quitOnClose] { QGuiApplication::setQuitOnLastWindowClosed(quitOnClose); });
+    const auto restore =
+        qScopeGuard([quitOnClose] { QGuiApplication::setQuitOnLastWindowClosed(quitOnClose); });
     QTimer start;
     start.setSingleShot(true);
     QTimer fallback;
@@ -140,47 +142,64 @@ void TestWindows::rtfText_data() {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("cp1252 escapes") << QByteArray("{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 cr\\'e8me \\'80 \\'9c}")
-                                    << QStringLiteral("café crème € œ");
-    QTest::newRow("unicode skips one") << QByteArray("{\\rtf1 caf\\u233?s}") << QStringLiteral("cafés");
-    QTest::newRow("unicode skip count") << QByteArray("{\\rtf1\\uc2 \\u8364\\'80\\'80 net}")
-                                        << QStringLiteral("€ net");
-    QTest::newRow("skip ends with group") << QByteArray("{\\rtf1\\uc3 {\\u233}xyz}") << QStringLiteral("éxyz");
+    QTest::newRow("cp1252 escapes")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 cr\\'e8me \\'80 \\'9c}")
+        << QStringLiteral("café crème € œ");
+    QTest::newRow("unicode skips one")
+        << QByteArray("{\\rtf1 caf\\u233?s}") << QStringLiteral("cafés");
+    QTest::newRow("unicode skip count")
+        << QByteArray("{\\rtf1\\uc2 \\u8364\\'80\\'80 net}") << QStringLiteral("€ net");
+    QTest::newRow("skip ends with group")
+        << QByteArray("{\\rtf1\\uc3 {\\u233}xyz}") << QStringLiteral("éxyz");
     QTest::newRow("negative unicode and pair")
         << QByteArray("{\\rtf1 \\u-10179?\\u-8694? ok}") << QStringLiteral("\U0001F60A ok");
-    QTest::newRow("paragraphs") << QByteArray("{\\rtf1 un\\par deux\\par}") << QStringLiteral("un\ndeux");
+    QTest::newRow("paragraphs") << QByteArray("{\\rtf1 un\\par deux\\par}")
+                                << QStringLiteral("un\ndeux");
     QTest::newRow("line and tab") << QByteArray("{\\rtf1 a\\line b\\tab c}")
-                                  << QStringLiteral("a") + QChar(QChar::LineSeparator) + QStringLiteral("b\tc");
-    QTest::newRow("line ends of the file are not text") << QByteArray("{\\rtf1 deux\r\nmots}")
-                                                        << QStringLiteral("deuxmots");
-    QTest::newRow("escaped symbols") << QByteArray("{\\rtf1 \\{a\\}\\\\b\\~c}")
-                                     << QStringLiteral("{a}\\b") + QChar(0xA0) + QStringLiteral("c");
-    QTest::newRow("named symbols") << QByteArray("{\\rtf1 \\bullet  \\ldblquote x\\rdblquote  \\emdash}")
-                                   << QStringLiteral("• “x” —");
+                                  << QStringLiteral("a") + QChar(QChar::LineSeparator) +
+                                         QStringLiteral("b\tc");
+    QTest::newRow("line ends of the file are not text")
+        << QByteArray("{\\rtf1 deux\r\nmots}") << QStringLiteral("deuxmots");
+    QTest::newRow("escaped symbols")
+        << QByteArray("{\\rtf1 \\{a\\}\\\\b\\~c}")
+        << QStringLiteral("{a}\\b") + QChar(0xA0) + QStringLiteral("c");
+    QTest::newRow("named symbols")
+        << QByteArray("{\\rtf1 \\bullet  \\ldblquote x\\rdblquote  \\emdash}")
+        << QStringLiteral("• “x” —");
     QTest::newRow("font and colour tables are not text")
-        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1 Times;}}"
-                      "{\\colortbl;\\red255\\green0\\blue0;}\\f0 texte}")
+        << QByteArray(
+               "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1 Times;}}"
+               "{\\colortbl;\\red255\\green0\\blue0;}\\f0 texte}")
         << QStringLiteral("texte");
-    QTest::newRow("picture skipped") << QByteArray("{\\rtf1 avant{\\pict\\pngblip\\picw10 89504e470d0a}apr\\'e8s}")
-                                     << QStringLiteral("avantaprès");
+    QTest::newRow("picture skipped")
+        << QByteArray("{\\rtf1 avant{\\pict\\pngblip\\picw10 89504e470d0a}apr\\'e8s}")
+        << QStringLiteral("avantaprès");
     QTest::newRow("ignorable destinations skipped")
-        << QByteArray("{\\rtf1{\\*\\generator Riched20 10.0;}{\\info{\\title Titre}}{\\*\\unknown {x}y}vu}")
+        << QByteArray(
+               "{\\rtf1{\\*\\generator Riched20 10.0;}{\\info{\\title Titre}}{\\*\\unknown "
+               "{x}y}vu}")
         << QStringLiteral("vu");
-    QTest::newRow("binary data skipped") << QByteArray("{\\rtf1 a{\\pict\\bin4 {}}\\}b}") << QStringLiteral("ab");
-    QTest::newRow("plain text file") << QByteArray("Bonjour\nle monde") << QStringLiteral("Bonjour\nle monde");
+    QTest::newRow("binary data skipped")
+        << QByteArray("{\\rtf1 a{\\pict\\bin4 {}}\\}b}") << QStringLiteral("ab");
+    QTest::newRow("plain text file")
+        << QByteArray("Bonjour\nle monde") << QStringLiteral("Bonjour\nle monde");
     QTest::newRow("plain cp1252 text") << QByteArray("caf\xe9") << QStringLiteral("café");
     QTest::newRow("empty") << QByteArray() << QString();
     // Damaged documents show what can be read.
-    QTest::newRow("missing closing braces") << QByteArray("{\\rtf1 {\\b gras") << QStringLiteral("gras");
-    QTest::newRow("stray closing brace keeps the rest") << QByteArray("{\\rtf1 a}} b}") << QStringLiteral("a b");
-    QTest::newRow("text after the document") << QByteArray("{\\rtf1 fin}\r\n\0 ", 15) << QStringLiteral("fin");
+    QTest::newRow("missing closing braces")
+        << QByteArray("{\\rtf1 {\\b gras") << QStringLiteral("gras");
+    QTest::newRow("stray closing brace keeps the rest")
+        << QByteArray("{\\rtf1 a}} b}") << QStringLiteral("a b");
+    QTest::newRow("text after the document")
+        << QByteArray("{\\rtf1 fin}\r\n\0 ", 15) << QStringLiteral("fin");
     QTest::newRow("truncated hex escape") << QByteArray("{\\rtf1 x\\'e") << QStringLiteral("x");
     QTest::newRow("bad hex escape") << QByteArray("{\\rtf1 x\\'zzy}") << QStringLiteral("xzzy");
     QTest::newRow("truncated control") << QByteArray("{\\rtf1 x\\") << QStringLiteral("x");
     QTest::newRow("truncated unicode") << QByteArray("{\\rtf1 x\\u") << QStringLiteral("x");
-    QTest::newRow("huge parameter") << QByteArray("{\\rtf1\\fs99999999999999999 x\\u99999999999?y}")
-                                    << QStringLiteral("xy");
-    QTest::newRow("huge binary length") << QByteArray("{\\rtf1 x\\bin999999999 abc}") << QStringLiteral("x");
+    QTest::newRow("huge parameter")
+        << QByteArray("{\\rtf1\\fs99999999999999999 x\\u99999999999?y}") << QStringLiteral("xy");
+    QTest::newRow("huge binary length")
+        << QByteArray("{\\rtf1 x\\bin999999999 abc}") << QStringLiteral("x");
 }
 
 void TestWindows::rtfText() {
@@ -205,11 +224,15 @@ void TestWindows::rtfCharacterFormats_data() {
     const QByteArray nested("{\\rtf1 {\\b gras {\\i\\ul tout}{\\fs36 grand} encore} rien}");
     QTest::newRow("bold group") << nested << "gras" << true << false << false << 12.0 << "";
     QTest::newRow("nested adds") << nested << "tout" << true << true << true << 12.0 << "";
-    QTest::newRow("sibling group restored") << nested << "grand" << true << false << false << 18.0 << "";
-    QTest::newRow("inner group ended") << nested << "encore" << true << false << false << 12.0 << "";
+    QTest::newRow("sibling group restored")
+        << nested << "grand" << true << false << false << 18.0 << "";
+    QTest::newRow("inner group ended")
+        << nested << "encore" << true << false << false << 12.0 << "";
     QTest::newRow("outer group ended") << nested << "rien" << false << false << false << 12.0 << "";
 
-    const QByteArray toggles("{\\rtf1 \\b\\i un\\b0  deux\\i0\\ul  trois\\ulnone  quatre\\ul\\b\\fs20  cinq\\plain  six}");
+    const QByteArray toggles(
+        "{\\rtf1 \\b\\i un\\b0  deux\\i0\\ul  trois\\ulnone  quatre\\ul\\b\\fs20  cinq\\plain  "
+        "six}");
     QTest::newRow("switched on") << toggles << "un" << true << true << false << 12.0 << "";
     QTest::newRow("b0") << toggles << "deux" << false << true << false << 12.0 << "";
     QTest::newRow("i0 and ul") << toggles << "trois" << false << false << true << 12.0 << "";
@@ -217,13 +240,16 @@ void TestWindows::rtfCharacterFormats_data() {
     QTest::newRow("fs20") << toggles << "cinq" << true << false << true << 10.0 << "";
     QTest::newRow("plain resets") << toggles << "six" << false << false << false << 12.0 << "";
 
-    const QByteArray colours("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue128;;}"
-                             "{\\cf2 bleu} {\\cf1 rouge} {\\cf3 auto} {\\cf9 horsTable} noir}");
+    const QByteArray colours(
+        "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue128;;}"
+        "{\\cf2 bleu} {\\cf1 rouge} {\\cf3 auto} {\\cf9 horsTable} noir}");
     QTest::newRow("cf2") << colours << "bleu" << false << false << false << 12.0 << "#000080";
     QTest::newRow("cf1") << colours << "rouge" << false << false << false << 12.0 << "#ff0000";
     QTest::newRow("auto entry") << colours << "auto" << false << false << false << 12.0 << "";
-    QTest::newRow("index out of the table") << colours << "horsTable" << false << false << false << 12.0 << "";
-    QTest::newRow("group end restores colour") << colours << "noir" << false << false << false << 12.0 << "";
+    QTest::newRow("index out of the table")
+        << colours << "horsTable" << false << false << false << 12.0 << "";
+    QTest::newRow("group end restores colour")
+        << colours << "noir" << false << false << false << 12.0 << "";
 }
 
 void TestWindows::rtfCharacterFormats() {
@@ -249,8 +275,9 @@ void TestWindows::rtfAlignment_data() {
     QTest::addColumn<QString>("probe");
     QTest::addColumn<int>("alignment");
 
-    const QByteArray doc("{\\rtf1\\pard\\qc Titre\\par\\pard Gauche\\par\\qr Droite\\par\\qj Justifie\\par"
-                         "{\\qc Groupe\\par}Apres\\par\\ql\\qc Dernier}");
+    const QByteArray doc(
+        "{\\rtf1\\pard\\qc Titre\\par\\pard Gauche\\par\\qr Droite\\par\\qj Justifie\\par"
+        "{\\qc Groupe\\par}Apres\\par\\ql\\qc Dernier}");
     QTest::newRow("centred") << doc << "Titre" << int(Qt::AlignHCenter);
     QTest::newRow("pard resets") << doc << "Gauche" << int(Qt::AlignLeft);
     QTest::newRow("right") << doc << "Droite" << int(Qt::AlignRight);
@@ -272,8 +299,10 @@ void TestWindows::rtfAlignment() {
 void TestWindows::rtfDamagedInputNeverCrashes() {
     // Cuts and byte changes of a real document, with a fixed seed so a failure can be replayed.
     const QByteArray sample(
-        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue128;}"
-        "{\\*\\generator x;}\\pard\\qc\\b\\fs32\\cf1 Bienvenue\\b0\\par\\pard\\fi-360\\li720 \\'95\\tab Caf\\'e9 "
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss "
+        "Arial;}}{\\colortbl;\\red0\\green0\\blue128;}"
+        "{\\*\\generator x;}\\pard\\qc\\b\\fs32\\cf1 Bienvenue\\b0\\par\\pard\\fi-360\\li720 "
+        "\\'95\\tab Caf\\'e9 "
         "\\u233?t\\'e9{\\pict\\bin3 abc}\\line{\\i fin}\\par}");
     const QByteArray alphabet("{}\\'0123456789abcdefu?-; ");
     QRandomGenerator random(20240611);
@@ -286,7 +315,8 @@ void TestWindows::rtfDamagedInputNeverCrashes() {
         LoadRtf(&doc, damaged);
     }
     QTextDocument deep;
-    LoadRtf(&deep, QByteArray("{\\rtf1 ") + QByteArray(200000, '{') + "profond" + QByteArray(200000, '}'));
+    LoadRtf(&deep,
+            QByteArray("{\\rtf1 ") + QByteArray(200000, '{') + "profond" + QByteArray(200000, '}'));
     QCOMPARE(deep.toPlainText(), QStringLiteral("profond"));
     QTextDocument closing;
     LoadRtf(&closing, "{\\rtf1 a" + QByteArray(100000, '}') + " b" + QByteArray(100000, '}'));
@@ -333,7 +363,8 @@ void TestWindows::splashSetting() {
     QFETCH(QString, stored);
     QFETCH(bool, clickBox);
     TempAppData app;
-    if (!stored.isEmpty()) WriteSettingText(QStringLiteral("Splash"), QStringLiteral("Auto"), stored);
+    if (!stored.isEmpty())
+        WriteSettingText(QStringLiteral("Splash"), QStringLiteral("Auto"), stored);
     Tfrm_SplashScreen splash;
     QTEST(splash.CheckBox1->isChecked(), "ticked");
     const int result = RunModal(splash, [&] {
@@ -356,7 +387,8 @@ void TestWindows::splashTimedShowWritesNothing() {
 
     // "A propos de" shows the same window modally; closing it now stores the choice.
     RunModal(splash, [&] { QTest::keyClick(splash.Button1, Qt::Key_Space); });
-    QCOMPARE(ReadSettingText(QStringLiteral("Splash"), QStringLiteral("Auto")), QStringLiteral("O"));
+    QCOMPARE(ReadSettingText(QStringLiteral("Splash"), QStringLiteral("Auto")),
+             QStringLiteral("O"));
 }
 
 void TestWindows::splashShowsTheProgramVersion() {
@@ -377,7 +409,8 @@ void TestWindows::splashUnwritableSettingsStillCloses() {
     QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.shown.first().first, Dialogs::Kind::Error);
-    QVERIFY2(boxes.last().contains(QStringLiteral("Impossible d'enregistrer")), qPrintable(boxes.last()));
+    QVERIFY2(boxes.last().contains(QStringLiteral("Impossible d'enregistrer")),
+             qPrintable(boxes.last()));
 }
 
 void TestWindows::presentationShowAndClose_data() {
@@ -397,7 +430,8 @@ void TestWindows::presentationShowAndClose() {
     QFETCH(bool, closesAtOnce);
     TempAppData app;
     DialogRecorder boxes;
-    if (!stored.isEmpty()) WriteSettingText(QStringLiteral("Presentation"), QStringLiteral("Affichage"), stored);
+    if (!stored.isEmpty())
+        WriteSettingText(QStringLiteral("Presentation"), QStringLiteral("Affichage"), stored);
     Tfrm_InfosProgramme window;
     bool stayedOpen = false;
     const int result = RunModal(window, [&] {
@@ -430,7 +464,8 @@ void TestWindows::presentationTextIsReadOnly() {
     edit->setFocus();
     const QString before = doc->toPlainText();
     QTest::keyClicks(edit, QStringLiteral("abc xyz"));
-    for (int key : {int(Qt::Key_Delete), int(Qt::Key_Backspace), int(Qt::Key_Return)}) QTest::keyClick(edit, Qt::Key(key));
+    for (int key : {int(Qt::Key_Delete), int(Qt::Key_Backspace), int(Qt::Key_Return)})
+        QTest::keyClick(edit, Qt::Key(key));
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
@@ -473,7 +508,8 @@ void TestWindows::presentationMissingDocument() {
     QCOMPARE(boxes.shown.first().first, Dialogs::Kind::Error);
     QVERIFY2(boxes.last().contains(QStringLiteral("presentation.rtf")), qPrintable(boxes.last()));
     QVERIFY(boxes.last().contains(QStringLiteral("introuvable")));
-    QCOMPARE(ReadSettingText(QStringLiteral("Presentation"), QStringLiteral("Affichage")), QString());
+    QCOMPARE(ReadSettingText(QStringLiteral("Presentation"), QStringLiteral("Affichage")),
+             QString());
     window.show();  // asked to open again: the error again, never an empty window
     QVERIFY(!window.isVisible());
     QCOMPARE(boxes.shown.size(), 2);
@@ -498,7 +534,8 @@ void TestWindows::detailsCancelKeepsStoredText() {
 void TestWindows::detailsOkStoresText_data() {
     QTest::addColumn<QString>("typed");
     QTest::newRow("empty box") << QString();
-    QTest::newRow("quotes and lines") << QStringLiteral("Martin \"l'artisan\"\n2 rue d'Alsace; DROP TABLE Parametre");
+    QTest::newRow("quotes and lines")
+        << QStringLiteral("Martin \"l'artisan\"\n2 rue d'Alsace; DROP TABLE Parametre");
 }
 
 void TestWindows::detailsOkStoresText() {
@@ -542,11 +579,13 @@ void TestWindows::updateContinueEndsProgram() {
     std::unique_ptr<ShellRecorder> shell;
     if (hooked) shell = std::make_unique<ShellRecorder>(false);
     bool aboutToQuit = false;
-    const auto seen = connect(qApp, &QCoreApplication::aboutToQuit, this, [&] { aboutToQuit = true; });
+    const auto seen =
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [&] { aboutToQuit = true; });
     int result = -2;
     const int exitCode = RunInMainLoop([&] {
         Tfrm_MajInternet update;
-        result = RunModal(update, [&] { QTest::mouseClick(update.BBTN_Continuer, Qt::LeftButton); });
+        result =
+            RunModal(update, [&] { QTest::mouseClick(update.BBTN_Continuer, Qt::LeftButton); });
     });
     disconnect(seen);
     QCOMPARE(exitCode, 0);

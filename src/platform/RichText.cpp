@@ -1,10 +1,10 @@
 #include "platform/RichText.h"
 
 #include <QColor>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QHash>
 #include <QKeyEvent>
 #include <QObject>
@@ -45,8 +45,9 @@ struct CharProps {
     int colour = 0;
     int font = -1;
     bool operator==(const CharProps& o) const {
-        return bold == o.bold && italic == o.italic && underline == o.underline && strike == o.strike &&
-               vertical == o.vertical && fontSize == o.fontSize && colour == o.colour && font == o.font;
+        return bold == o.bold && italic == o.italic && underline == o.underline &&
+               strike == o.strike && vertical == o.vertical && fontSize == o.fontSize &&
+               colour == o.colour && font == o.font;
     }
     bool operator!=(const CharProps& o) const { return !(*this == o); }
 };
@@ -68,21 +69,32 @@ struct State {
     int ucSkip = 1;
 };
 
-bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return c - 'A' + 10;
 }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
+}
 
-qreal TwipsToPixels(int twips) { return twips / 15.0; }  // 1440 twips per inch, 96 pixels per inch
+qreal TwipsToPixels(int twips) {
+    return twips / 15.0;
+}  // 1440 twips per inch, 96 pixels per inch
 
 class RtfReader {
 public:
-    RtfReader(QTextDocument* document, const QByteArray& data) : doc_(document), data_(data), cursor_(document) {}
+    RtfReader(QTextDocument* document, const QByteArray& data)
+        : doc_(document), data_(data), cursor_(document) {}
 
     void run() {
         cursor_.beginEditBlock();
@@ -91,7 +103,8 @@ public:
         const int n = data_.size();
         // A stray closing brace before the end does not end the document: find the real end.
         lastContent_ = n - 1;
-        while (lastContent_ >= 0 && (IsBlank(data_[lastContent_]) || data_[lastContent_] == '}')) --lastContent_;
+        while (lastContent_ >= 0 && (IsBlank(data_[lastContent_]) || data_[lastContent_] == '}'))
+            --lastContent_;
 
         int i = 0;
         while (i < n && !finished_) {
@@ -106,7 +119,8 @@ public:
                 i = readControl(i + 1);
             } else {
                 // Line ends are layout of the file; text outside every group is not content.
-                if (c != '\r' && c != '\n' && stack_.size() > 1) textByte(static_cast<unsigned char>(c));
+                if (c != '\r' && c != '\n' && stack_.size() > 1)
+                    textByte(static_cast<unsigned char>(c));
                 ++i;
             }
         }
@@ -239,12 +253,20 @@ private:
             resetColourEntry();
             return;
         }
-        static const QVector<QByteArray> skipped = {
-            "pict",      "object",     "info",          "stylesheet",  "header",      "headerl",
-            "headerr",   "headerf",    "footer",        "footerl",     "footerr",     "footerf",
-            "footnote",  "fldinst",    "listtable",     "listoverridetable",          "revtbl",
-            "rsidtbl",   "xmlnstbl",   "nonshppict",    "themedata",   "colorschememapping",
-            "latentstyles", "datastore", "filetbl",     "template",    "generator",   "annotation"};
+        static const QVector<QByteArray> skipped = {"pict",         "object",
+                                                    "info",         "stylesheet",
+                                                    "header",       "headerl",
+                                                    "headerr",      "headerf",
+                                                    "footer",       "footerl",
+                                                    "footerr",      "footerf",
+                                                    "footnote",     "fldinst",
+                                                    "listtable",    "listoverridetable",
+                                                    "revtbl",       "rsidtbl",
+                                                    "xmlnstbl",     "nonshppict",
+                                                    "themedata",    "colorschememapping",
+                                                    "latentstyles", "datastore",
+                                                    "filetbl",      "template",
+                                                    "generator",    "annotation"};
         if (skipped.contains(w)) {
             s.dest = Destination::Skip;
             return;
@@ -260,10 +282,14 @@ private:
         }
         if (s.dest == Destination::ColourTable) {
             const int v = std::clamp(param, 0, 255);
-            if (w == "red") colourEntry_.setRed(v);
-            else if (w == "green") colourEntry_.setGreen(v);
-            else if (w == "blue") colourEntry_.setBlue(v);
-            else return;
+            if (w == "red")
+                colourEntry_.setRed(v);
+            else if (w == "green")
+                colourEntry_.setGreen(v);
+            else if (w == "blue")
+                colourEntry_.setBlue(v);
+            else
+                return;
             colourSet_ = true;
             return;
         }
@@ -325,17 +351,28 @@ private:
         }
         // Paragraph properties.
         ParaProps& p = s.para;
-        if (w == "pard") p = ParaProps();
-        else if (w == "ql") p.align = Qt::AlignLeft;
-        else if (w == "qc") p.align = Qt::AlignHCenter;
-        else if (w == "qr") p.align = Qt::AlignRight;
-        else if (w == "qj") p.align = Qt::AlignJustify;
-        else if (w == "li") p.leftIndent = std::clamp(param, 0, 14400);
-        else if (w == "ri") p.rightIndent = std::clamp(param, 0, 14400);
-        else if (w == "fi") p.firstIndent = std::clamp(param, -14400, 14400);
-        else if (w == "sb") p.spaceBefore = std::clamp(param, 0, 14400);
-        else if (w == "sa") p.spaceAfter = std::clamp(param, 0, 14400);
-        else if (w == "tx" && p.tabStops.size() < 64) p.tabStops.append(std::clamp(param, 0, 31680));
+        if (w == "pard")
+            p = ParaProps();
+        else if (w == "ql")
+            p.align = Qt::AlignLeft;
+        else if (w == "qc")
+            p.align = Qt::AlignHCenter;
+        else if (w == "qr")
+            p.align = Qt::AlignRight;
+        else if (w == "qj")
+            p.align = Qt::AlignJustify;
+        else if (w == "li")
+            p.leftIndent = std::clamp(param, 0, 14400);
+        else if (w == "ri")
+            p.rightIndent = std::clamp(param, 0, 14400);
+        else if (w == "fi")
+            p.firstIndent = std::clamp(param, -14400, 14400);
+        else if (w == "sb")
+            p.spaceBefore = std::clamp(param, 0, 14400);
+        else if (w == "sa")
+            p.spaceAfter = std::clamp(param, 0, 14400);
+        else if (w == "tx" && p.tabStops.size() < 64)
+            p.tabStops.append(std::clamp(param, 0, 31680));
         if (s.dest == Destination::Text) livePara_ = p;
     }
 
@@ -360,8 +397,10 @@ private:
                 run_.append(c);
                 break;
             case Destination::FontTable:
-                if (c == QLatin1Char(';')) endFontName();
-                else fontName_.append(c);
+                if (c == QLatin1Char(';'))
+                    endFontName();
+                else
+                    fontName_.append(c);
                 break;
             case Destination::ColourTable:
                 if (c == QLatin1Char(';')) {
@@ -411,11 +450,13 @@ private:
         f.setBottomMargin(TwipsToPixels(p.spaceAfter));
         if (!p.tabStops.isEmpty()) {
             QList<QTextOption::Tab> tabs;
-            // Stops count from the page margin here, from where the first line starts in the layout.
+            // Stops count from the page margin here, from where the first line starts in the
+            // layout.
             for (int t : p.tabStops) {
                 const int fromLineStart = t - p.leftIndent - p.firstIndent;
                 if (fromLineStart > 0)
-                    tabs.append(QTextOption::Tab(TwipsToPixels(fromLineStart), QTextOption::LeftTab));
+                    tabs.append(
+                        QTextOption::Tab(TwipsToPixels(fromLineStart), QTextOption::LeftTab));
             }
             f.setTabPositions(tabs);
         }
@@ -505,7 +546,8 @@ protected:
             case Qt::Key_Right:
             case Qt::Key_Up:
             case Qt::Key_Down:
-                // Plain keys scroll; with modifiers they would select, which changes nothing either.
+                // Plain keys scroll; with modifiers they would select, which changes nothing
+                // either.
                 return false;
             case Qt::Key_Tab:
             case Qt::Key_Backtab:
@@ -539,9 +581,10 @@ bool LoadRtfFile(QTextEdit* edit, const QString& path) {
     edit->setReadOnly(true);
     QFile file(path);
     if (!QFileInfo(path).isFile())
-        throw VelmoError(QStringLiteral("Le document « %1 » est introuvable.\n"
-                                        "Réinstallez le logiciel pour retrouver les documents d'aide.")
-                             .arg(QDir::toNativeSeparators(path)));
+        throw VelmoError(
+            QStringLiteral("Le document « %1 » est introuvable.\n"
+                           "Réinstallez le logiciel pour retrouver les documents d'aide.")
+                .arg(QDir::toNativeSeparators(path)));
     if (!file.open(QIODevice::ReadOnly))
         throw VelmoError(QStringLiteral("Le document « %1 » ne peut pas être lu.")
                              .arg(QDir::toNativeSeparators(path)));

@@ -19,18 +19,25 @@ bool OpenUrl(const QString& target, const QUrl& url) {
 }
 }  // namespace
 
-void SetShellOpenHook(ShellOpenHook hook) { Hook() = std::move(hook); }
+void SetShellOpenHook(ShellOpenHook hook) {
+    Hook() = std::move(hook);
+}
 
-bool OpenDocument(const QString& path) { return OpenUrl(path, QUrl::fromLocalFile(path)); }
+bool OpenDocument(const QString& path) {
+    return OpenUrl(path, QUrl::fromLocalFile(path));
+}
 
-bool OpenWebSite() { return OpenUrl(WebSiteAddress, QUrl(WebSiteAddress)); }
+bool OpenWebSite() {
+    return OpenUrl(WebSiteAddress, QUrl(WebSiteAddress));
+}
 
 bool SendMail() {
     const QString address = QStringLiteral("mailto:") + SupportMailAddress;
     return OpenUrl(address, QUrl(address));
 }
 
-bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) {
+bool StartProgram(const QString& program, const QStringList& arguments,
+                  const QString& workingFolder) {
     if (Hook()) return Hook()({program, arguments, workingFolder});
     return QProcess::startDetached(program, arguments, workingFolder);
 }

@@ -11,7 +11,8 @@ extern const QString SupportMailAddress;
 bool OpenDocument(const QString& path);
 bool OpenWebSite();
 bool SendMail();  // a new mail to SupportMailAddress
-bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder);
+bool StartProgram(const QString& program, const QStringList& arguments,
+                  const QString& workingFolder);
 
 // What the desktop is asked to open: a local file path, an address ("https://...", "mailto:...")
 // or a program with its arguments and working folder.

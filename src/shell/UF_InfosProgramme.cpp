@@ -33,17 +33,20 @@ Tfrm_InfosProgramme::Tfrm_InfosProgramme(QWidget* parent) : CheckedDialog(parent
     RichEdit1->setPalette(page);
     RichEdit1->document()->setDocumentMargin(14);
     AllowOnlyNavigationKeys(RichEdit1);
-    prepare([this] { LoadRtfFile(RichEdit1, QDir(HelpFolder()).filePath(QStringLiteral("presentation.rtf"))); });
+    prepare([this] {
+        LoadRtfFile(RichEdit1, QDir(HelpFolder()).filePath(QStringLiteral("presentation.rtf")));
+    });
 
     CheckBox1 = new QCheckBox(QStringLiteral("Ne plus afficher cette présentation"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(ReadSettingText(QStringLiteral("Presentation"), QStringLiteral("Affichage")) ==
-                          QLatin1String("O"));
+    CheckBox1->setChecked(ReadSettingText(QStringLiteral("Presentation"),
+                                          QStringLiteral("Affichage")) == QLatin1String("O"));
 
     auto* mailCaption = new QLabel(QStringLiteral("Une question ? Écrivez-nous :"), this);
     LBL_Mail = new QLabel(this);
     LBL_Mail->setObjectName(QStringLiteral("LBL_Mail"));
-    LBL_Mail->setText(QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(SupportMailAddress.toHtmlEscaped()));
+    LBL_Mail->setText(
+        QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(SupportMailAddress.toHtmlEscaped()));
     LBL_Mail->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     LBL_Mail->setCursor(Qt::PointingHandCursor);
     LBL_Mail->setToolTip(QStringLiteral("Écrire un message à l'assistance"));
@@ -81,7 +84,8 @@ void Tfrm_InfosProgramme::showEvent(QShowEvent* event) {
     if (!Maj) return;
     Maj = false;
     // Closed once the show is over, so that a modal show's loop ends with it.
-    if (CheckBox1->isChecked()) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    if (CheckBox1->isChecked())
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
 void Tfrm_InfosProgramme::done(int result) {

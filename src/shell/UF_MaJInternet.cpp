@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ButtonRow.h"
 #include "platform/Colours.h"
 #include "platform/ShellOpen.h"
 #include "shell/Settings.h"
@@ -23,12 +23,14 @@ Tfrm_MajInternet::Tfrm_MajInternet(QWidget* parent) : QDialog(parent) {
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setPlainText(QStringList{
-        QStringLiteral("Nous allons vous demander de vous connecter à Internet pour vérifier la présence d'une "
+        QStringLiteral("Nous allons vous demander de vous connecter à Internet pour vérifier la "
+                       "présence d'une "
                        "mise à jour de "),
         QStringLiteral("votre logiciel."),
         QStringLiteral("Dans tous les cas, ce programme sera fermé."),
         QStringLiteral("Si une mise à jour est disponible, elle sera téléchargée et appliquée."),
-        QStringLiteral("Si pendant la mise à jour, vous décidez d'interrompre la récupération de la mise à jour, "
+        QStringLiteral("Si pendant la mise à jour, vous décidez d'interrompre la récupération de "
+                       "la mise à jour, "
                        "vous pourrez la "),
         QStringLiteral("reprendre en repassant par ce menu."),
         QStringLiteral("Si vous êtes d'accord, cliquez sur Continuer, sinon sur Fermer.")}
@@ -45,7 +47,8 @@ Tfrm_MajInternet::Tfrm_MajInternet(QWidget* parent) : QDialog(parent) {
     QPalette notice = Memo1->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         notice.setColor(group, QPalette::Base, ColourFromBgr(NoticeBackground));
-        notice.setColor(group, QPalette::Text, QColor(0x20, 0x20, 0x20));  // readable though disabled
+        notice.setColor(group, QPalette::Text,
+                        QColor(0x20, 0x20, 0x20));  // readable though disabled
     }
     Memo1->setPalette(notice);
     Memo1->document()->setDocumentMargin(8);
@@ -58,18 +61,16 @@ Tfrm_MajInternet::Tfrm_MajInternet(QWidget* parent) : QDialog(parent) {
     connect(BBTN_Continuer, &QPushButton::clicked, this, &Tfrm_MajInternet::BBTN_ContinuerClick);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BBTN_Continuer);
-    buttons->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(Memo1, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({BBTN_Continuer, BitBtn2}));
     BitBtn2->setFocus();
 }
 
-QString Tfrm_MajInternet::UpdaterProgram() { return QDir(VelmoFolder()).filePath(QStringLiteral("download.exe")); }
+QString Tfrm_MajInternet::UpdaterProgram() {
+    return QDir(VelmoFolder()).filePath(QStringLiteral("download.exe"));
+}
 
 void Tfrm_MajInternet::BBTN_ContinuerClick() {
     // The program ends whether or not the updater could be started.

@@ -31,7 +31,8 @@ void DrawClock(QPainter& p, const QPointF& centre, qreal radius) {
         const qreal a = qDegreesToRadians(h * 30.0);
         const bool quarter = h % 3 == 0;
         const qreal inner = radius - (quarter ? 16 : 10);
-        p.setPen(QPen(QColor(quarter ? 0x1d3557 : 0x9fb3c8), quarter ? 4 : 2, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(QColor(quarter ? 0x1d3557 : 0x9fb3c8), quarter ? 4 : 2, Qt::SolidLine,
+                      Qt::RoundCap));
         p.drawLine(centre + QPointF(qSin(a) * inner, -qCos(a) * inner),
                    centre + QPointF(qSin(a) * (radius - 6), -qCos(a) * (radius - 6)));
     }
@@ -40,8 +41,8 @@ void DrawClock(QPainter& p, const QPointF& centre, qreal radius) {
         p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(centre, centre + QPointF(qSin(a) * length, -qCos(a) * length));
     };
-    hand(305, radius * 0.5, 7, QColor(0x1d3557));   // ten past ten: the hour hand
-    hand(60, radius * 0.74, 4, QColor(0x1d3557));   // and the minute hand
+    hand(305, radius * 0.5, 7, QColor(0x1d3557));  // ten past ten: the hour hand
+    hand(60, radius * 0.74, 4, QColor(0x1d3557));  // and the minute hand
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xf4a261));
     p.drawEllipse(centre, 7, 7);
@@ -60,8 +61,8 @@ void DrawCoin(QPainter& p, const QPointF& centre, qreal radius) {
     p.drawEllipse(centre, radius - 7, radius - 7);
     p.setPen(QColor(0x7c4a0e));
     p.setFont(PictureFont(int(radius * 1.05), QFont::Bold));
-    p.drawText(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), Qt::AlignCenter,
-               QStringLiteral("€"));
+    p.drawText(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius),
+               Qt::AlignCenter, QStringLiteral("€"));
 }
 
 void DrawBars(QPainter& p, const QPointF& baseLeft) {
@@ -71,7 +72,8 @@ void DrawBars(QPainter& p, const QPointF& baseLeft) {
         c.setAlpha(120 + i * 45);
         p.setPen(Qt::NoPen);
         p.setBrush(c);
-        p.drawRoundedRect(QRectF(baseLeft.x() + i * 20, baseLeft.y() - heights[i], 14, heights[i]), 3, 3);
+        p.drawRoundedRect(QRectF(baseLeft.x() + i * 20, baseLeft.y() - heights[i], 14, heights[i]),
+                          3, 3);
     }
 }
 }  // namespace
@@ -118,7 +120,8 @@ QPixmap Tfrm_SplashScreen::ProductPicture(const QSize& size) {
     return pixmap;
 }
 
-Tfrm_SplashScreen::Tfrm_SplashScreen(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+Tfrm_SplashScreen::Tfrm_SplashScreen(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frm_SplashScreen"));
     setWindowTitle(QStringLiteral("V E L M O"));
     setFixedSize(639, 457);
@@ -141,11 +144,17 @@ Tfrm_SplashScreen::Tfrm_SplashScreen(QWidget* parent) : QDialog(parent, Qt::Dial
         label->setPalette(p);
         return label;
     };
-    Label6 = notice(QStringLiteral("Label6"),
-                    QStringLiteral("Ce logiciel est protégé par le droit d'auteur et les traités internationaux."));
-    Label4 = notice(QStringLiteral("Label4"),
-                    QStringLiteral("Toute reproduction ou diffusion, même partielle, sans autorisation est interdite."));
-    Label2 = new QLabel(QStringLiteral("Version ") + FileVersionText(QCoreApplication::applicationFilePath()), this);
+    Label6 =
+        notice(QStringLiteral("Label6"),
+               QStringLiteral(
+                   "Ce logiciel est protégé par le droit d'auteur et les traités internationaux."));
+    Label4 = notice(
+        QStringLiteral("Label4"),
+        QStringLiteral(
+            "Toute reproduction ou diffusion, même partielle, sans autorisation est interdite."));
+    Label2 = new QLabel(
+        QStringLiteral("Version ") + FileVersionText(QCoreApplication::applicationFilePath()),
+        this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setAlignment(Qt::AlignCenter);
     QFont versionFont = Label2->font();
@@ -154,7 +163,8 @@ Tfrm_SplashScreen::Tfrm_SplashScreen(QWidget* parent) : QDialog(parent, Qt::Dial
 
     CheckBox1 = new QCheckBox(QStringLiteral("Passer automatiquement cet écran "), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(ReadSettingText(QStringLiteral("Splash"), QStringLiteral("Auto")) == QLatin1String("O"));
+    CheckBox1->setChecked(ReadSettingText(QStringLiteral("Splash"), QStringLiteral("Auto")) ==
+                          QLatin1String("O"));
     Button1 = new QPushButton(QStringLiteral("En avant ..."), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);

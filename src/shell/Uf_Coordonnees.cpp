@@ -1,12 +1,12 @@
 #include "shell/Uf_Coordonnees.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "data/SharedQueries.h"
+#include "platform/ButtonRow.h"
 #include "platform/Guard.h"
 
 Tfrm_Coordonnees::Tfrm_Coordonnees(QWidget* parent) : CheckedDialog(parent) {
@@ -14,7 +14,8 @@ Tfrm_Coordonnees::Tfrm_Coordonnees(QWidget* parent) : CheckedDialog(parent) {
     setWindowTitle(QStringLiteral("Coordonnées de l'entrepreneur"));
     resize(377, 290);
 
-    Label2 = new QLabel(QStringLiteral("Vous pouvez modifier  les coordonnées de l'entrepreneur"), this);
+    Label2 =
+        new QLabel(QStringLiteral("Vous pouvez modifier  les coordonnées de l'entrepreneur"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);
     Memo1 = new QPlainTextEdit(this);
@@ -31,15 +32,11 @@ Tfrm_Coordonnees::Tfrm_Coordonnees(QWidget* parent) : CheckedDialog(parent) {
     connect(BitBtn1, &QPushButton::clicked, this, &Tfrm_Coordonnees::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(Label2);
     layout->addWidget(Memo1, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({BitBtn1, BitBtn2}));
 
     prepare([this] { Memo1->setPlainText(LoadContactMemo()); });
     Memo1->setFocus();
