@@ -61,8 +61,8 @@ constexpr int DesignWidth = 656;
 constexpr int DesignHeight = 435;
 constexpr int ColumnLeft = 133;
 constexpr int ColumnWidth = 393;
-constexpr int ButtonHeight = 32;
-constexpr int AmountWidth = 112;
+constexpr int ButtonHeight = 31;
+constexpr int AmountWidth = 108;
 constexpr int RightMargin = 10;
 
 const QColor AmountGreen(0, 0x80, 0);
@@ -124,28 +124,51 @@ QPixmap GuidePicture() {
     return pm;
 }
 
+// Scoped to the client area, so that the dialogs opened from the window keep the plain look.
 const char* MainStyle = R"(
-QPushButton#BBTN_Benefices, QPushButton#BBTN_Cotisations, QPushButton#BBTN_Structures,
-QPushButton#BBTN_MargeBen, QPushButton#BBTN_AchatFourniture, QPushButton#BBTN_Temps,
-QPushButton#BBTN_Coefficients, QPushButton#BBTN_TauxHoraire, QPushButton#BBTN_Synthese,
-QPushButton#BBTN_Devis, QPushButton#BBTN_DevisFacture {
+#ClientArea { background: #f3f6f4; }
+#ClientArea QPushButton {
     text-align: left; padding-left: 14px;
     border: 1px solid #a9b8c6; border-radius: 5px;
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e9eff4);
-    color: #1d2b36;
+    color: #1d2b36; font-size: 10pt;
 }
-QPushButton:hover { background: #e3f1e6; border-color: #3f8f55; }
-QPushButton:pressed { background: #cfe7d5; }
-QPushButton:focus { border: 2px solid #2e7d46; }
-QToolButton#BBTN_Guide {
-    border: 1px solid #a9b8c6; border-radius: 6px;
-    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e4efe6);
-    color: #008000; padding: 8px;
+#ClientArea QPushButton:hover { background: #e3f1e6; border-color: #3f8f55; }
+#ClientArea QPushButton:pressed { background: #cfe7d5; }
+#ClientArea QPushButton:focus { border: 2px solid #2e7d46; }
+#ClientArea QLabel {
+    color: #008000; font-weight: bold;
+    background: #ffffff; border: 1px solid #cfe0d3; border-radius: 5px; padding-right: 9px;
 }
-QToolButton#BBTN_Guide:hover { border-color: #3f8f55; background: #eaf6ec; }
-QToolButton#BBTN_Guide:focus { border: 2px solid #2e7d46; }
-QToolButton#BBTN_Guide:disabled { color: #9aa59c; }
 )";
+
+// The tall guide button: the picture above its caption, both centred.
+class GuideButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QLinearGradient bg(r.topLeft(), r.bottomLeft());
+        const bool hot = isEnabled() && (underMouse() || isDown());
+        bg.setColorAt(0, Qt::white);
+        bg.setColorAt(1, isDown() ? QColor(0xCF, 0xE7, 0xD5) : hot ? QColor(0xE3, 0xF1, 0xE6) : QColor(0xE4, 0xEF, 0xE6));
+        p.setPen(QPen(hasFocus() ? QColor(0x2E, 0x7D, 0x46) : QColor(0xA9, 0xB8, 0xC6), hasFocus() ? 2 : 1));
+        p.setBrush(bg);
+        p.drawRoundedRect(r, 6, 6);
+        const QPixmap pm = icon().pixmap(iconSize(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        const QSize ps = pm.deviceIndependentSize().toSize();
+        const int textHeight = fontMetrics().height();
+        const int top = (height() - ps.height() - 18 - textHeight) / 2;
+        p.drawPixmap((width() - ps.width()) / 2, top, pm);
+        p.setFont(font());
+        p.setPen(isEnabled() ? QColor(0, 0x80, 0) : QColor(0x9A, 0xA5, 0x9C));
+        p.drawText(QRect(0, top + ps.height() + 18, width(), textHeight), Qt::AlignCenter, text());
+    }
+};
 
 }  // namespace
 
@@ -158,9 +181,10 @@ void SetFunctionOpener(FunctionWindow window, FunctionOpener opener) {
 Tfrm_Principal::Tfrm_Principal(QWidget* parent) : QMainWindow(parent) {
     TheMainWindow = this;
     setObjectName(QStringLiteral("frm_Principal"));
-    setStyleSheet(QString::fromLatin1(MainStyle));
     central_ = new QWidget(this);
     central_->setObjectName(QStringLiteral("ClientArea"));
+    central_->setAttribute(Qt::WA_StyledBackground);
+    central_->setStyleSheet(QString::fromLatin1(MainStyle));
     setCentralWidget(central_);
     central_->installEventFilter(this);
     BuildButtons();
@@ -199,10 +223,9 @@ void Tfrm_Principal::BuildButtons() {
     BBTN_DevisFacture->setObjectName(QStringLiteral("BBTN_DevisFacture"));
     BBTN_DevisFacture->hide();
 
-    BBTN_Guide = new QToolButton(central_);
+    BBTN_Guide = new GuideButton(central_);
     BBTN_Guide->setObjectName(QStringLiteral("BBTN_Guide"));
     BBTN_Guide->setText(QStringLiteral("GUIDE"));
-    BBTN_Guide->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     BBTN_Guide->setIcon(QIcon(GuidePicture()));
     BBTN_Guide->setIconSize(QSize(96, 120));
     BBTN_Guide->setFocusPolicy(Qt::StrongFocus);
@@ -327,12 +350,14 @@ void Tfrm_Principal::PlaceWidgets() {
     // The column stretches with the window; the amounts stay on the right edge.
     const int extra = std::max(0, central_->width() - DesignWidth);
     BBTN_Guide->setGeometry(7, 16, 114, 401);
-    const std::pair<QPushButton*, int> tops[] = {
-        {BBTN_Benefices, 16},       {BBTN_Cotisations, 55}, {BBTN_Structures, 94},
-        {BBTN_MargeBen, 128},       {BBTN_AchatFourniture, 165}, {BBTN_Temps, 204},
-        {BBTN_Coefficients, 242},   {BBTN_TauxHoraire, 281}, {BBTN_Synthese, 320},
-        {BBTN_Devis, 359},          {BBTN_DevisFacture, 394}};
-    for (const auto& [b, top] : tops) b->setGeometry(ColumnLeft, top, ColumnWidth + extra, ButtonHeight);
+    // From 16 to 359 as designed, at an even pitch so that the gaps look alike.
+    QPushButton* column[] = {BBTN_Benefices, BBTN_Cotisations, BBTN_Structures,   BBTN_MargeBen,
+                             BBTN_AchatFourniture, BBTN_Temps, BBTN_Coefficients, BBTN_TauxHoraire,
+                             BBTN_Synthese,  BBTN_Devis,       BBTN_DevisFacture};
+    for (int i = 0; i < int(std::size(column)); ++i) {
+        const int top = 16 + (i * (359 - 16) + 4) / 9;
+        column[i]->setGeometry(ColumnLeft, top, ColumnWidth + extra, ButtonHeight);
+    }
     for (QLabel* l : {LBL_Benefice, LBL_Cotisations, LBL_FraisGeneraux, LBL_MargeBen, LBL_Fournitures, LBL_Temps}) {
         auto* beside = qobject_cast<QWidget*>(l->property("beside").value<QObject*>());
         l->setGeometry(central_->width() - RightMargin - AmountWidth, beside->y(), AmountWidth, ButtonHeight);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFont>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
@@ -32,6 +33,10 @@ void SetSplashScreen(Tfrm_SplashScreen* splash) { SplashRef() = splash; }
 
 int RunStartup(const StartupHooks& hooks) {
     QApplication::setApplicationName(QStringLiteral("Velmy"));
+    // The metrics of the fonts the screens were drawn with.
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("Liberation Sans"));
+    QApplication::setFont(font);
     // As an installer would: new projects are copies of this file.
     RunGuarded([] { EnsureSkeleton(); });
 
