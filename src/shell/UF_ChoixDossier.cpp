@@ -1,12 +1,12 @@
 #include "shell/UF_ChoixDossier.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ButtonRow.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "shell/Projects.h"
@@ -52,15 +52,11 @@ Tfrm_ChoixDossier::Tfrm_ChoixDossier(QWidget* parent) : QDialog(parent) {
     connect(BBTN_OK, &QPushButton::clicked, this, Guarded([this](bool) { BBTN_OKClick(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BBTN_OK);
-    buttons->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(Memo1);
     layout->addWidget(ListBox1, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({BBTN_OK, BitBtn2}));
 
     resize(329, 480);
     ListBox1->setFocus();

@@ -1,8 +1,6 @@
 #include "shell/UF_Nouveau.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,7 +10,9 @@
 
 #include "data/Errors.h"
 #include "data/SharedQueries.h"
+#include "platform/ButtonRow.h"
 #include "platform/Dialogs.h"
+#include "platform/EnterMovesFocus.h"
 #include "platform/Guard.h"
 #include "shell/Projects.h"
 #include "shell/UF_Principal.h"
@@ -64,7 +64,6 @@ Tfrm_Nouveau::Tfrm_Nouveau(QWidget* parent) : QDialog(parent) {
             l->setBuddy(e);
             form->addRow(l, e);
         }
-        e->installEventFilter(this);
         return e;
     };
     Edit1 = edit("Edit1", QStringLiteral("Nom : "), QStringLiteral("Nom"));
@@ -75,7 +74,7 @@ Tfrm_Nouveau::Tfrm_Nouveau(QWidget* parent) : QDialog(parent) {
     Edit6 = edit("Edit6", QStringLiteral("Divers : "), QStringLiteral("Divers"));
     Edit7 = edit("Edit7", QString(), QStringLiteral("Divers, ligne 2"));
     Edit8 = edit("Edit8", QString(), QStringLiteral("Divers, ligne 3"));
-    edt_NomProjet->installEventFilter(this);
+    EnterMovesFocus::install({edt_NomProjet, Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8});
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -89,11 +88,6 @@ Tfrm_Nouveau::Tfrm_Nouveau(QWidget* parent) : QDialog(parent) {
     connect(BitBtn1, &QPushButton::clicked, this, Guarded([this](bool) { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(4);
@@ -104,22 +98,10 @@ Tfrm_Nouveau::Tfrm_Nouveau(QWidget* parent) : QDialog(parent) {
     layout->addLayout(form);
     layout->addStretch();
     layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({BitBtn1, BitBtn2}));
 
     resize(sizeHint().expandedTo(QSize(334, 328)));
     edt_NomProjet->setFocus();
-}
-
-bool Tfrm_Nouveau::eventFilter(QObject* watched, QEvent* event) {
-    // Enter moves on to the next field, as in a paper form.
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void Tfrm_Nouveau::BitBtn1Click() {

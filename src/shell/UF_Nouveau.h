@@ -13,9 +13,6 @@ class Tfrm_Nouveau : public QDialog {
 public:
     explicit Tfrm_Nouveau(QWidget* parent = nullptr);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void BitBtn1Click();
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "data/SharedQueries.h"
+#include "platform/ButtonRow.h"
 #include "platform/Colours.h"
 #include "platform/Guard.h"
 #include "shell/AppState.h"
@@ -102,10 +103,7 @@ Tfrm_preferences::Tfrm_preferences(QWidget* parent) : QDialog(parent) {
     right->addSpacing(12);
     right->addWidget(Label2);
     right->addWidget(Memo1, 1);
-    auto* close = new QHBoxLayout;
-    close->addStretch();
-    close->addWidget(Button1);
-    right->addLayout(close);
+    right->addLayout(ButtonRow({Button1}));
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 12, 12);
