@@ -65,8 +65,6 @@ constexpr int ButtonHeight = 31;
 constexpr int AmountWidth = 108;
 constexpr int RightMargin = 10;
 
-const QColor AmountGreen(0, 0x80, 0);
-
 // The picture of the guide button: an open book over a coin, in the program's greens.
 QPixmap GuidePicture() {
     const qreal dpr = qApp->devicePixelRatio();
@@ -230,6 +228,7 @@ void Tfrm_Principal::BuildButtons() {
     BBTN_Guide->setIconSize(QSize(96, 120));
     BBTN_Guide->setFocusPolicy(Qt::StrongFocus);
     BBTN_Guide->setCursor(Qt::PointingHandCursor);
+    BBTN_Guide->setAttribute(Qt::WA_Hover);
     QFont guideFont(QStringLiteral("Liberation Sans"), 12);
     guideFont.setBold(true);
     BBTN_Guide->setFont(guideFont);
@@ -239,13 +238,9 @@ void Tfrm_Principal::BuildButtons() {
         auto* l = new QLabel(central_);
         l->setObjectName(QString::fromLatin1(name));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QFont f = l->font();
-        f.setBold(true);
+        QFont f = l->font();  // green and bold by the style
         f.setPointSizeF(f.pointSizeF() + 1);
         l->setFont(f);
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, AmountGreen);
-        l->setPalette(p);
         l->setProperty("beside", QVariant::fromValue<QObject*>(beside));
         return l;
     };
