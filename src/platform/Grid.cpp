@@ -67,12 +67,15 @@ protected:
         p->setPen(colour.darker(135));
         p->drawLine(rect.topRight(), rect.bottomRight());
         p->drawLine(rect.bottomLeft(), rect.bottomRight());
-        QFont f = font();
-        f.setBold(true);
-        p->setFont(f);
         p->setPen(palette().color(QPalette::ButtonText));
         const QString caption = model()->headerData(logicalIndex, Qt::Horizontal).toString();
-        p->drawText(rect.adjusted(3, 0, -3, 0), Qt::AlignCenter, caption);
+        // A caption wider than its column is drawn smaller rather than cut.
+        QFont f = font();
+        const QRect area = rect.adjusted(2, 0, -2, 0);
+        while (QFontMetrics(f).horizontalAdvance(caption) > area.width() && f.pointSizeF() > 6)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        p->setFont(f);
+        p->drawText(area, Qt::AlignCenter, caption);
         p->restore();
     }
 

@@ -1,0 +1,359 @@
+#include "inputs/Rubrics.h"
+
+#include <QDir>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "data/Database.h"
+#include "data/Errors.h"
+#include "data/Numbers.h"
+#include "data/Query.h"
+#include "inputs/Contributions.h"
+#include "shell/AppState.h"
+#include "shell/Settings.h"
+
+namespace {
+
+const QString KeyCR = QStringLiteral("CR");
+const QString KeyCC = QStringLiteral("CC");
+const QString KeyCN = QStringLiteral("CN");
+
+QString NoRoomMessage() { return QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une!"); }
+
+// A stored sum or total: empty when absent.
+QString StoredTotalText(const QString& sql, int rubric, const QString& field) {
+    Query q(sql);
+    q.bind(KeyCR, rubric);
+    q.open();
+    if (q.eof()) return QString();
+    return q.text(field);
+}
+
+}  // namespace
+
+int PeriodMultiplier(int column) {
+    static const int multipliers[] = {12, 6, 4, 2, 1};
+    return column >= MonthColumn && column <= YearColumn ? multipliers[column - MonthColumn] : 0;
+}
+
+bool NatureLine::empty() const {
+    if (named()) return false;
+    for (int a : amounts)
+        if (a != 0) return false;
+    return total == 0;
+}
+
+int NatureLine::cell(int column) const {
+    if (column >= MonthColumn && column <= YearColumn) return amounts[column - MonthColumn];
+    return column == TotalColumn ? total : 0;
+}
+
+NatureRows LoadNatures(int rubric, int category) {
+    NatureRows rows;
+    Query q(QStringLiteral("Select Nom_Nature,Montant_M,Montant_B,Montant_T,Montant_S,Montant_A,Total_Nature "
+                           "from natures where cle_rubrique = :CR and Cle_categorie = :CC order by cle_nature"));
+    q.bind(KeyCR, rubric).bind(KeyCC, category);
+    q.open();
+    // Lines beyond the grid's rows are not shown.
+    for (int k = 0; !q.eof() && k < NatureRowCount; ++k, q.next()) {
+        NatureLine& line = rows[k];
+        line.name = q.text(0);
+        for (int i = 0; i < 5; ++i) line.amounts[i] = q.integer(i + 1);
+        line.total = q.integer(6);
+    }
+    return rows;
+}
+
+void SaveNatures(const NatureRows& rows, int rubric, int category, bool& unsaved) {
+    if (!unsaved) return;
+    Transaction t;
+    Query q;
+    q.add(QStringLiteral("Update natures set Montant_M = :MM,Montant_B = :MB,Montant_T = :MT,Montant_S = :MS, "
+                         "Montant_A = :Ma, Total_Nature = :TN"));
+    q.add(QStringLiteral(" where cle_rubrique = :CR and Cle_categorie = :CC and cle_nature = :CN "));
+    q.bind(KeyCR, rubric).bind(KeyCC, category);
+    static const QString names[] = {QStringLiteral("MM"), QStringLiteral("MB"), QStringLiteral("MT"),
+                                    QStringLiteral("MS"), QStringLiteral("MA")};
+    for (int i = 0; i < NatureRowCount; ++i) {
+        const NatureLine& line = rows[i];
+        if (line.name.isEmpty()) continue;
+        q.bind(KeyCN, i + 1);
+        for (int a = 0; a < 5; ++a) q.bind(names[a], line.amounts[a]);
+        q.bind(QStringLiteral("TN"), line.total);
+        q.exec();
+    }
+    t.commit();
+    unsaved = false;
+}
+
+void DeleteNature(int key, int rubric, int category) {
+    Transaction t;
+    Query del(QStringLiteral("Delete from natures where cle_nature = :CN and cle_rubrique = :CR and Cle_categorie = :CC"));
+    del.bind(KeyCN, key).bind(KeyCR, rubric).bind(KeyCC, category);
+    del.exec();
+    Query renumber(QStringLiteral("Update Natures set cle_Nature = Cle_Nature - 1 where cle_rubrique = :CR and "
+                                  "Cle_categorie = :CC And Cle_Nature > :CN"));
+    renumber.bind(KeyCN, key).bind(KeyCR, rubric).bind(KeyCC, category);
+    renumber.exec();
+    t.commit();
+}
+
+void InsertNature(int key, int rubric, int category, const QString& name) {
+    if (name.trimmed().isEmpty()) throw VelmoError(QStringLiteral("Veuillez saisir le nom de la nature."));
+    Transaction t;
+    // A stored line without a name shows as a free row: it takes the name instead of a twin key.
+    Query existing(QStringLiteral("Select count(*) as N from natures where cle_rubrique = :CR and "
+                                  "Cle_categorie = :CC and cle_nature = :CN"));
+    existing.bind(KeyCR, rubric).bind(KeyCC, category).bind(KeyCN, key);
+    existing.open();
+    if (existing.integer(QStringLiteral("N")) > 0) {
+        Query q(QStringLiteral("Update natures set Nom_Nature = :NN, Montant_M = NULL, Montant_B = NULL, "
+                               "Montant_T = NULL, Montant_S = NULL, Montant_A = NULL, Total_Nature = NULL "
+                               "where cle_rubrique = :CR and Cle_categorie = :CC and cle_nature = :CN"));
+        q.bind(QStringLiteral("NN"), name).bind(KeyCR, rubric).bind(KeyCC, category).bind(KeyCN, key);
+        q.exec();
+    } else {
+        Query(QStringLiteral("Insert Into natures (cle_nature,cle_rubrique,Cle_categorie,Nom_Nature) values (") +
+              QString::number(key) + QLatin1Char(',') + QString::number(rubric) + QLatin1Char(',') +
+              QString::number(category) + QLatin1Char(',') + SqlQuote(name) + QLatin1Char(')'))
+            .exec();
+    }
+    t.commit();
+}
+
+int FirstFreeRow(const NatureRows& rows) {
+    for (int i = 0; i < NatureRowCount; ++i)
+        if (!rows[i].named()) return i;
+    return -1;
+}
+
+qint64 SumNatureColumn(const NatureRows& rows, int column) {
+    qint64 sum = 0;
+    for (const NatureLine& line : rows) sum += line.cell(column);
+    return sum;
+}
+
+QString RubricTotalText(int rubric) {
+    const QString t = StoredTotalText(QStringLiteral("Select * from Rubriques where cle_rubrique = :CR"), rubric,
+                                      QStringLiteral("Total_Rubrique"));
+    if (t.isEmpty()) return QStringLiteral("0");
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return FormatNumber(ok ? v : 0.0);
+}
+
+qint64 SumRubric(int rubric) {
+    Query q(QStringLiteral("Select Sum(Total_Nature) as Total_Rubrique from Natures where cle_rubrique = :CR"));
+    q.bind(KeyCR, rubric);
+    q.open();
+    return static_cast<qint64>(std::trunc(q.number(QStringLiteral("Total_Rubrique"))));
+}
+
+QString SumRubricText(int rubric) {
+    const QString t = StoredTotalText(
+        QStringLiteral("Select Sum(Total_Nature) as Total_Rubrique from Natures where cle_rubrique = :CR"), rubric,
+        QStringLiteral("Total_Rubrique"));
+    if (t.isEmpty()) return QStringLiteral("0");
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return FormatNumber(ok ? v : 0.0);
+}
+
+int CategoryTotal(int rubric, int category) {
+    Query q(QStringLiteral("Select Sum(Total_Nature) as Total_Rubrique from Natures where cle_rubrique = :CR and "
+                           "Cle_categorie = :CC"));
+    q.bind(KeyCR, rubric).bind(KeyCC, category);
+    q.open();
+    return TruncInt(q.number(QStringLiteral("Total_Rubrique")));
+}
+
+void SaveRubricTotal(int rubric, qint64 total) {
+    Query q(QStringLiteral("Update Rubriques set Total_Rubrique =:TR where cle_rubrique = :CR"));
+    q.bind(QStringLiteral("TR"), total).bind(KeyCR, rubric);
+    q.exec();
+}
+
+void SaveRubricTotal(int rubric, const QString& totalText) {
+    const double v = GroupedTextToFloat(totalText);
+    if (std::fabs(v) >= 9.0e15) throw VelmoError(QStringLiteral("Le total « %1 » est trop élevé.").arg(totalText));
+    SaveRubricTotal(rubric, static_cast<qint64>(std::trunc(v)));
+}
+
+QString LoadRubricMemo(int rubric) {
+    return StoredTotalText(QStringLiteral("Select * from Rubriques where cle_rubrique = :CR"), rubric,
+                           QStringLiteral("Memo_Rubrique"));
+}
+
+void SaveRubricMemo(int rubric, const QString& text) {
+    Query q(QStringLiteral("Update Rubriques set Memo_Rubrique =:MR where cle_rubrique = :CR"));
+    q.bind(QStringLiteral("MR"), text).bind(KeyCR, rubric);
+    q.exec();
+}
+
+int CategoryFromName(const QString& componentName) {
+    bool ok = false;
+    const int n = componentName.mid(5, 2).toInt(&ok);
+    return ok ? n : 0;
+}
+
+QString HelpPagePath(int rubric, int category) {
+    return QDir(HelpFolder()).filePath(QString::number(rubric) + QString::number(category) + QStringLiteral(".rtf"));
+}
+
+QString KnownAmountQuestion(int kind) {
+    switch (kind) {
+        case ProfitRubric:
+            return QStringLiteral("Connaissez-vous le montant du bénéfice à réaliser?");
+        case OverheadsRubric:
+            return QStringLiteral("Connaissez-vous le montant de vos frais généraux?");
+        default:
+            return QString();
+    }
+}
+
+int ParseKnownAmount(const QString& typed) {
+    bool ok = false;
+    const int v = typed.trimmed().toInt(&ok);
+    if (!ok) throw VelmoError(QStringLiteral("Le montant saisi est incorrect!"));
+    return v;
+}
+
+void StoreKnownAmount(int kind, const QString& typed) {
+    if (kind != ProfitRubric && kind != OverheadsRubric) return;
+    const int amount = ParseKnownAmount(typed);
+    const int category = kind == ProfitRubric ? ProfitEstimateCategory : OverheadsEstimateCategory;
+    const QString label = kind == ProfitRubric ? QStringLiteral("Bénéfice estimé") : QStringLiteral("Frais généraux estimés");
+
+    Transaction t;
+    SaveRubricTotal(kind, amount);
+    Query find(QStringLiteral("Select * from Natures where cle_rubrique = :CR and cle_categorie = :CC and "
+                              "velmo_fold(nom_nature) = velmo_fold(:NN) order by cle_nature"));
+    find.bind(KeyCR, kind).bind(KeyCC, category).bind(QStringLiteral("NN"), label);
+    find.open();
+    if (find.eof()) {
+        Query last(QStringLiteral("Select max(cle_nature) as total from natures where cle_rubrique = :CR and "
+                                  "cle_categorie = :CC"));
+        last.bind(KeyCR, kind).bind(KeyCC, category);
+        last.open();
+        const int key = last.integer(QStringLiteral("Total")) + 1;
+        Query ins(QStringLiteral("Insert into Natures (cle_rubrique,cle_categorie,cle_nature,nom_nature,montant_A,"
+                                 "total_Nature) values (:CR,:CC,:CN,:NN,:MA,:MA)"));
+        ins.bind(KeyCR, kind).bind(KeyCC, category).bind(KeyCN, key).bind(QStringLiteral("NN"), label);
+        ins.bind(QStringLiteral("MA"), amount);
+        ins.exec();
+    } else {
+        const int key = find.integer(QStringLiteral("cle_nature"));
+        Query upd(QStringLiteral("Update Natures set Montant_A = :MA, Total_Nature = :MA where cle_rubrique = :CR "
+                                 "and cle_categorie = :CC and cle_nature = :CN"));
+        upd.bind(QStringLiteral("MA"), amount).bind(KeyCR, kind).bind(KeyCC, category).bind(KeyCN, key);
+        upd.exec();
+    }
+    t.commit();
+    if (kind == ProfitRubric)
+        ProfitTotal = amount;
+    else
+        OverheadsTotal = amount;
+}
+
+int GaugePercent(qint64 progress, qint64 maximum) {
+    if (maximum <= 0 || progress <= 0) return 0;
+    if (progress >= maximum) return 100;
+    return static_cast<int>(progress * 100 / maximum);
+}
+
+RubricSheet::RubricSheet(int rubric, int category) : rubric_(rubric) {
+    const QString stored = StoredTotalText(QStringLiteral("Select * from Rubriques where cle_rubrique = :CR"), rubric,
+                                           QStringLiteral("Total_Rubrique"));
+    bool ok = false;
+    const double v = stored.toDouble(&ok);
+    // As the screen shows it ("%.0n").
+    rubricTotal_ = ok && std::isfinite(v) ? static_cast<qint64>(std::round(v)) : 0;
+    load(category);
+}
+
+void RubricSheet::load(int category) {
+    category_ = category;
+    rows_ = LoadNatures(rubric_, category);
+    categoryTotal_ = SumNatureColumn(rows_, TotalColumn);
+}
+
+void RubricSheet::save() { SaveNatures(rows_, rubric_, category_, unsaved_); }
+
+void RubricSheet::selectCategory(int category) {
+    save();
+    load(category);
+}
+
+bool RubricSheet::typeAmount(int row, int column, const QString& text) {
+    if (row < 0 || row >= NatureRowCount || PeriodMultiplier(column) == 0) return false;
+    unsaved_ = true;
+    NatureLine& line = rows_[row];
+    if (line.name.isEmpty()) {
+        line.amounts.fill(0);
+        line.total = 0;
+        return false;
+    }
+    QString t = StripGroupSpaces(text.trimmed());
+    qint64 value = 0;
+    if (!t.isEmpty() && t != QLatin1String("-")) {
+        bool ok = false;
+        value = t.toLongLong(&ok);
+        if (!ok) throw VelmoError(QStringLiteral("« %1 » n'est pas un montant en euros entiers.").arg(text));
+    }
+    if (deductions()) value = -std::llabs(value);
+    const qint64 yearly = value * PeriodMultiplier(column);
+    if (std::llabs(yearly) > MaxNatureTotal)
+        throw VelmoError(QStringLiteral("Le montant annuel d'une nature ne peut pas dépasser %1 euros.")
+                             .arg(FormatNumber(MaxNatureTotal)));
+    const qint64 oldCategory = categoryTotal_;
+    line.amounts.fill(0);
+    line.amounts[column - MonthColumn] = static_cast<int>(value);
+    line.total = static_cast<int>(yearly);
+    save();
+    categoryTotal_ = SumNatureColumn(rows_, TotalColumn);
+    rubricTotal_ += categoryTotal_ - oldCategory;
+    return true;
+}
+
+int RubricSheet::checkRoomForNature() const {
+    const int r = FirstFreeRow(rows_);
+    if (r < 0) throw VelmoError(NoRoomMessage());
+    return r;
+}
+
+int RubricSheet::addNature(const QString& name) {
+    const int r = checkRoomForNature();
+    InsertNature(r + 1, rubric_, category_, name);
+    rows_[r] = NatureLine();
+    rows_[r].name = name;
+    return r;
+}
+
+void RubricSheet::deleteNature(int key) {
+    {
+        Transaction t;
+        save();
+        DeleteNature(key, rubric_, category_);
+        t.commit();
+    }
+    load(category_);
+    rubricTotal_ = SumRubric(rubric_);
+}
+
+int RubricSheet::close(const QString& memo) {
+    Transaction t;
+    save();
+    SaveRubricTotal(rubric_, rubricTotal_);
+    const int total = TruncInt(static_cast<double>(rubricTotal_));
+    if (rubric_ == ProfitRubric && total == 0) ClearContributions();
+    SaveRubricMemo(rubric_, memo);
+    t.commit();
+    if (rubric_ == ProfitRubric) {
+        ProfitTotal = total;
+        if (total == 0) ContributionsTotal = 0;
+    } else {
+        OverheadsTotal = total;
+    }
+    return total;
+}

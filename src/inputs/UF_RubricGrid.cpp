@@ -1,0 +1,440 @@
+#include "inputs/UF_RubricGrid.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "data/Numbers.h"
+#include "inputs/UF_Graphique.h"
+#include "inputs/UF_SaisieNature.h"
+#include "platform/Colours.h"
+#include "platform/Dialogs.h"
+#include "platform/Grid.h"
+#include "platform/Guard.h"
+#include "platform/RichText.h"
+#include "shell/AppState.h"
+
+namespace {
+
+constexpr int HeaderHeight = 22;
+constexpr int RowHeight = 20;
+
+// A small waste bin, drawn once.
+QIcon WasteBinIcon() {
+    static QIcon icon = [] {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(90, 90, 90), 1.2));
+        p.setBrush(QColor(200, 40, 40));
+        p.drawRect(QRectF(3.5, 4.5, 9, 10));
+        p.drawLine(QPointF(2, 3.5), QPointF(14, 3.5));
+        p.drawLine(QPointF(6.5, 1.5), QPointF(9.5, 1.5));
+        p.setPen(QPen(QColor(255, 230, 230), 1));
+        for (double x : {6.0, 8.0, 10.0}) p.drawLine(QPointF(x, 6.5), QPointF(x, 12.5));
+        return QIcon(pm);
+    }();
+    return icon;
+}
+
+QLineEdit* TotalField(QWidget* parent, const QString& name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setFixedWidth(130);
+    QFont f = e->font();
+    f.setBold(true);
+    e->setFont(f);
+    return e;
+}
+
+QPushButton* Button(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+void PrepareNatureGrid(Grid* grid, bool negativeAmounts) {
+    QVector<GridColumn> cols;
+    GridColumn name = GridColumn::text(QStringLiteral("NATURES"), 200, false);
+    cols << name;
+    for (const char* caption : {"MEN", "BIM", "TRI", "SEM", "ANN"}) {
+        GridColumn c = GridColumn::integer(QString::fromLatin1(caption), 50);
+        c.allowNegative = negativeAmounts;
+        cols << c;
+    }
+    cols << GridColumn::integer(QStringLiteral("MONTANT"), 60, false);
+    grid->setColumns(cols);
+    grid->setRowCount(0);
+    grid->setRowCount(NatureRowCount);
+    grid->setAllHeadersColour(ColourFromBgr(ReadOnlyColumnColour));
+    grid->setColumnColour(TotalColumn, ColourFromBgr(TotalCellColour));
+}
+
+void PrepareRecapGrid(Grid* grid) {
+    grid->clearRows();
+    grid->setRowCount(0);
+    grid->setRowCount(6);
+    grid->setColumnWidths({450, 75});
+    grid->setAllHeadersColour(ColourFromBgr(ReadOnlyColumnColour));
+}
+
+void ColourCategoryLabels(QWidget* window, int category) {
+    const auto labels = window->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        const QString name = label->objectName();
+        if (name.left(5).toUpper() != QLatin1String("LABEL")) continue;
+        const bool active = CategoryFromName(name) == category;
+        SetLabelColour(label, ColourFromBgr(active ? ActiveLabelColour : LabelColour));
+    }
+}
+
+void LoadHelpPage(QTextEdit* view, int rubric, int category) {
+    view->clear();
+    try {
+        LoadRtfFile(view, HelpPagePath(rubric, category));
+    } catch (const std::exception& e) {
+        Dialogs::ShowError(ErrorText(e), view->window());
+    }
+}
+
+// A category caption of the left panel: a click, Space or Enter selects it.
+class CategoryLabel : public QLabel {
+public:
+    CategoryLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(caption);
+        setContentsMargins(6, 3, 6, 3);
+    }
+    std::function<void()> onClick;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && onClick) onClick();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+            case Qt::Key_Space:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (onClick) onClick();
+                return;
+            default:
+                QLabel::keyPressEvent(event);
+        }
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter p(this);
+        p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+};
+
+RubricScreen::RubricScreen(const RubricScreenSpec& spec, QWidget* parent) : QDialog(parent), spec_(spec) {
+    setWindowTitle(spec.caption);
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+
+    // Category panel.
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedWidth(150);
+    SetBackgroundColour(Panel2, ColourFromBgr(PanelColour));
+    auto* panelLayout = new QVBoxLayout(Panel2);
+    panelLayout->setContentsMargins(10, 18, 10, 18);
+    panelLayout->setSpacing(10);
+    QFont labelFont = font();
+    labelFont.setBold(true);
+    labelFont.setPixelSize(15);
+    for (int k = 1; k <= spec.categories.size(); ++k) {
+        auto* label = new CategoryLabel(spec.categories[k - 1], Panel2);
+        label->setObjectName(QStringLiteral("Label%1").arg(k));
+        label->setFont(labelFont);
+        label->onClick = Guarded([this, label] { Label1Click(label); });
+        categoryLabels << label;
+        panelLayout->addWidget(label);
+    }
+    panelLayout->addStretch();
+
+    // Grid and its delete panel.
+    Grille = new Grid(this);
+    Grille->setObjectName(QStringLiteral("Grille"));
+    Grille->setAccessibleName(QStringLiteral("Natures"));
+    PrepareNatureGrid(Grille, spec.negativeAmounts);
+    Grille->horizontalHeader()->setFixedHeight(HeaderHeight);
+    Grille->verticalHeader()->setDefaultSectionSize(RowHeight);
+    Grille->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grille->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    int gridWidth = 2 * Grille->frameWidth();
+    for (int c = 0; c < NatureColumnCount; ++c) gridWidth += Grille->columnWidth(c);
+    const int gridHeight = 2 * Grille->frameWidth() + HeaderHeight + NatureRowCount * RowHeight;
+    Grille->setFixedSize(gridWidth, gridHeight);
+    Grille->setAfterEdit([this](int col, int row, const QString& value) { GrilleAfterEdit(col, row, value); });
+
+    PN_Suppression = new QFrame(this);
+    PN_Suppression->setObjectName(QStringLiteral("PN_Suppression"));
+    PN_Suppression->setFixedSize(26, gridHeight);
+    SetBackgroundColour(PN_Suppression, QColor(255, 255, 128));
+    for (int k = 1; k <= NatureRowCount; ++k) {
+        auto* b = new QToolButton(PN_Suppression);
+        b->setObjectName(QStringLiteral("SB_Suppr%1").arg(k));
+        b->setIcon(WasteBinIcon());
+        b->setAutoRaise(true);
+        b->setGeometry(3, Grille->frameWidth() + HeaderHeight + (k - 1) * RowHeight + 1, 20, RowHeight - 2);
+        b->setAccessibleName(QStringLiteral("Supprimer la nature %1").arg(k));
+        b->setToolTip(QStringLiteral("Supprimer cette nature"));
+        connect(b, &QToolButton::clicked, this, Guarded([this, b] { SB_Suppr1Click(b); }));
+        SB_Suppr << b;
+    }
+    // The help page keeps its place when the delete panel comes and goes.
+    QSizePolicy keep = PN_Suppression->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    PN_Suppression->setSizePolicy(keep);
+    PN_Suppression->hide();
+
+    // Totals.
+    LBL_Categorie = new QLabel(this);
+    LBL_Categorie->setObjectName(QStringLiteral("LBL_Categorie"));
+    Edt_Tot_Categorie = TotalField(this, QStringLiteral("Edt_Tot_Categorie"));
+    LBL_Categorie->setBuddy(Edt_Tot_Categorie);
+    Lbl_Total = new QLabel(spec.totalCaption, this);
+    Lbl_Total->setObjectName(spec.rubric == ProfitRubric ? QStringLiteral("Lbl_TotBen") : QStringLiteral("Lbl_TotFrais"));
+    Edt_Total = TotalField(this, QStringLiteral("Edt_Total"));
+    Lbl_Total->setBuddy(Edt_Total);
+    Edt_Total->setAccessibleName(spec.totalCaption);
+
+    // Commands.
+    BitBtn2 = Button(this, QStringLiteral("BitBtn2"), QStringLiteral("Ajouter une nature"));
+    BitBtn3 = Button(this, QStringLiteral("BitBtn3"), QStringLiteral("Supprimer une nature"));
+    BBTN_Graphique = Button(this, QStringLiteral("BBTN_Graphique"), QStringLiteral("Graphique"));
+    BitBtn1 = Button(this, QStringLiteral("BitBtn1"), QStringLiteral("&Fermer"));
+    connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, Guarded([this] { BitBtn3Click(); }));
+    connect(BBTN_Graphique, &QPushButton::clicked, this, Guarded([this] { BBTN_GraphiqueClick(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Help page and notes.
+    RE_Expl = new QTextEdit(this);
+    RE_Expl->setObjectName(QStringLiteral("RE_Expl"));
+    RE_Expl->setReadOnly(true);
+    RE_Expl->setAccessibleName(QStringLiteral("Aide de la catégorie"));
+    AllowOnlyNavigationKeys(RE_Expl);
+    Lbl_Notes = new QLabel(QStringLiteral("Notes globales"), this);
+    Lbl_Notes->setObjectName(QStringLiteral("Lbl_Notes"));
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setTabChangesFocus(true);
+    Lbl_Notes->setBuddy(Memo1);
+
+    // Layout: panel | grid, totals, commands, notes | help page.
+    auto* gridRow = new QHBoxLayout;
+    gridRow->setSpacing(2);
+    gridRow->addWidget(Grille, 0, Qt::AlignTop);
+    gridRow->addWidget(PN_Suppression, 0, Qt::AlignTop);
+    gridRow->addStretch();
+
+    auto* totals = new QGridLayout;
+    totals->setHorizontalSpacing(10);
+    totals->addWidget(LBL_Categorie, 0, 0);
+    totals->addWidget(Edt_Tot_Categorie, 0, 1);
+    totals->addWidget(Lbl_Total, 1, 0);
+    totals->addWidget(Edt_Total, 1, 1);
+    totals->setColumnStretch(2, 1);
+    QFont totalFont = Lbl_Total->font();
+    totalFont.setBold(true);
+    Lbl_Total->setFont(totalFont);
+
+    buttonRow_ = new QHBoxLayout;
+    buttonRow_->addWidget(BitBtn2);
+    buttonRow_->addWidget(BitBtn3);
+    buttonRow_->addWidget(BBTN_Graphique);
+    buttonRow_->addStretch();
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(8);
+    left->addLayout(gridRow);
+    left->addLayout(totals);
+    left->addLayout(buttonRow_);
+    left->addSpacing(6);
+    left->addWidget(Lbl_Notes);
+    left->addWidget(Memo1, 1);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(14);
+    top->addLayout(left, 0);
+    top->addWidget(RE_Expl, 1);
+
+    bottomStrip_ = new QWidget(this);
+    bottomStrip_->setObjectName(QStringLiteral("PN_Bas"));
+    bottomStrip_->setFixedHeight(32);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(bottomStrip_, 1);
+    bottom->addWidget(BitBtn1);
+
+    auto* content = new QVBoxLayout;
+    content->setContentsMargins(14, 12, 14, 12);
+    content->addLayout(top, 1);
+    content->addLayout(bottom);
+
+    auto* main = new QHBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addWidget(Panel2);
+    main->addLayout(content, 1);
+
+    setTabOrder(Grille, BitBtn2);
+    setTabOrder(BitBtn2, BitBtn3);
+    setTabOrder(BitBtn3, BBTN_Graphique);
+    setTabOrder(BBTN_Graphique, Memo1);
+    setTabOrder(Memo1, RE_Expl);
+    setTabOrder(RE_Expl, BitBtn1);
+    resize(1100, 700);
+
+    // The screen opens on the first category; the first show moves to the opening category.
+    sheet_ = std::make_unique<RubricSheet>(spec.rubric, 1);
+    LabelActif = categoryLabels.value(0);
+    ColourCategoryLabels(this, 1);
+    showGrid();
+    LoadHelpPage(RE_Expl, spec.rubric, 1);
+    Edt_Total->setText(RubricTotalText(spec.rubric));
+    Edt_Tot_Categorie->setText(FormatNumber(static_cast<double>(sheet_->categoryTotal())));
+    LBL_Categorie->setText(QStringLiteral("Total ") + spec.categories.value(0));
+    Memo1->setPlainText(LoadRubricMemo(spec.rubric));
+    Grille->setCurrentCell(0, MonthColumn);
+}
+
+RubricScreen::~RubricScreen() = default;
+
+int RubricScreen::activeCategory() const { return sheet_->category(); }
+
+void RubricScreen::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!firstTime_) return;
+    firstTime_ = false;
+    RunGuarded([this] { selectCategory(spec_.openingCategory); });
+    Grille->setFocus();
+}
+
+void RubricScreen::selectCategory(int category) {
+    if (category >= 1 && category <= categoryLabels.size()) Label1Click(categoryLabels[category - 1]);
+}
+
+void RubricScreen::Label1Click(QLabel* label) {
+    PN_Suppression->hide();
+    Grille->commitEdit();
+    const int category = CategoryFromName(label->objectName());
+    sheet_->selectCategory(category);
+    LabelActif = label;
+    showGrid();
+    LoadHelpPage(RE_Expl, spec_.rubric, category);
+    ColourCategoryLabels(this, category);
+    LBL_Categorie->setText(QStringLiteral("Total ") + label->text());
+    showTotals();
+    categorySelected(category);
+}
+
+void RubricScreen::GrilleAfterEdit(int col, int row, const QString& value) {
+    // The row and the totals show what the sheet holds, also when the amount was refused.
+    struct Refresh {
+        RubricScreen* screen;
+        int row;
+        ~Refresh() {
+            screen->showRow(row);
+            screen->showTotals();
+        }
+    } refresh{this, row};
+    sheet_->typeAmount(row, col, value);
+}
+
+void RubricScreen::BitBtn2Click() {
+    Grille->commitEdit();
+    sheet_->checkRoomForNature();
+    QString name;
+    if (!AskNatureName(&name, this)) return;
+    const int row = sheet_->addNature(name);
+    showRow(row);
+    Grille->setCurrentCell(row, MonthColumn);
+    Grille->setFocus();
+}
+
+void RubricScreen::BitBtn3Click() {
+    Dialogs::ShowInfo(QStringLiteral("Pour supprimer une nature, cliquez sur la petite poubelle à droite."), this);
+    placeDeleteButtons();
+    PN_Suppression->show();
+}
+
+void RubricScreen::SB_Suppr1Click(QToolButton* button) {
+    struct Hide {
+        QWidget* panel;
+        ~Hide() { panel->hide(); }
+    } hide{PN_Suppression};
+    Grille->commitEdit();
+    const int key = button->objectName().mid(8, 2).toInt();
+    const QString name = sheet_->row(key - 1).name.trimmed();
+    if (!Dialogs::AskYesNoWarning(QStringLiteral("Êtes-vous sur de vouloir supprimer la nature ") + name, this)) return;
+    sheet_->deleteNature(key);
+    showGrid();
+    showTotals();
+}
+
+void RubricScreen::BBTN_GraphiqueClick() {
+    Grille->commitEdit();
+    QVector<Tfrm_Graphique::Bar> bars;
+    for (int k = 1; k <= spec_.chartBars && k <= spec_.categories.size(); ++k)
+        bars.append({spec_.categories[k - 1], CategoryTotal(spec_.rubric, k)});
+    Tfrm_Graphique chart(this);
+    chart.setDistribution(spec_.chartTitle + Edt_Total->text() + QStringLiteral(" euros"), sheet_->rubricTotal(), bars);
+    chart.exec();
+}
+
+void RubricScreen::done(int result) {
+    if (!closed_) {
+        closed_ = true;
+        RunGuarded([this] {
+            Grille->commitEdit();
+            sheet_->close(Memo1->toPlainText());
+        });
+    }
+    QDialog::done(result);
+}
+
+void RubricScreen::showRow(int row) {
+    const NatureLine& line = sheet_->row(row);
+    if (line.empty()) {
+        for (int c = 0; c < NatureColumnCount; ++c) Grille->setCells(c, row, QString());
+    } else {
+        Grille->setCells(NameColumn, row, line.name);
+        for (int c = MonthColumn; c <= TotalColumn; ++c) Grille->setCells(c, row, QString::number(line.cell(c)));
+    }
+    if (row < SB_Suppr.size()) SB_Suppr[row]->setVisible(line.named());
+}
+
+void RubricScreen::showGrid() {
+    Grille->commitEdit();
+    for (int r = 0; r < NatureRowCount; ++r) showRow(r);
+}
+
+void RubricScreen::showTotals() {
+    Edt_Tot_Categorie->setText(FormatNumber(static_cast<double>(sheet_->categoryTotal())));
+    Edt_Total->setText(FormatNumber(static_cast<double>(sheet_->rubricTotal())));
+}
+
+void RubricScreen::placeDeleteButtons() {
+    for (int k = 0; k < SB_Suppr.size(); ++k) SB_Suppr[k]->setVisible(sheet_->row(k).named());
+}

@@ -1,0 +1,99 @@
+#pragma once
+#include <QDialog>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+
+#include "inputs/Rubrics.h"
+
+class Grid;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTextEdit;
+class QToolButton;
+
+// Nature grid: NATURES, MEN, BIM, TRI, SEM, ANN, MONTANT; 17 empty rows, grey headers, yellow totals.
+void PrepareNatureGrid(Grid* grid, bool negativeAmounts = false);
+// Recap grid of the billing screens: 6 empty rows, columns 450 and 75 wide, grey headers.
+void PrepareRecapGrid(Grid* grid);
+// Gives the labels "Label<n>" of a window the label colour, the one of `category` the active colour.
+void ColourCategoryLabels(QWidget* window, int category);
+// Shows a category's help page; a missing page is reported and leaves the view empty.
+void LoadHelpPage(QTextEdit* view, int rubric, int category);
+
+// What tells the profit and the overheads screens apart.
+struct RubricScreenSpec {
+    int rubric = ProfitRubric;
+    QString caption;            // window caption before the launcher sets its title
+    QStringList categories;     // caption of Label1, Label2, ...
+    QString totalCaption;       // "Total Bénéfice"
+    int openingCategory = 1;    // shown from the first show on
+    bool negativeAmounts = false;
+    QString chartTitle;         // followed by the rubric total and " euros"
+    int chartBars = 8;
+};
+
+// A rubric screen: category labels on the left, the nature grid of the selected category with
+// its delete buttons, the totals, the help page and the rubric notes. Every typed amount is
+// stored at once; closing stores the rubric total and the notes.
+class RubricScreen : public QDialog {
+    Q_OBJECT
+public:
+    RubricScreen(const RubricScreenSpec& spec, QWidget* parent = nullptr);
+    ~RubricScreen() override;
+
+    RubricSheet& sheet() { return *sheet_; }
+    int activeCategory() const;
+    // The category selection flow, as a click on the category's label.
+    void selectCategory(int category);
+
+    QFrame* Panel2;
+    QVector<QLabel*> categoryLabels;  // Label1..
+    QLabel* LabelActif = nullptr;
+    Grid* Grille;
+    QFrame* PN_Suppression;
+    QVector<QToolButton*> SB_Suppr;  // SB_Suppr1..SB_Suppr17
+    QLabel* LBL_Categorie;
+    QLineEdit* Edt_Tot_Categorie;
+    QLabel* Lbl_Total;
+    QLineEdit* Edt_Total;
+    QTextEdit* RE_Expl;
+    QLabel* Lbl_Notes;
+    QPlainTextEdit* Memo1;
+    QPushButton* BitBtn2;  // add
+    QPushButton* BitBtn3;  // delete
+    QPushButton* BBTN_Graphique;
+    QPushButton* BitBtn1;  // close
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    // After a category was selected (screens add their own touch).
+    virtual void categorySelected(int category) {}
+    QHBoxLayout* buttonRow() const { return buttonRow_; }
+    QWidget* bottomStrip() const { return bottomStrip_; }
+
+private:
+    void Label1Click(QLabel* label);
+    void GrilleAfterEdit(int col, int row, const QString& value);
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void SB_Suppr1Click(QToolButton* button);
+    void BBTN_GraphiqueClick();
+
+    void showRow(int row);
+    void showGrid();
+    void showTotals();
+    void placeDeleteButtons();
+
+    RubricScreenSpec spec_;
+    std::unique_ptr<RubricSheet> sheet_;
+    bool firstTime_ = true;
+    bool closed_ = false;
+    QHBoxLayout* buttonRow_;
+    QWidget* bottomStrip_;
+};

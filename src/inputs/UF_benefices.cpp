@@ -1,0 +1,22 @@
+#include "inputs/UF_benefices.h"
+
+namespace {
+RubricScreenSpec ProfitScreenSpec() {
+    RubricScreenSpec s;
+    s.rubric = ProfitRubric;
+    s.caption = QStringLiteral("Bénéfice");
+    s.categories = {QStringLiteral("Maison"),   QStringLiteral("Voiture"), QStringLiteral("Enfants"),
+                    QStringLiteral("Madame"),   QStringLiteral("Monsieur"), QStringLiteral("Famille"),
+                    QStringLiteral("Animaux"),  QStringLiteral("Divers"),  QStringLiteral("A déduire")};
+    s.totalCaption = QStringLiteral("Total Bénéfice");
+    s.openingCategory = ProfitEstimateCategory;
+    s.negativeAmounts = true;
+    s.chartTitle = QStringLiteral("Répartition du bénéfice d'un montant de ");
+    s.chartBars = 8;  // no bar for the deductions
+    return s;
+}
+}  // namespace
+
+Tfrm_Benefices::Tfrm_Benefices(QWidget* parent) : RubricScreen(ProfitScreenSpec(), parent) {
+    setObjectName(QStringLiteral("frm_Benefices"));
+}
