@@ -18,6 +18,7 @@
 #include <exception>
 
 #include "data/Errors.h"
+#include "inputs/UF_InputsLauncher.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ShellOpen.h"
@@ -48,8 +49,12 @@ int ExecDialog(QWidget* parent) {
     return result;
 }
 
+// The screens of the functions that exist; tests may replace them with SetFunctionOpener.
 QHash<int, FunctionOpener>& Openers() {
-    static QHash<int, FunctionOpener> openers;
+    static QHash<int, FunctionOpener> openers{
+        {static_cast<int>(FunctionWindow::Profit), OpenProfitFunction},
+        {static_cast<int>(FunctionWindow::Overheads), OpenOverheadsFunction},
+    };
     return openers;
 }
 
