@@ -13,7 +13,9 @@ void OpenRubricFunction(int rubric, QWidget* parent, const QString& caption) {
     if (RubricTotalText(rubric) == QLatin1String("0") && AskKnownAmount(rubric, parent)) return;
     auto screen = std::make_unique<Screen>(parent);
     screen->setWindowTitle(caption);
-    screen->showMaximized();
+    // Maximised through its state, not showMaximized(): a dialog already visible when exec()
+    // starts would not become modal.
+    screen->setWindowState(screen->windowState() | Qt::WindowMaximized);
     screen->exec();
 }
 }  // namespace
