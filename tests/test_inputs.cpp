@@ -23,6 +23,7 @@
 #include "inputs/UF_FraisGeneraux.h"
 #include "inputs/UF_Graphique.h"
 #include "inputs/UF_InputsLauncher.h"
+#include "inputs/UF_RubricGrid.h"
 #include "inputs/UF_Saisie.h"
 #include "inputs/UF_SaisieNature.h"
 #include "inputs/UF_benefices.h"
@@ -186,6 +187,7 @@ private slots:
     void launcherOpensTheScreenWhenDeclined();
     void amortLabelAnimatesTheHelpButton();
     void depreciationDialogAsAUserDoes();
+    void recapGridPreset();
 };
 
 void TestInputs::initTestCase() {
@@ -964,6 +966,22 @@ void TestInputs::depreciationDialogAsAUserDoes() {
     QTest::keyClicks(dialog.edt_Duree, QStringLiteral("0"));
     dialog.edt_PxAchat->setFocus();
     QCOMPARE(dialog.Lbl_Resultat->text(), QStringLiteral("Calcul de l'amortissement impossible!"));
+}
+
+void TestInputs::recapGridPreset() {
+    Grid grid;
+    grid.setColumns({GridColumn::text(QStringLiteral("Libellé"), 100, false), GridColumn::decimal(QStringLiteral("Valeur"), 60, 2, false)});
+    grid.setRowCount(9);
+    grid.setCells(0, 8, QStringLiteral("reste"));
+    grid.setCells(1, 0, QStringLiteral("12,5"));
+    PrepareRecapGrid(&grid);
+    QCOMPARE(grid.rowCount(), 6);
+    QCOMPARE(grid.columnWidth(0), 450);
+    QCOMPARE(grid.columnWidth(1), 75);
+    QCOMPARE(grid.Cells(1, 0), QStringLiteral("0"));  // emptied: reads its default
+    QCOMPARE(grid.Cells(0, 5), QString());
+    QCOMPARE(grid.headerColour(0), QColor(204, 204, 204));
+    QCOMPARE(grid.headerColour(1), QColor(204, 204, 204));
 }
 
 VELMO_TEST_MAIN(TestInputs)
