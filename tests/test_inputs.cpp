@@ -188,6 +188,7 @@ private slots:
     void amortLabelAnimatesTheHelpButton();
     void depreciationDialogAsAUserDoes();
     void recapGridPreset();
+    void missingHelpPageIsReportedAndTheGridFilled();
 };
 
 void TestInputs::initTestCase() {
@@ -982,6 +983,24 @@ void TestInputs::recapGridPreset() {
     QCOMPARE(grid.Cells(0, 5), QString());
     QCOMPARE(grid.headerColour(0), QColor(204, 204, 204));
     QCOMPARE(grid.headerColour(1), QColor(204, 204, 204));
+}
+
+void TestInputs::missingHelpPageIsReportedAndTheGridFilled() {
+    Project p;
+    p.setLines(2, 1, {QStringLiteral("Loyer du local")});
+    struct RestoreHelp {
+        QByteArray value = qgetenv("VELMO_AIDE");
+        ~RestoreHelp() { qputenv("VELMO_AIDE", value); }
+    } restore;
+    qputenv("VELMO_AIDE", p.app.path().toUtf8());
+    {
+        Tfrm_FraisGeneraux screen;
+        QCOMPARE(p.boxes.shown.size(), 1);
+        QCOMPARE(p.boxes.shown[0].first, Dialogs::Kind::Error);
+        QVERIFY2(p.boxes.last().contains(QStringLiteral("21.rtf")), qPrintable(p.boxes.last()));
+        QCOMPARE(screen.Grille->Cells(NameColumn, 0), QStringLiteral("Loyer du local"));
+        QVERIFY(screen.RE_Expl->toPlainText().isEmpty());
+    }
 }
 
 VELMO_TEST_MAIN(TestInputs)
