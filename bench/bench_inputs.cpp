@@ -1,7 +1,6 @@
 // A typed amount on a rubric screen: the line, its category and the totals are stored in one
-// transaction with one commit. Counts the commits of each operation.
+// transaction with one commit. Counts the commits and disk syncs of each operation.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <QLineEdit>
 
@@ -9,35 +8,22 @@
 #include "inputs/Rubrics.h"
 #include "inputs/UF_benefices.h"
 #include "platform/Grid.h"
+#include "DiskCounters.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-int Commits = 0;
-int CountCommit(void*) {
-    ++Commits;
-    return 0;
-}
-
-struct CommitCounter {
-    CommitCounter() {
-        Commits = 0;
-        sqlite3_commit_hook(ProjectDatabase().handle(), CountCommit, nullptr);
-    }
-    ~CommitCounter() { sqlite3_commit_hook(ProjectDatabase().handle(), nullptr, nullptr); }
-};
 
 void BM_TypedAmount(benchmark::State& state) {
     TempAppData app;
     app.openNewProject(QStringLiteral("BENCH"));
     RubricSheet sheet(ProfitRubric, 1);
-    CommitCounter counter;
+    DiskCounter counter;
     int i = 0;
     for (auto _ : state) {
         sheet.typeAmount(i % 10, 1 + i % 5, QString::number(100 + i % 7));
         ++i;
     }
-    state.counters["commits/amount"] = benchmark::Counter(double(Commits) / double(state.iterations()));
+    counter.report(state, "amount");
 }
 BENCHMARK(BM_TypedAmount)->Unit(benchmark::kMillisecond);
 
@@ -47,7 +33,7 @@ void BM_TypedAmountInTheScreen(benchmark::State& state) {
     app.openNewProject(QStringLiteral("BENCH"));
     Tfrm_Benefices screen;
     screen.selectCategory(1);
-    CommitCounter counter;
+    DiskCounter counter;
     int i = 0;
     for (auto _ : state) {
         if (!screen.Grille->editCell(1 + i % 5, i % 10)) state.SkipWithError("no editor");
@@ -55,7 +41,7 @@ void BM_TypedAmountInTheScreen(benchmark::State& state) {
         screen.Grille->commitEdit();
         ++i;
     }
-    state.counters["commits/amount"] = benchmark::Counter(double(Commits) / double(state.iterations()));
+    counter.report(state, "amount");
 }
 BENCHMARK(BM_TypedAmountInTheScreen)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "DiskCounters.h"
 #include "support/TestSupport.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     InitTestEnvironment();
+    RegisterCountingVfs();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
