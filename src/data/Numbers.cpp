@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "data/Errors.h"
-#include "data/Query.h"
 
 namespace {
 QLocale UngroupedLocale() {
@@ -87,15 +86,19 @@ QString PlainNumberText(double value) {
 
 double Nearest(double value) { return std::nearbyint(value); }
 
-int NearestInt(double value) { return RoundToInt(value); }
-
-int TruncInt(double value) {
-    if (!std::isfinite(value)) return 0;
-    double t = std::trunc(value);
-    if (t > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (t < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(t);
+namespace {
+// A whole double as an int, held at the limits of the type; not a number gives 0.
+int ClampToInt(double whole) {
+    if (std::isnan(whole)) return 0;
+    if (whole > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (whole < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(whole);
 }
+}  // namespace
+
+int NearestInt(double value) { return ClampToInt(std::nearbyint(value)); }
+
+int TruncInt(double value) { return ClampToInt(std::trunc(value)); }
 
 QString BillingCaseLabel(int billingCase) {
     switch (billingCase) {

@@ -2,18 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <cmath>
-#include <limits>
-
 #include "data/Errors.h"
-
-int RoundToInt(double value) {
-    if (!std::isfinite(value)) return 0;
-    double r = std::nearbyint(value);
-    if (r > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (r < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(r);
-}
+#include "data/Numbers.h"
 
 Query::Query(Database& db) : db_(db) {}
 
@@ -179,6 +169,6 @@ double Query::number(int position) const {
 
 double Query::number(const QString& name) const { return eof_ ? 0 : number(checkedIndex(name)); }
 
-int Query::integer(int position) const { return RoundToInt(number(position)); }
+int Query::integer(int position) const { return NearestInt(number(position)); }
 
-int Query::integer(const QString& name) const { return RoundToInt(number(name)); }
+int Query::integer(const QString& name) const { return NearestInt(number(name)); }

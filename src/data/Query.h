@@ -53,6 +53,3 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     bool eof_ = true;
 };
-
-// Reads a field text as a number: the empty text gives 0.
-int RoundToInt(double value);
