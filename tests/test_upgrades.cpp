@@ -1,13 +1,16 @@
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Query.h"
 #include "data/Skeleton.h"
 #include "platform/Dialogs.h"
+#include "platform/Guard.h"
 #include "shell/AppState.h"
 #include "shell/Settings.h"
+#include "shell/UF_Principal.h"
 #include "shell/Upgrades.h"
 #include "support/TestSupport.h"
 
@@ -185,6 +188,7 @@ private slots:
     void failingStatementUndoesItsStepOnly();
     void currentOrNewerVersionIsLeftAlone_data();
     void currentOrNewerVersionIsLeftAlone();
+    void mainWindowUpgradesTheProjectItOpens();
 };
 
 void TestUpgrades::skeletonIsCurrentWithTheRowsEveryProjectNeeds() {
@@ -451,6 +455,41 @@ void TestUpgrades::currentOrNewerVersionIsLeftAlone() {
     QVERIFY(dialogs.shown.isEmpty());
     QCOMPARE(GetVersionClient(), version);
     QCOMPARE(FileBytes(file), before);
+}
+
+
+// What the user sees: the main window opens an old project at start-up, asks once, upgrades a
+// pass per opening, and a failing step is reported without refreshing the amounts.
+void TestUpgrades::mainWindowUpgradesTheProjectItOpens() {
+    TempAppData app;
+    DialogRecorder dialogs;
+    const QString file = OpenFixture(OldProject(0));
+    ProjectDatabase().disconnect();
+    WriteSettingText(QStringLiteral("Projet"), QStringLiteral("ProjetEnCours"), QFileInfo(file).absolutePath());
+    auto open = [] {
+        auto w = std::make_unique<Tfrm_Principal>();
+        RunGuarded([&] { w->FormCreate(); });  // as the start-up sequence runs it
+        return w->findChild<QLabel*>(QStringLiteral("LBL_Benefice"))->text();
+    };
+
+    dialogs.setNextAnswer(Dialogs::Answer::Yes);
+    QCOMPARE(open(), QStringLiteral("0"));
+    QCOMPARE(dialogs.messages(), QStringList{Question});
+    QCOMPARE(GetVersionClient(), 1);
+    open();
+    QCOMPARE(GetVersionClient(), 2);
+    open();
+    QCOMPARE(GetVersionClient(), 15);
+    QCOMPARE(dialogs.shown.size(), 1);
+
+    // A step that fails: its message in an error box, and no amounts refresh after it.
+    Query(QStringLiteral("Update version set Version = 5")).exec();
+    ProjectDatabase().disconnect();
+    QCOMPARE(open(), QString());
+    QCOMPARE(dialogs.shown.size(), 2);
+    QCOMPARE(dialogs.shown.last().first, Dialogs::Kind::Error);
+    QVERIFY2(dialogs.last().contains(QStringLiteral("table parametre already exists")), qPrintable(dialogs.last()));
+    QCOMPARE(GetVersionClient(), 5);
 }
 
 VELMO_TEST_MAIN(TestUpgrades)
