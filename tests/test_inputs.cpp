@@ -825,6 +825,8 @@ void TestInputs::launcherAsksForAKnownAmountFirst() {
     QFETCH(int, kind);
     QFETCH(QString, question);
     Project p;
+    const int category = kind == 1 ? 8 : 7;
+    const int linesBefore = Project::lines(kind, category).size();
     bool asked = false;
     bool screenOpened = false;
     WhenModal<Tfrm_Saisie>([&](Tfrm_Saisie* d) {
@@ -855,6 +857,11 @@ void TestInputs::launcherAsksForAKnownAmountFirst() {
     QCOMPARE(p.boxes.messages(), QStringList{QStringLiteral("Le montant saisi est incorrect!")});
     QCOMPARE(Project::storedTotal(kind), QStringLiteral("35000"));
     QCOMPARE(kind == 1 ? ProfitTotal : OverheadsTotal, 35000);
+    // On a new project the estimate is a line of its own at the end of the category.
+    const QList<StoredLine> lines = Project::lines(kind, category);
+    QCOMPARE(lines.size(), linesBefore + 1);
+    QCOMPARE(lines.last().name, kind == 1 ? QStringLiteral("Bénéfice estimé") : QStringLiteral("Frais généraux estimés"));
+    QCOMPARE(lines.last().amounts, (QList<int>{0, 0, 0, 0, 35000, 35000}));
 
     // Once a total is stored the screen opens straight away.
     asked = false;

@@ -52,9 +52,9 @@ const QStringList OldNatures = {
     QStringLiteral("Delete from Categories where cle_rubrique = 1 and cle_categorie = 9"),
     QStringLiteral("Delete from Natures where cle_rubrique = 1 and cle_categorie = 8 and cle_nature = 1"),
     QStringLiteral("Delete from Natures where cle_rubrique = 1 and cle_categorie = 9 and cle_nature between 2 and 7"),
-    QStringLiteral("Update Natures set cle_nature = cle_nature + 2 where cle_rubrique = 1 and cle_categorie = 8"),
-    QStringLiteral("Update Natures set Nom_Nature = 'Bénéfice estimé', Montant_A = 35000, Total_Nature = 35000 "
-                   "where cle_rubrique = 1 and cle_categorie = 8 and cle_nature = 4"),
+    QStringLiteral("Update Natures set cle_nature = cle_nature + 3 where cle_rubrique = 1 and cle_categorie = 8"),
+    QStringLiteral("Insert into Natures (cle_rubrique, Cle_categorie, cle_nature, Nom_Nature, Montant_A, Total_Nature) "
+                   "values (1, 8, 4, 'Bénéfice estimé', 35000, 35000)"),
     QStringLiteral("Update Natures set Cle_categorie = 8, cle_nature = 1, Montant_A = 1200, Total_Nature = 1200 "
                    "where cle_rubrique = 1 and Cle_categorie = 6 and cle_nature = 9"),
     QStringLiteral("Update Natures set Cle_categorie = 8, cle_nature = 2, Montant_M = 1500, Total_Nature = 18000 "
@@ -270,8 +270,9 @@ void TestUpgrades::skeletonNatureLines() {
     }
     // Laid out as an older project holds them once upgraded.
     QCOMPARE(NatureLabels(1, 6).value(8), QStringLiteral("Pension alimentaire versée"));
-    QCOMPARE(NatureLabels(1, 8).mid(0, 2),
-             (QStringList{QStringLiteral("Impôt sur les revenus"), QStringLiteral("BENEFICE ESTIME")}));
+    // No estimated line: the known-amount shortcut appends its own at the end of Divers.
+    QCOMPARE(NatureLabels(1, 8).value(0), QStringLiteral("Impôt sur les revenus"));
+    QCOMPARE(Count(QStringLiteral("Select count(*) from Natures where velmo_fold(Nom_Nature) like '%ESTIME%'")), 0);
     QCOMPARE(NatureLabels(1, 9),
              (QStringList{QStringLiteral("Salaire du conjoint"), QStringLiteral("Loyers encaissés"),
                           QStringLiteral("Dividendes encaissés"), QStringLiteral("Prestations sociales"),
@@ -391,10 +392,25 @@ void TestUpgrades::versionTwoReachesFifteenInOnePass() {
                           QStringLiteral("5|Pensions percues||"), QStringLiteral("6|Rentes||"),
                           QStringLiteral("7|Aides||"), QStringLiteral("8|Autres revenus||")}));
 
-    // An old project ends up laid out as a new one: same lines, same keys, same base rates.
+    // An old project ends up laid out as a new one, but for its estimated line (Divers 2): same
+    // lines, same keys, same base rates.
+    QStringList expectedNatures;
+    for (const QString& row : skeletonNatures) {
+        QStringList f = row.split(QLatin1Char('|'));
+        if (f[0] == QLatin1String("1") && f[1] == QLatin1String("8") && f[2].toInt() >= 2)
+            f[2] = QString::number(f[2].toInt() + 1);
+        expectedNatures << f.join(QLatin1Char('|'));
+    }
+    expectedNatures << QStringLiteral("1|8|2|BENEFICE ESTIME");
+    std::sort(expectedNatures.begin(), expectedNatures.end(), [](const QString& a, const QString& b) {
+        const QStringList x = a.split(QLatin1Char('|')), y = b.split(QLatin1Char('|'));
+        for (int i = 0; i < 3; ++i)
+            if (x[i].toInt() != y[i].toInt()) return x[i].toInt() < y[i].toInt();
+        return false;
+    });
     QCOMPARE(Rows(QStringLiteral("Select cle_rubrique, Cle_categorie, cle_nature, Nom_Nature from Natures "
                                  "order by 1, 2, 3")),
-             skeletonNatures);
+             expectedNatures);
     const QStringList upgraded = TauxRows();
     for (int key = 0; key <= 13; ++key) {
         const QStringList mine = upgraded[key].split(QLatin1Char('|'));
