@@ -148,6 +148,7 @@ private slots:
     void deletionRenumbersAndRecomputesTheTotal_data();
     void deletionRenumbersAndRecomputesTheTotal();
     void deletionAndRenumberingLandTogether();
+    void storedTotalAddsUpWhileTheScreenIsOpen();
     void addingNatures_data();
     void addingNatures();
     void moreThanSeventeenStoredLinesShowTheFirst();
@@ -315,6 +316,20 @@ void TestInputs::deletionAndRenumberingLandTogether() {
     QVERIFY_THROWS_EXCEPTION(DatabaseError, sheet.deleteNature(1));
     QCOMPARE(Project::names(2, 3), (QStringList{"1:Repas", "2:Hôtel", "3:Train"}));
     QVERIFY(!ProjectDatabase().inTransaction());
+}
+
+// A screen killed before it closes must not leave lines that disagree with the stored total.
+void TestInputs::storedTotalAddsUpWhileTheScreenIsOpen() {
+    Project p;
+    p.setLines(2, 3, {QStringLiteral("Repas"), QStringLiteral("Hôtel"), QStringLiteral("Train")});
+    RubricSheet sheet(2, 3);
+    sheet.typeAmount(0, MonthColumn, QStringLiteral("100"));
+    sheet.typeAmount(1, YearColumn, QStringLiteral("900"));
+    QCOMPARE(RubricTotalText(2), QStringLiteral("2") + NB + QStringLiteral("100"));
+    QCOMPARE(RubricTotalText(2), SumRubricText(2));
+    sheet.deleteNature(1);
+    QCOMPARE(RubricTotalText(2), QStringLiteral("900"));
+    QCOMPARE(RubricTotalText(2), SumRubricText(2));
 }
 
 void TestInputs::addingNatures_data() {

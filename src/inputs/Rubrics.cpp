@@ -306,13 +306,19 @@ bool RubricSheet::typeAmount(int row, int column, const QString& text) {
     if (std::llabs(yearly) > MaxNatureTotal)
         throw VelmoError(QStringLiteral("Le montant annuel d'une nature ne peut pas dépasser %1 euros.")
                              .arg(FormatNumber(MaxNatureTotal)));
-    const qint64 oldCategory = categoryTotal_;
     line.amounts.fill(0);
     line.amounts[column - MonthColumn] = static_cast<int>(value);
     line.total = static_cast<int>(yearly);
+    const qint64 categoryTotal = SumNatureColumn(rows_, TotalColumn);
+    const qint64 rubricTotal = rubricTotal_ + categoryTotal - categoryTotal_;
+    // The rubric total goes with its lines, so that a screen that never closes (a crash, a
+    // power cut) leaves a total that still adds up.
+    Transaction transaction;
     save();
-    categoryTotal_ = SumNatureColumn(rows_, TotalColumn);
-    rubricTotal_ += categoryTotal_ - oldCategory;
+    SaveRubricTotal(rubric_, rubricTotal);
+    transaction.commit();
+    categoryTotal_ = categoryTotal;
+    rubricTotal_ = rubricTotal;
     return true;
 }
 
@@ -331,14 +337,17 @@ int RubricSheet::addNature(const QString& name) {
 }
 
 void RubricSheet::deleteNature(int key) {
+    qint64 rubricTotal = 0;
     {
         Transaction t;
         save();
         DeleteNature(key, rubric_, category_);
+        rubricTotal = SumRubric(rubric_);
+        SaveRubricTotal(rubric_, rubricTotal);
         t.commit();
     }
     load(category_);
-    rubricTotal_ = SumRubric(rubric_);
+    rubricTotal_ = rubricTotal;
 }
 
 int RubricSheet::close(const QString& memo) {
