@@ -297,7 +297,7 @@ void TestWindows::rtfAlignment() {
 }
 
 void TestWindows::rtfDamagedInputNeverCrashes() {
-    // Cuts and byte changes of a real document, with a fixed seed so a failure can be replayed.
+    // Cuts and byte changes of a real document, from a fixed generator state so a failure can be replayed.
     const QByteArray sample(
         "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss "
         "Arial;}}{\\colortbl;\\red0\\green0\\blue128;}"

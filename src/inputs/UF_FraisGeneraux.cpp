@@ -15,8 +15,8 @@ constexpr int DepreciationCategory = 4;
 constexpr int AnimationStart = 100;
 constexpr int AnimationEnd = 640;
 
-RubricScreenSpec OverheadsScreenSpec() {
-    RubricScreenSpec s;
+RubricScreenLayout OverheadsScreenLayout() {
+    RubricScreenLayout s;
     s.rubric = OverheadsRubric;
     s.caption = QStringLiteral("Frais généraux");
     s.categories = {QStringLiteral("Locaux"),     QStringLiteral("Véhicules"), QStringLiteral("Missions"),
@@ -31,7 +31,7 @@ RubricScreenSpec OverheadsScreenSpec() {
 }
 }  // namespace
 
-Tfrm_FraisGeneraux::Tfrm_FraisGeneraux(QWidget* parent) : RubricScreen(OverheadsScreenSpec(), parent) {
+Tfrm_FraisGeneraux::Tfrm_FraisGeneraux(QWidget* parent) : RubricScreen(OverheadsScreenLayout(), parent) {
     setObjectName(QStringLiteral("frm_FraisGeneraux"));
     BBTN_AideAmort = new QPushButton(HelpCaption, bottomStrip());
     BBTN_AideAmort->setObjectName(QStringLiteral("BBTN_AideAmort"));

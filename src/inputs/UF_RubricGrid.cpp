@@ -147,8 +147,8 @@ protected:
     }
 };
 
-RubricScreen::RubricScreen(const RubricScreenSpec& spec, QWidget* parent) : QDialog(parent), spec_(spec) {
-    setWindowTitle(spec.caption);
+RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent) : QDialog(parent), layout_(layout) {
+    setWindowTitle(layout.caption);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
 
     // Category panel.
@@ -162,8 +162,8 @@ RubricScreen::RubricScreen(const RubricScreenSpec& spec, QWidget* parent) : QDia
     QFont labelFont = font();
     labelFont.setBold(true);
     labelFont.setPixelSize(15);
-    for (int k = 1; k <= spec.categories.size(); ++k) {
-        auto* label = new CategoryLabel(spec.categories[k - 1], Panel2);
+    for (int k = 1; k <= layout.categories.size(); ++k) {
+        auto* label = new CategoryLabel(layout.categories[k - 1], Panel2);
         label->setObjectName(QStringLiteral("Label%1").arg(k));
         label->setFont(labelFont);
         label->onClick = Guarded([this, label] { Label1Click(label); });
@@ -176,7 +176,7 @@ RubricScreen::RubricScreen(const RubricScreenSpec& spec, QWidget* parent) : QDia
     Grille = new Grid(this);
     Grille->setObjectName(QStringLiteral("Grille"));
     Grille->setAccessibleName(QStringLiteral("Natures"));
-    PrepareNatureGrid(Grille, spec.negativeAmounts);
+    PrepareNatureGrid(Grille, layout.negativeAmounts);
     Grille->horizontalHeader()->setFixedHeight(HeaderHeight);
     Grille->verticalHeader()->setDefaultSectionSize(RowHeight);
     Grille->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -213,11 +213,11 @@ RubricScreen::RubricScreen(const RubricScreenSpec& spec, QWidget* parent) : QDia
     LBL_Categorie->setObjectName(QStringLiteral("LBL_Categorie"));
     Edt_Tot_Categorie = TotalField(this, QStringLiteral("Edt_Tot_Categorie"));
     LBL_Categorie->setBuddy(Edt_Tot_Categorie);
-    Lbl_Total = new QLabel(spec.totalCaption, this);
-    Lbl_Total->setObjectName(spec.rubric == ProfitRubric ? QStringLiteral("Lbl_TotBen") : QStringLiteral("Lbl_TotFrais"));
+    Lbl_Total = new QLabel(layout.totalCaption, this);
+    Lbl_Total->setObjectName(layout.rubric == ProfitRubric ? QStringLiteral("Lbl_TotBen") : QStringLiteral("Lbl_TotFrais"));
     Edt_Total = TotalField(this, QStringLiteral("Edt_Total"));
     Lbl_Total->setBuddy(Edt_Total);
-    Edt_Total->setAccessibleName(spec.totalCaption);
+    Edt_Total->setAccessibleName(layout.totalCaption);
 
     // Commands.
     BitBtn2 = Button(this, QStringLiteral("BitBtn2"), QStringLiteral("Ajouter une nature"));
@@ -307,15 +307,15 @@ RubricScreen::RubricScreen(const RubricScreenSpec& spec, QWidget* parent) : QDia
     resize(1100, 700);
 
     // The screen opens on the first category; the first show moves to the opening category.
-    sheet_ = std::make_unique<RubricSheet>(spec.rubric, 1);
+    sheet_ = std::make_unique<RubricSheet>(layout.rubric, 1);
     LabelActif = categoryLabels.value(0);
     ColourCategoryLabels(this, 1);
     showGrid();
-    LoadHelpPage(RE_Expl, spec.rubric, 1);
-    Edt_Total->setText(RubricTotalText(spec.rubric));
+    LoadHelpPage(RE_Expl, layout.rubric, 1);
+    Edt_Total->setText(RubricTotalText(layout.rubric));
     Edt_Tot_Categorie->setText(FormatNumber(static_cast<double>(sheet_->categoryTotal())));
-    LBL_Categorie->setText(QStringLiteral("Total ") + spec.categories.value(0));
-    Memo1->setPlainText(LoadRubricMemo(spec.rubric));
+    LBL_Categorie->setText(QStringLiteral("Total ") + layout.categories.value(0));
+    Memo1->setPlainText(LoadRubricMemo(layout.rubric));
     Grille->setCurrentCell(0, MonthColumn);
 }
 
@@ -327,7 +327,7 @@ void RubricScreen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!firstTime_) return;
     firstTime_ = false;
-    RunGuarded([this] { selectCategory(spec_.openingCategory); });
+    RunGuarded([this] { selectCategory(layout_.openingCategory); });
     Grille->setFocus();
 }
 
@@ -342,7 +342,7 @@ void RubricScreen::Label1Click(QLabel* label) {
     sheet_->selectCategory(category);
     LabelActif = label;
     showGrid();
-    LoadHelpPage(RE_Expl, spec_.rubric, category);
+    LoadHelpPage(RE_Expl, layout_.rubric, category);
     ColourCategoryLabels(this, category);
     LBL_Categorie->setText(QStringLiteral("Total ") + label->text());
     showTotals();
@@ -396,10 +396,10 @@ void RubricScreen::SB_Suppr1Click(QToolButton* button) {
 void RubricScreen::BBTN_GraphiqueClick() {
     Grille->commitEdit();
     QVector<Tfrm_Graphique::Bar> bars;
-    for (int k = 1; k <= spec_.chartBars && k <= spec_.categories.size(); ++k)
-        bars.append({spec_.categories[k - 1], CategoryTotal(spec_.rubric, k)});
+    for (int k = 1; k <= layout_.chartBars && k <= layout_.categories.size(); ++k)
+        bars.append({layout_.categories[k - 1], CategoryTotal(layout_.rubric, k)});
     Tfrm_Graphique chart(this);
-    chart.setDistribution(spec_.chartTitle + Edt_Total->text() + QStringLiteral(" euros"), sheet_->rubricTotal(), bars);
+    chart.setDistribution(layout_.chartTitle + Edt_Total->text() + QStringLiteral(" euros"), sheet_->rubricTotal(), bars);
     chart.exec();
 }
 

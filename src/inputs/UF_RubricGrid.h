@@ -26,7 +26,7 @@ void ColourCategoryLabels(QWidget* window, int category);
 void LoadHelpPage(QTextEdit* view, int rubric, int category);
 
 // What tells the profit and the overheads screens apart.
-struct RubricScreenSpec {
+struct RubricScreenLayout {
     int rubric = ProfitRubric;
     QString caption;            // window caption before the launcher sets its title
     QStringList categories;     // caption of Label1, Label2, ...
@@ -43,7 +43,7 @@ struct RubricScreenSpec {
 class RubricScreen : public QDialog {
     Q_OBJECT
 public:
-    RubricScreen(const RubricScreenSpec& spec, QWidget* parent = nullptr);
+    RubricScreen(const RubricScreenLayout& layout, QWidget* parent = nullptr);
     ~RubricScreen() override;
 
     RubricSheet& sheet() { return *sheet_; }
@@ -90,7 +90,7 @@ private:
     void showTotals();
     void placeDeleteButtons();
 
-    RubricScreenSpec spec_;
+    RubricScreenLayout layout_;
     std::unique_ptr<RubricSheet> sheet_;
     bool firstTime_ = true;
     bool closed_ = false;

@@ -1,8 +1,8 @@
 #include "inputs/UF_benefices.h"
 
 namespace {
-RubricScreenSpec ProfitScreenSpec() {
-    RubricScreenSpec s;
+RubricScreenLayout ProfitScreenLayout() {
+    RubricScreenLayout s;
     s.rubric = ProfitRubric;
     s.caption = QStringLiteral("Bénéfice");
     s.categories = {QStringLiteral("Maison"),   QStringLiteral("Voiture"), QStringLiteral("Enfants"),
@@ -17,6 +17,6 @@ RubricScreenSpec ProfitScreenSpec() {
 }
 }  // namespace
 
-Tfrm_Benefices::Tfrm_Benefices(QWidget* parent) : RubricScreen(ProfitScreenSpec(), parent) {
+Tfrm_Benefices::Tfrm_Benefices(QWidget* parent) : RubricScreen(ProfitScreenLayout(), parent) {
     setObjectName(QStringLiteral("frm_Benefices"));
 }
