@@ -21,6 +21,10 @@ const QString KeyCN = QStringLiteral("CN");
 
 QString NoRoomMessage() { return QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une!"); }
 
+const QString RubricRowSql = QStringLiteral("Select * from Rubriques where cle_rubrique = :CR");
+const QString RubricSumSql =
+    QStringLiteral("Select Sum(Total_Nature) as Total_Rubrique from Natures where cle_rubrique = :CR");
+
 // A stored sum or total: empty when absent.
 QString StoredTotalText(const QString& sql, int rubric, const QString& field) {
     Query q(sql);
@@ -28,6 +32,14 @@ QString StoredTotalText(const QString& sql, int rubric, const QString& field) {
     q.open();
     if (q.eof()) return QString();
     return q.text(field);
+}
+
+// A stored total as the screens show it ("%.0n"); "0" when absent.
+QString TotalDisplayText(const QString& stored) {
+    if (stored.isEmpty()) return QStringLiteral("0");
+    bool ok = false;
+    const double v = stored.toDouble(&ok);
+    return FormatNumber(ok ? v : 0.0);
 }
 
 }  // namespace
@@ -135,29 +147,18 @@ qint64 SumNatureColumn(const NatureRows& rows, int column) {
 }
 
 QString RubricTotalText(int rubric) {
-    const QString t = StoredTotalText(QStringLiteral("Select * from Rubriques where cle_rubrique = :CR"), rubric,
-                                      QStringLiteral("Total_Rubrique"));
-    if (t.isEmpty()) return QStringLiteral("0");
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return FormatNumber(ok ? v : 0.0);
+    return TotalDisplayText(StoredTotalText(RubricRowSql, rubric, QStringLiteral("Total_Rubrique")));
 }
 
 qint64 SumRubric(int rubric) {
-    Query q(QStringLiteral("Select Sum(Total_Nature) as Total_Rubrique from Natures where cle_rubrique = :CR"));
+    Query q(RubricSumSql);
     q.bind(KeyCR, rubric);
     q.open();
     return static_cast<qint64>(std::trunc(q.number(QStringLiteral("Total_Rubrique"))));
 }
 
 QString SumRubricText(int rubric) {
-    const QString t = StoredTotalText(
-        QStringLiteral("Select Sum(Total_Nature) as Total_Rubrique from Natures where cle_rubrique = :CR"), rubric,
-        QStringLiteral("Total_Rubrique"));
-    if (t.isEmpty()) return QStringLiteral("0");
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return FormatNumber(ok ? v : 0.0);
+    return TotalDisplayText(StoredTotalText(RubricSumSql, rubric, QStringLiteral("Total_Rubrique")));
 }
 
 int CategoryTotal(int rubric, int category) {
@@ -181,8 +182,7 @@ void SaveRubricTotal(int rubric, const QString& totalText) {
 }
 
 QString LoadRubricMemo(int rubric) {
-    return StoredTotalText(QStringLiteral("Select * from Rubriques where cle_rubrique = :CR"), rubric,
-                           QStringLiteral("Memo_Rubrique"));
+    return StoredTotalText(RubricRowSql, rubric, QStringLiteral("Memo_Rubrique"));
 }
 
 void SaveRubricMemo(int rubric, const QString& text) {
@@ -263,8 +263,7 @@ int GaugePercent(qint64 progress, qint64 maximum) {
 }
 
 RubricSheet::RubricSheet(int rubric, int category) : rubric_(rubric) {
-    const QString stored = StoredTotalText(QStringLiteral("Select * from Rubriques where cle_rubrique = :CR"), rubric,
-                                           QStringLiteral("Total_Rubrique"));
+    const QString stored = StoredTotalText(RubricRowSql, rubric, QStringLiteral("Total_Rubrique"));
     bool ok = false;
     const double v = stored.toDouble(&ok);
     // As the screen shows it ("%.0n").

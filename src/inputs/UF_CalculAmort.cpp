@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -15,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "inputs/Depreciation.h"
+#include "platform/EnterMovesFocus.h"
 
 namespace {
 QLineEdit* WholeNumberEdit(QWidget* parent, const QString& name) {
@@ -119,7 +119,7 @@ Tfrm_CalculAmort::Tfrm_CalculAmort(QWidget* parent) : QDialog(parent) {
     setTabOrder(DateTimePicker1, edt_PxAchat);
     setTabOrder(edt_PxAchat, edt_Duree);
     setTabOrder(edt_Duree, BBTN_Fermer);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    EnterMovesFocus::install(findChildren<QWidget*>());
 }
 
 int Tfrm_CalculAmort::itemIndex() const { return group_->checkedId(); }
@@ -148,13 +148,3 @@ void Tfrm_CalculAmort::CalculeAmortissement() {
     if (!text.isEmpty()) Lbl_Resultat->setText(text);
 }
 
-bool Tfrm_CalculAmort::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}

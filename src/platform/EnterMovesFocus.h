@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QWidget>
 #include <initializer_list>
+#include <iterator>
 
 // Enter in a field moves on to the next control, as Tab does (forms typed like paper forms).
 class EnterMovesFocus : public QObject {
@@ -12,11 +13,13 @@ public:
     using QObject::QObject;
 
     // Installs the behaviour on each field; the filter lives as long as the first field's window.
-    static void install(std::initializer_list<QWidget*> fields) {
-        if (fields.size() == 0) return;
-        auto* filter = new EnterMovesFocus((*fields.begin())->window());
+    template <typename Fields>
+    static void install(const Fields& fields) {
+        if (std::begin(fields) == std::end(fields)) return;
+        auto* filter = new EnterMovesFocus((*std::begin(fields))->window());
         for (QWidget* f : fields) f->installEventFilter(filter);
     }
+    static void install(std::initializer_list<QWidget*> fields) { install<std::initializer_list<QWidget*>>(fields); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
