@@ -6,7 +6,7 @@
 #include "data/Database.h"
 #include "data/Query.h"
 #include "shell/Amounts.h"
-#include "shell/AppState.h"
+#include "data/AppState.h"
 #include "shell/Projects.h"
 #include "DiskCounters.h"
 #include "support/TestSupport.h"

@@ -7,7 +7,7 @@
 #include <QTextDocument>
 
 #include "platform/RichText.h"
-#include "shell/Settings.h"
+#include "data/Settings.h"
 #include "support/TestSupport.h"
 
 namespace {

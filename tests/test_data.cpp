@@ -5,7 +5,7 @@
 #include "data/Numbers.h"
 #include "data/Query.h"
 #include "data/SharedQueries.h"
-#include "shell/AppState.h"
+#include "data/AppState.h"
 #include "support/TestSupport.h"
 
 class TestData : public QObject {

@@ -4,8 +4,8 @@
 #include "data/Errors.h"
 #include "data/Numbers.h"
 #include "platform/Colours.h"
-#include "shell/AppState.h"
-#include "shell/Settings.h"
+#include "data/AppState.h"
+#include "data/Settings.h"
 #include "support/TestSupport.h"
 
 class TestHelpers : public QObject {

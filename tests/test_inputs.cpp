@@ -22,15 +22,15 @@
 #include "inputs/UF_CalculAmort.h"
 #include "inputs/UF_FraisGeneraux.h"
 #include "inputs/UF_Graphique.h"
-#include "inputs/UF_InputsLauncher.h"
+#include "inputs/InputsLauncher.h"
 #include "inputs/UF_RubricGrid.h"
 #include "inputs/UF_Saisie.h"
 #include "inputs/UF_SaisieNature.h"
 #include "inputs/UF_benefices.h"
 #include "platform/Colours.h"
 #include "platform/Grid.h"
-#include "shell/AppState.h"
-#include "shell/Settings.h"
+#include "data/AppState.h"
+#include "data/Settings.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "data/SharedQueries.h"
 #include "platform/RichText.h"
 #include "platform/ShellOpen.h"
-#include "shell/Settings.h"
+#include "data/Settings.h"
 #include "shell/UF_InfosProgramme.h"
 #include "shell/UF_MaJInternet.h"
 #include "shell/UF_SplashScreen.h"

@@ -51,40 +51,39 @@ int FoldCollation(void*, int n1, const void* s1, int n2, const void* s2) {
     throw DatabaseError(msg);
 }
 
-sqlite3* Database::openFile(const QString& path, bool create) {
-    sqlite3* db = nullptr;
+void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+namespace {
+[[noreturn]] void ThrowOpenError(const QString& path, const QString& engine) {
+    throw DatabaseError(QStringLiteral("Impossible d'ouvrir la base de données « %1 » : %2")
+                            .arg(QDir::toNativeSeparators(path), engine));
+}
+}  // namespace
+
+SqliteHandle Database::openFile(const QString& path, bool create) {
+    sqlite3* raw = nullptr;
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray p = path.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        QString engine = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close(db);
-        throw DatabaseError(QStringLiteral("Impossible d'ouvrir la base de données « %1 » : %2")
-                                .arg(QDir::toNativeSeparators(path), engine));
-    }
-    sqlite3_extended_result_codes(db, 0);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 1, nullptr);
-    sqlite3_busy_timeout(db, 2000);
-    sqlite3_create_function(db, "velmo_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                            FoldFunction, nullptr, nullptr);
-    sqlite3_create_collation(db, "VELMO_FOLD", SQLITE_UTF8, nullptr, FoldCollation);
+    int rc = sqlite3_open_v2(p.constData(), &raw, flags, nullptr);
+    SqliteHandle db(raw);
+    if (rc != SQLITE_OK)
+        ThrowOpenError(path, raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc)));
+    sqlite3_extended_result_codes(raw, 0);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 1, nullptr);
+    sqlite3_busy_timeout(raw, 2000);
+    sqlite3_create_function(raw, "velmo_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FoldFunction,
+                            nullptr, nullptr);
+    sqlite3_create_collation(raw, "VELMO_FOLD", SQLITE_UTF8, nullptr, FoldCollation);
     // Rollback journal removed after each commit: the project stays one file at rest.
-    char* err = nullptr;
-    rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr,
-                      &err);
-    sqlite3_free(err);
+    rc = sqlite3_exec(raw, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
     // A damaged or foreign file shows up here, not at the first screen.
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        QString engine = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        throw DatabaseError(QStringLiteral("Impossible d'ouvrir la base de données « %1 » : %2")
-                                .arg(QDir::toNativeSeparators(path), engine));
-    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) ThrowOpenError(path, QString::fromUtf8(sqlite3_errmsg(raw)));
     return db;
 }
+
+void CheckDatabaseFile(const QString& path) { Database::openFile(path, false); }
 
 Database::Database(const QString& alias) : alias_(alias) {}
 
@@ -104,19 +103,14 @@ void Database::connect() {
     db_ = openFile(fileName_, false);
 }
 
-void Database::disconnect() {
-    if (db_) {
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-    }
-}
+void Database::disconnect() { db_.reset(); }
 
 sqlite3* Database::handle() const {
     if (!db_) throw DatabaseError(QStringLiteral("Aucune base de données n'est connectée."));
-    return db_;
+    return db_.get();
 }
 
-bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_.get()) == 0; }
 
 void Database::execute(const QString& sql) {
     sqlite3* db = handle();

@@ -1,7 +1,14 @@
 #pragma once
 #include <QString>
+#include <memory>
 
 struct sqlite3;
+
+// An open SQLite connection, closed when the handle goes.
+struct SqliteCloser {
+    void operator()(sqlite3* db) const;
+};
+using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
 
 // The one connection of the process to the current project's database file, alias
 // "Database_Velmo". Connecting never creates a database: a missing or damaged file is an error.
@@ -28,13 +35,16 @@ public:
 
     // Opens a database file as a plain SQLite connection (creating it when asked), with the
     // settings every connection of the program uses.
-    static sqlite3* openFile(const QString& path, bool create);
+    static SqliteHandle openFile(const QString& path, bool create);
 
 private:
     QString alias_;
     QString fileName_;
-    sqlite3* db_ = nullptr;
+    SqliteHandle db_;
 };
+
+// Opens and closes a database file: a damaged or foreign file throws a DatabaseError.
+void CheckDatabaseFile(const QString& path);
 
 // The process-wide connection.
 Database& ProjectDatabase();

@@ -1,11 +1,11 @@
 #include "data/SharedQueries.h"
 
 #include "data/Query.h"
-#include "shell/AppState.h"
+#include "data/AppState.h"
 
 namespace {
 int StoredInteger(const QString& sql, const QString& field) {
-    if (ProjectFolder.isEmpty()) return 0;
+    if (!ProjectOpen()) return 0;
     Query q(sql);
     q.open();
     return q.integer(field);

@@ -8,7 +8,7 @@
 
 #include "data/Database.h"
 #include "data/Errors.h"
-#include "shell/Settings.h"
+#include "data/Settings.h"
 
 QString SkeletonScript() {
     QFile f(QStringLiteral(":/data/skeleton.sql"));
@@ -23,13 +23,16 @@ void CreateDatabaseFromScript(const QString& path, const QString& script) {
         throw VelmoError(QStringLiteral("Impossible de créer le dossier « %1 ».").arg(QDir::toNativeSeparators(folder)));
     const QString temp = path + QStringLiteral(".tmp");
     QFile::remove(temp);
-    sqlite3* db = Database::openFile(temp, true);
-    const QByteArray sql = QStringLiteral("BEGIN;\n%1\nCOMMIT;").arg(script).toUtf8();
-    char* err = nullptr;
-    int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
-    const QString message = err ? QString::fromUtf8(err) : QString();
-    sqlite3_free(err);
-    sqlite3_close(db);
+    int rc = SQLITE_OK;
+    QString message;
+    {
+        SqliteHandle db = Database::openFile(temp, true);
+        const QByteArray sql = QStringLiteral("BEGIN;\n%1\nCOMMIT;").arg(script).toUtf8();
+        char* err = nullptr;
+        rc = sqlite3_exec(db.get(), sql.constData(), nullptr, nullptr, &err);
+        message = err ? QString::fromUtf8(err) : QString();
+        sqlite3_free(err);
+    }
     if (rc != SQLITE_OK) {
         QFile::remove(temp);
         throw DatabaseError(QStringLiteral("Impossible de créer la base de données « %1 » : %2")

@@ -10,8 +10,8 @@
 #include "data/Numbers.h"
 #include "data/Query.h"
 #include "inputs/Contributions.h"
-#include "shell/AppState.h"
-#include "shell/Settings.h"
+#include "data/AppState.h"
+#include "data/Settings.h"
 
 namespace {
 

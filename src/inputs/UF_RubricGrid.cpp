@@ -21,7 +21,7 @@
 #include "platform/Grid.h"
 #include "platform/Guard.h"
 #include "platform/RichText.h"
-#include "shell/AppState.h"
+#include "data/AppState.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "shell/AppState.h"
+#include "data/AppState.h"
 
 QColor ColourFromBgr(int value) {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);

@@ -9,11 +9,11 @@
 #include "data/Numbers.h"
 #include "data/SharedQueries.h"
 #include "inputs/Contributions.h"
-#include "shell/AppState.h"
+#include "data/AppState.h"
 
 AmountTexts RefreshAmounts() {
     // Without a project the Query functions give 0 and there is nothing to recompute.
-    const bool project = !ProjectFolder.isEmpty();
+    const bool project = ProjectOpen();
     // The recomputations write several tables: all of it lands, with one sync, or none.
     std::optional<Transaction> transaction;
     if (project) transaction.emplace();

@@ -6,7 +6,7 @@
 #include "data/Errors.h"
 #include "data/Numbers.h"
 #include "data/SharedQueries.h"
-#include "shell/AppState.h"
+#include "data/AppState.h"
 
 const QString NeedProfitMessage = QStringLiteral("Vous devez d'abord saisir votre bénéfice!");
 const QString NeedTimeGridMessage = QStringLiteral("Vous devez d'abord saisir la grille de temps!");
@@ -71,7 +71,7 @@ QString FunctionCaption(int code) {
 void CheckFunctionPrerequisites(int code) {
     const LauncherEntry* e = FindLauncherEntry(code);
     if (!e) return;
-    if (OpensScreen(e->window) && ProjectFolder.isEmpty()) throw VelmoError(NoProjectMessage);
+    if (OpensScreen(e->window) && !ProjectOpen()) throw VelmoError(NoProjectMessage);
     switch (e->prerequisite) {
         case Prerequisite::None:
             return;

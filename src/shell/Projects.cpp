@@ -1,7 +1,5 @@
 #include "shell/Projects.h"
 
-#include <sqlite3.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +8,8 @@
 #include "data/Errors.h"
 #include "data/SharedQueries.h"
 #include "data/Skeleton.h"
-#include "shell/AppState.h"
-#include "shell/Settings.h"
+#include "data/AppState.h"
+#include "data/Settings.h"
 
 const QString ProjectFileName = QStringLiteral("Velmo.abs");
 const QString NameInUseMessage = QStringLiteral("Ce nom est déjà utilisé, veuillez en choisir un autre");
@@ -43,9 +41,6 @@ bool SamePath(const QString& a, const QString& b) {
     if (!ca.isEmpty() && !cb.isEmpty()) return ca == cb;
     return CleanFolder(a) == CleanFolder(b);
 }
-
-// Opens and closes the file: a damaged or foreign file is refused before it becomes current.
-void CheckProjectFile(const QString& file) { sqlite3_close(Database::openFile(file, false)); }
 
 void RemoveProjectFiles(const QString& folder) {
     for (const QString& f : ProjectFiles()) QFile::remove(QDir(folder).filePath(f));
@@ -117,7 +112,7 @@ QString CreateProject(const QString& name) {
                                  .arg(Display(SkeletonFile())));
         // The skeleton is installed read-only; the project must be writable.
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        CheckProjectFile(file);
+        CheckDatabaseFile(file);
         WriteCurrentProjectSetting(folder);
     } catch (...) {
         RemoveProjectFiles(folder);
@@ -156,7 +151,7 @@ QStringList FolderEntries(const QString& folder) {
 
 void DeleteProjectFolder(const QString& folder) {
     const QString name = ProjectNameFromPath(folder);
-    if (!ProjectFolder.isEmpty() && SamePath(folder, ProjectFolder))
+    if (ProjectOpen() && SamePath(folder, ProjectFolder))
         throw VelmoError(QStringLiteral("Le dossier %1 est le dossier ouvert : il ne peut pas être supprimé.\n"
                                         "Ouvrez d'abord un autre dossier.")
                              .arg(name));
@@ -182,6 +177,6 @@ void DeleteProjectFolder(const QString& folder) {
 void SelectProjectFolder(const QString& folder) {
     const QString file = QDir(folder).filePath(ProjectFileName);
     if (!QFileInfo(file).isFile()) throw VelmoError(NotAProjectMessage);
-    CheckProjectFile(file);
+    CheckDatabaseFile(file);
     WriteCurrentProjectSetting(folder);
 }

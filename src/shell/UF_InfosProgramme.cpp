@@ -12,7 +12,7 @@
 #include "platform/Guard.h"
 #include "platform/RichText.h"
 #include "platform/ShellOpen.h"
-#include "shell/Settings.h"
+#include "data/Settings.h"
 
 namespace {
 constexpr int PresentationBackground = 0x99CCFF;  // light orange

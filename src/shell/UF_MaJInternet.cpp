@@ -9,7 +9,7 @@
 #include "platform/ButtonRow.h"
 #include "platform/Colours.h"
 #include "platform/ShellOpen.h"
-#include "shell/Settings.h"
+#include "data/Settings.h"
 
 namespace {
 constexpr int NoticeBackground = 0x80FFFF;  // light yellow

@@ -13,8 +13,8 @@
 #include "platform/ButtonRow.h"
 #include "platform/Colours.h"
 #include "platform/Guard.h"
-#include "shell/AppState.h"
-#include "shell/Settings.h"
+#include "data/AppState.h"
+#include "data/Settings.h"
 
 namespace {
 ColourChooser& CurrentChooser() {

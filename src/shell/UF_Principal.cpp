@@ -18,21 +18,21 @@
 #include <exception>
 
 #include "data/Errors.h"
-#include "inputs/UF_InputsLauncher.h"
+#include "inputs/InputsLauncher.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ShellOpen.h"
 #include "shell/Amounts.h"
-#include "shell/AppState.h"
+#include "data/AppState.h"
 #include "shell/Projects.h"
-#include "shell/Settings.h"
+#include "data/Settings.h"
 #include "shell/UF_ChoixDossier.h"
 #include "shell/UF_InfosProgramme.h"
 #include "shell/UF_MaJInternet.h"
 #include "shell/UF_Nouveau.h"
 #include "shell/UF_Preferences.h"
 #include "shell/UF_SplashScreen.h"
-#include "shell/UF_Startup.h"
+#include "shell/Startup.h"
 #include "shell/Uf_Coordonnees.h"
 #include "shell/Upgrades.h"
 
@@ -380,7 +380,7 @@ void Tfrm_Principal::FormCreate() {
     } catch (const std::exception& e) {
         Dialogs::ShowError(ErrorText(e), this);
     }
-    if (ProjectName.isEmpty()) {
+    if (!ProjectOpen()) {
         if (SplashScreen()) SplashScreen()->hide();
         Nouveau1Click();
         return;
@@ -397,7 +397,7 @@ void Tfrm_Principal::VideVariables() {
         failure = std::current_exception();
     }
     setWindowTitle(QStringLiteral("Velmo [") + ProjectName + QLatin1Char(']'));
-    const bool project = !ProjectName.isEmpty();
+    const bool project = ProjectOpen();
     BBTN_Guide->setEnabled(project);
     Fonctions1->setEnabled(project);
     Fonctions1->menuAction()->setEnabled(project);
@@ -458,7 +458,7 @@ void Tfrm_Principal::EnregistreEtat() {
 }
 
 void Tfrm_Principal::MiseAJour() {
-    if (ProjectFolder.isEmpty()) return;
+    if (!ProjectOpen()) return;
     ::MiseAJour([this](const QString& question) { return Dialogs::AskYesNoWarning(question, this); });
 }
 
@@ -531,6 +531,6 @@ void Tfrm_Principal::Tlchargerunenouvelleversion1Click() {
 
 void Tfrm_Principal::Prfrences1Click() {
     // The dialog reads and writes the entrepreneur's details of the project.
-    if (ProjectFolder.isEmpty()) throw VelmoError(NoProjectMessage);
+    if (!ProjectOpen()) throw VelmoError(NoProjectMessage);
     ExecDialog<Tfrm_preferences>(this);
 }

@@ -11,7 +11,7 @@
 #include <QtMath>
 
 #include "platform/Guard.h"
-#include "shell/Settings.h"
+#include "data/Settings.h"
 
 namespace {
 const QString SansFamily = QStringLiteral("Liberation Sans");

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "data/AppState.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Query.h"
@@ -217,7 +218,7 @@ int GetVersionClient() {
 }
 
 void MiseAJour(const std::function<bool(const QString&)>& ask) {
-    if (!ProjectDatabase().connected()) return;
+    if (!ProjectOpen()) return;
     int version = GetVersionClient();
     if (version == 0 && !(ask && ask(UpgradeQuestion))) return;
     while (version >= 0 && version < CurrentDataVersion) {

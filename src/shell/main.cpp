@@ -1,5 +1,5 @@
 #include "platform/Application.h"
-#include "shell/UF_Startup.h"
+#include "shell/Startup.h"
 
 int main(int argc, char** argv) {
     VelmoApplication app(argc, argv);

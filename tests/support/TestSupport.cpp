@@ -7,8 +7,8 @@
 
 #include "data/Database.h"
 #include "data/Skeleton.h"
-#include "shell/AppState.h"
-#include "shell/Settings.h"
+#include "data/AppState.h"
+#include "data/Settings.h"
 
 void InitTestEnvironment() {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));

@@ -1,4 +1,6 @@
-#include "shell/AppState.h"
+#include "data/AppState.h"
+
+#include "data/Database.h"
 
 QString ProjectName;
 QString ProjectFolder;
@@ -27,3 +29,5 @@ void ResetTotals() {
     MarginOnCost = 11.11;
     MarginOnSales = 10;
 }
+
+bool ProjectOpen() { return !ProjectFolder.isEmpty() && ProjectDatabase().connected(); }

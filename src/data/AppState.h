@@ -31,5 +31,8 @@ constexpr int DefaultPanelColour = 0xC08000;
 constexpr int DefaultLabelColour = 0x8000FF;
 constexpr int DefaultActiveLabelColour = 0x00FFFF;
 
+// True when a project is current: its folder is set and its database connected.
+bool ProjectOpen();
+
 // The totals a project change resets.
 void ResetTotals();

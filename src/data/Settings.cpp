@@ -1,4 +1,4 @@
-#include "shell/Settings.h"
+#include "data/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/UF_Startup.h"
+#include "shell/Startup.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -9,7 +9,7 @@
 
 #include "data/Skeleton.h"
 #include "platform/Guard.h"
-#include "shell/Settings.h"
+#include "data/Settings.h"
 #include "shell/UF_InfosProgramme.h"
 #include "shell/UF_Principal.h"
 #include "shell/UF_SplashScreen.h"

@@ -1,4 +1,4 @@
-#include "inputs/UF_InputsLauncher.h"
+#include "inputs/InputsLauncher.h"
 
 #include <memory>
 
