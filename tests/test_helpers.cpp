@@ -174,7 +174,7 @@ void TestHelpers::stepLabels() {
     QCOMPARE(colour("LBL_Total"), QColor(Qt::black));
     QCOMPARE(ColourToBgr(ColourFromBgr(0xC08000)), 0xC08000);
     QCOMPARE(ColourFromBgr(0x00FFFF), QColor(Qt::yellow));
-    LabelColour = DefaultLabelColour;
+    LabelColour = Settings::LabelColour.absentNumber;
 }
 
 void TestHelpers::appDataFolderFromEnvironment() {

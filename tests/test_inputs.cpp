@@ -193,9 +193,9 @@ private slots:
 };
 
 void TestInputs::initTestCase() {
-    PanelColour = DefaultPanelColour;
-    LabelColour = DefaultLabelColour;
-    ActiveLabelColour = DefaultActiveLabelColour;
+    PanelColour = Settings::PanelColour.absentNumber;
+    LabelColour = Settings::LabelColour.absentNumber;
+    ActiveLabelColour = Settings::ActiveLabelColour.absentNumber;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -172,9 +172,9 @@ void TestShell::cleanup() {
     SetColourChooser({});
     boxes_.reset();
     app_.reset();
-    PanelColour = DefaultPanelColour;
-    LabelColour = DefaultLabelColour;
-    ActiveLabelColour = DefaultActiveLabelColour;
+    PanelColour = Settings::PanelColour.absentNumber;
+    LabelColour = Settings::LabelColour.absentNumber;
+    ActiveLabelColour = Settings::ActiveLabelColour.absentNumber;
 }
 
 // A project folder made from the skeleton, current in the settings only.
@@ -846,7 +846,7 @@ void TestShell::preferencesStoreColoursAndDetails() {
     QCOMPARE(script.seen, QStringList{"Tfrm_preferences"});
     QCOMPARE(boxes_->shown.size(), 0);
     QCOMPARE(LabelColour, 0x0000FF);
-    QCOMPARE(ActiveLabelColour, DefaultActiveLabelColour);
+    QCOMPARE(ActiveLabelColour, Settings::ActiveLabelColour.absentNumber);
     QCOMPARE(PanelColour, 0x800000);
     QCOMPARE(ReadSettingText(QStringLiteral("Couleurs"), QStringLiteral("Label")), QStringLiteral("255"));
     QCOMPARE(ReadSettingText(QStringLiteral("Couleurs"), QStringLiteral("LabelActif")), QStringLiteral("65535"));

@@ -1,6 +1,7 @@
 #include "data/AppState.h"
 
 #include "data/Database.h"
+#include "data/Settings.h"
 
 QString ProjectName;
 QString ProjectFolder;
@@ -16,9 +17,9 @@ double TurnoverToAchieve = 0;
 double RateHours = 0;
 double BaseHourlyRate = 0;
 double LabourCoefficient = 0;
-int PanelColour = DefaultPanelColour;
-int LabelColour = DefaultLabelColour;
-int ActiveLabelColour = DefaultActiveLabelColour;
+int PanelColour = Settings::PanelColour.absentNumber;
+int LabelColour = Settings::LabelColour.absentNumber;
+int ActiveLabelColour = Settings::ActiveLabelColour.absentNumber;
 
 void ResetTotals() {
     ProfitTotal = 0;

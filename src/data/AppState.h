@@ -27,9 +27,6 @@ extern int ActiveLabelColour;
 constexpr int ReadOnlyColumnColour = 0xCCCCCC;
 constexpr int TotalCellColour = 0x00FFFF;
 constexpr int EditableCellColour = 0xC0FFC0;
-constexpr int DefaultPanelColour = 0xC08000;
-constexpr int DefaultLabelColour = 0x8000FF;
-constexpr int DefaultActiveLabelColour = 0x00FFFF;
 
 // True when a project is current: its folder is set and its database connected.
 bool ProjectOpen();

@@ -86,15 +86,33 @@ void WriteSettingText(const QString& section, const QString& key, const QString&
                              .arg(QDir::toNativeSeparators(path)));
 }
 
-int ReadColourSetting(const QString& key, int defaultValue) {
-    bool ok = false;
-    int v = ReadSettingText(QStringLiteral("Couleurs"), key).trimmed().toInt(&ok);
-    return ok ? v : defaultValue;
+namespace {
+QString Section(const Setting& s) { return QString::fromLatin1(s.section); }
+QString KeyName(const Setting& s) { return QString::fromLatin1(s.key); }
+}  // namespace
+
+QString ReadSetting(const Setting& setting) {
+    const QString v = ReadSettingText(Section(setting), KeyName(setting));
+    return v.isEmpty() ? QString::fromLatin1(setting.absent) : v;
 }
 
-void WriteColourSetting(const QString& key, int value) {
-    WriteSettingText(QStringLiteral("Couleurs"), key, QString::number(value));
+void WriteSetting(const Setting& setting, const QString& value) {
+    WriteSettingText(Section(setting), KeyName(setting), value);
 }
+
+bool ReadFlagSetting(const Setting& setting) { return ReadSetting(setting) == QLatin1String("O"); }
+
+void WriteFlagSetting(const Setting& setting, bool value) {
+    WriteSetting(setting, value ? QStringLiteral("O") : QStringLiteral("N"));
+}
+
+int ReadIntSetting(const Setting& setting) {
+    bool ok = false;
+    const int v = ReadSetting(setting).trimmed().toInt(&ok);
+    return ok ? v : setting.absentNumber;
+}
+
+void WriteIntSetting(const Setting& setting, int value) { WriteSetting(setting, QString::number(value)); }
 
 QString WindowStateToText(WindowState state) {
     switch (state) {

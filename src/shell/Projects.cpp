@@ -17,9 +17,6 @@ const QString NotAProjectMessage = QStringLiteral("Ce répertoire ne contient pa
 
 namespace {
 
-const QString SettingSection = QStringLiteral("Projet");
-const QString SettingKey = QStringLiteral("ProjetEnCours");
-
 QString CleanFolder(const QString& path) { return QDir::cleanPath(QDir::fromNativeSeparators(path)); }
 
 QString Display(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -56,12 +53,12 @@ QString ProjectNameFromPath(const QString& path) {
 }
 
 QString CurrentProjectSetting() {
-    const QString stored = ReadSettingText(SettingSection, SettingKey);
+    const QString stored = ReadSetting(Settings::CurrentProject);
     return stored.isEmpty() ? QString() : CleanFolder(stored);
 }
 
 void WriteCurrentProjectSetting(const QString& folder) {
-    WriteSettingText(SettingSection, SettingKey, CleanFolder(folder));
+    WriteSetting(Settings::CurrentProject, CleanFolder(folder));
 }
 
 bool LoadCurrentProject() {

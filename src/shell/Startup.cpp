@@ -42,14 +42,14 @@ int RunStartup(const StartupHooks& hooks) {
 
     auto* splash = new Tfrm_SplashScreen(nullptr);
     SetSplashScreen(splash);
-    if (ReadSettingText(QStringLiteral("Splash"), QStringLiteral("Auto")) == QLatin1String("O")) {
+    if (ReadFlagSetting(Settings::SplashAuto)) {
         splash->showTimed();
         (hooks.pause ? hooks.pause : WaitPainting)(4000);
     } else {
         RunGuarded([splash] { splash->exec(); });
     }
 
-    if (ReadSettingText(QStringLiteral("Presentation"), QStringLiteral("Affichage")) != QLatin1String("O")) {
+    if (!ReadFlagSetting(Settings::PresentationHidden)) {
         RunGuarded([] {
             QPointer<Tfrm_InfosProgramme> presentation = new Tfrm_InfosProgramme(nullptr);
             presentation->exec();

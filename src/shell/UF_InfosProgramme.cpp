@@ -39,8 +39,7 @@ Tfrm_InfosProgramme::Tfrm_InfosProgramme(QWidget* parent) : CheckedDialog(parent
 
     CheckBox1 = new QCheckBox(QStringLiteral("Ne plus afficher cette présentation"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(ReadSettingText(QStringLiteral("Presentation"),
-                                          QStringLiteral("Affichage")) == QLatin1String("O"));
+    CheckBox1->setChecked(ReadFlagSetting(Settings::PresentationHidden));
 
     auto* mailCaption = new QLabel(QStringLiteral("Une question ? Écrivez-nous :"), this);
     LBL_Mail = new QLabel(this);
@@ -90,8 +89,7 @@ void Tfrm_InfosProgramme::showEvent(QShowEvent* event) {
 
 void Tfrm_InfosProgramme::done(int result) {
     RunGuarded([this] {
-        WriteSettingText(QStringLiteral("Presentation"), QStringLiteral("Affichage"),
-                         CheckBox1->isChecked() ? QStringLiteral("O") : QStringLiteral("N"));
+        WriteFlagSetting(Settings::PresentationHidden, CheckBox1->isChecked());
     });
     CheckedDialog::done(result);
 }

@@ -135,9 +135,9 @@ void Tfrm_preferences::Enregistre() {
     ActiveLabelColour = ColourToBgr(activeLabel_);
     // The colours apply from now on even when the settings file refuses them.
     RunGuarded([] {
-        WriteColourSetting(QStringLiteral("Panel"), PanelColour);
-        WriteColourSetting(QStringLiteral("Label"), LabelColour);
-        WriteColourSetting(QStringLiteral("LabelActif"), ActiveLabelColour);
+        WriteIntSetting(Settings::PanelColour, PanelColour);
+        WriteIntSetting(Settings::LabelColour, LabelColour);
+        WriteIntSetting(Settings::ActiveLabelColour, ActiveLabelColour);
     });
     RunGuarded([this] { SaveContactMemo(Memo1->toPlainText()); });
 }

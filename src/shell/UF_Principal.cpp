@@ -7,10 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -23,6 +20,7 @@
 #include "platform/Guard.h"
 #include "platform/ShellOpen.h"
 #include "shell/Amounts.h"
+#include "shell/GuideButton.h"
 #include "data/AppState.h"
 #include "shell/Projects.h"
 #include "data/Settings.h"
@@ -58,8 +56,6 @@ QHash<int, FunctionOpener>& Openers() {
     return openers;
 }
 
-const QString WindowSection = QStringLiteral("frm_Principal");
-const QString StateKey = QStringLiteral("Etat");
 
 // Client-area layout of the window at its designed size.
 constexpr int DesignWidth = 656;
@@ -70,61 +66,39 @@ constexpr int ButtonHeight = 31;
 constexpr int AmountWidth = 108;
 constexpr int RightMargin = 10;
 
-// The picture of the guide button: an open book over a coin, in the program's greens.
-QPixmap GuidePicture() {
-    const qreal dpr = qApp->devicePixelRatio();
-    QPixmap pm(QSize(96, 120) * dpr);
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
+// The function column, top to bottom: button, menu item, launcher code. The hidden last one
+// keeps its title without a launcher window, and its button has no action.
+struct RosterEntry {
+    const char* button;
+    const char* menuItem;
+    int code;
+    int title = 0;  // 0: the launcher's title
+};
+const RosterEntry Roster[] = {
+    {"BBTN_Benefices", "Bnfices1", 1},
+    {"BBTN_Cotisations", "Cotisations1", 3},
+    {"BBTN_Structures", "Structures1", 2},
+    {"BBTN_MargeBen", "Marge1", 12},
+    {"BBTN_AchatFourniture", "Achatdefournitures1", 9},
+    {"BBTN_Temps", "Temps1", 4},
+    {"BBTN_Coefficients", "Coef1", 5},
+    {"BBTN_TauxHoraire", "Tauxhoraire1", 6},
+    {"BBTN_Synthese", "Synth1", 10},
+    {"BBTN_Devis", "Devis1", 7},
+    {"BBTN_DevisFacture", "DevisFacture1", 11, 11},
+};
+constexpr int HiddenEntry = std::size(Roster) - 1;
 
-    QRadialGradient coin(QPointF(48, 82), 34);
-    coin.setColorAt(0, QColor(0xF6, 0xD8, 0x6B));
-    coin.setColorAt(1, QColor(0xD9, 0xA4, 0x1E));
-    p.setPen(QPen(QColor(0xA8, 0x7A, 0x0C), 2));
-    p.setBrush(coin);
-    p.drawEllipse(QPointF(48, 82), 30, 30);
-    QFont f(QStringLiteral("Liberation Serif"));
-    f.setPixelSize(34);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(0x8A, 0x60, 0x05));
-    p.drawText(QRectF(18, 56, 60, 52), Qt::AlignCenter, QStringLiteral("€"));
+// The amounts panel: each label beside the button of its function.
+const std::pair<const char*, int> AmountLabels[] = {
+    {"LBL_Benefice", 0}, {"LBL_Cotisations", 1}, {"LBL_FraisGeneraux", 2},
+    {"LBL_MargeBen", 3}, {"LBL_Fournitures", 4}, {"LBL_Temps", 5},
+};
 
-    // The book, open, resting on the coin.
-    const QColor cover(0x1F, 0x7A, 0x3A);
-    p.setPen(QPen(cover.darker(130), 2));
-    p.setBrush(cover);
-    QPainterPath coverPath;
-    coverPath.moveTo(6, 20);
-    coverPath.quadTo(28, 12, 48, 22);
-    coverPath.quadTo(68, 12, 90, 20);
-    coverPath.lineTo(90, 62);
-    coverPath.quadTo(68, 54, 48, 64);
-    coverPath.quadTo(28, 54, 6, 62);
-    coverPath.closeSubpath();
-    p.drawPath(coverPath);
-    p.setBrush(QColor(0xFB, 0xFB, 0xF4));
-    p.setPen(QPen(QColor(0xB8, 0xB8, 0xA8), 1));
-    for (int side : {-1, 1}) {
-        QPainterPath page;
-        page.moveTo(48, 20);
-        page.quadTo(48 + side * 20, 10, 48 + side * 39, 16);
-        page.lineTo(48 + side * 39, 56);
-        page.quadTo(48 + side * 20, 50, 48, 60);
-        page.closeSubpath();
-        p.drawPath(page);
-        p.setPen(QPen(QColor(0x9A, 0xA8, 0x9E), 1.2));
-        for (int i = 0; i < 4; ++i) {
-            const qreal y = 25 + i * 7;
-            p.drawLine(QPointF(48 + side * 7, y + 1), QPointF(48 + side * 33, y - 2));
-        }
-        p.setPen(QPen(QColor(0xB8, 0xB8, 0xA8), 1));
-    }
-    p.setPen(QPen(cover.darker(140), 1.5));
-    p.drawLine(QPointF(48, 20), QPointF(48, 60));
-    return pm;
+QString RosterTitle(const RosterEntry& e) {
+    if (e.title) return FunctionTitle(e.title);
+    const LauncherEntry* l = FindLauncherEntry(e.code);
+    return l ? FunctionTitle(l->title) : QString();
 }
 
 // Scoped to the client area, so that the dialogs opened from the window keep the plain look.
@@ -145,34 +119,6 @@ const char* MainStyle = R"(
 }
 )";
 
-// The tall guide button: the picture above its caption, both centred.
-class GuideButton : public QToolButton {
-public:
-    using QToolButton::QToolButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QLinearGradient bg(r.topLeft(), r.bottomLeft());
-        const bool hot = isEnabled() && (underMouse() || isDown());
-        bg.setColorAt(0, Qt::white);
-        bg.setColorAt(1, isDown() ? QColor(0xCF, 0xE7, 0xD5) : hot ? QColor(0xE3, 0xF1, 0xE6) : QColor(0xE4, 0xEF, 0xE6));
-        p.setPen(QPen(hasFocus() ? QColor(0x2E, 0x7D, 0x46) : QColor(0xA9, 0xB8, 0xC6), hasFocus() ? 2 : 1));
-        p.setBrush(bg);
-        p.drawRoundedRect(r, 6, 6);
-        const QPixmap pm = icon().pixmap(iconSize(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
-        const QSize ps = pm.deviceIndependentSize().toSize();
-        const int textHeight = fontMetrics().height();
-        const int top = (height() - ps.height() - 18 - textHeight) / 2;
-        p.drawPixmap((width() - ps.width()) / 2, top, pm);
-        p.setFont(font());
-        p.setPen(isEnabled() ? QColor(0, 0x80, 0) : QColor(0x9A, 0xA5, 0x9C));
-        p.drawText(QRect(0, top + ps.height() + 18, width(), textHeight), Qt::AlignCenter, text());
-    }
-};
-
 }  // namespace
 
 Tfrm_Principal* MainWindow() { return TheMainWindow; }
@@ -192,7 +138,6 @@ Tfrm_Principal::Tfrm_Principal(QWidget* parent) : QMainWindow(parent) {
     central_->installEventFilter(this);
     BuildButtons();
     BuildMenu();
-    SetCaptions();
     central_->setMinimumSize(DesignWidth, DesignHeight);
     resize(DesignWidth, DesignHeight + menuBar()->sizeHint().height());
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -204,62 +149,32 @@ Tfrm_Principal::~Tfrm_Principal() {
 }
 
 void Tfrm_Principal::BuildButtons() {
-    auto button = [this](const char* name, int code) {
-        auto* b = new QPushButton(central_);
-        b->setObjectName(QString::fromLatin1(name));
+    for (int i = 0; i < int(std::size(Roster)); ++i) {
+        auto* b = new QPushButton(RosterTitle(Roster[i]), central_);
+        b->setObjectName(QString::fromLatin1(Roster[i].button));
         b->setAutoDefault(false);
         b->setCursor(Qt::PointingHandCursor);
-        connect(b, &QPushButton::clicked, this, Guarded([this, code](bool) { LanceFonction(code); }));
-        return b;
-    };
-    BBTN_Benefices = button("BBTN_Benefices", 1);
-    BBTN_Cotisations = button("BBTN_Cotisations", 3);
-    BBTN_Structures = button("BBTN_Structures", 2);
-    BBTN_MargeBen = button("BBTN_MargeBen", 12);
-    BBTN_AchatFourniture = button("BBTN_AchatFourniture", 9);
-    BBTN_Temps = button("BBTN_Temps", 4);
-    BBTN_Coefficients = button("BBTN_Coefficients", 5);
-    BBTN_TauxHoraire = button("BBTN_TauxHoraire", 6);
-    BBTN_Synthese = button("BBTN_Synthese", 10);
-    BBTN_Devis = button("BBTN_Devis", 7);
-    BBTN_DevisFacture = new QPushButton(central_);
-    BBTN_DevisFacture->setObjectName(QStringLiteral("BBTN_DevisFacture"));
-    BBTN_DevisFacture->hide();
-
+        if (i == HiddenEntry)
+            b->hide();
+        else
+            connect(b, &QPushButton::clicked, this, Guarded([this, code = Roster[i].code] { LanceFonction(code); }));
+        functionButtons_.append(b);
+    }
     BBTN_Guide = new GuideButton(central_);
-    BBTN_Guide->setObjectName(QStringLiteral("BBTN_Guide"));
-    BBTN_Guide->setText(QStringLiteral("GUIDE"));
-    BBTN_Guide->setIcon(QIcon(GuidePicture()));
-    BBTN_Guide->setIconSize(QSize(96, 120));
-    BBTN_Guide->setFocusPolicy(Qt::StrongFocus);
-    BBTN_Guide->setCursor(Qt::PointingHandCursor);
-    BBTN_Guide->setAttribute(Qt::WA_Hover);
-    QFont guideFont(QStringLiteral("Liberation Sans"), 12);
-    guideFont.setBold(true);
-    BBTN_Guide->setFont(guideFont);
-    connect(BBTN_Guide, &QToolButton::clicked, this, Guarded([this](bool) { LanceFonction(8); }));
+    connect(BBTN_Guide, &QToolButton::clicked, this, Guarded([this] { LanceFonction(8); }));
 
-    auto amount = [this](const char* name, QPushButton* beside) {
+    for (const auto& [name, row] : AmountLabels) {
         auto* l = new QLabel(central_);
         l->setObjectName(QString::fromLatin1(name));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QFont f = l->font();  // green and bold by the style
         f.setPointSizeF(f.pointSizeF() + 1);
         l->setFont(f);
-        l->setProperty("beside", QVariant::fromValue<QObject*>(beside));
-        return l;
-    };
-    LBL_Benefice = amount("LBL_Benefice", BBTN_Benefices);
-    LBL_Cotisations = amount("LBL_Cotisations", BBTN_Cotisations);
-    LBL_FraisGeneraux = amount("LBL_FraisGeneraux", BBTN_Structures);
-    LBL_MargeBen = amount("LBL_MargeBen", BBTN_MargeBen);
-    LBL_Fournitures = amount("LBL_Fournitures", BBTN_AchatFourniture);
-    LBL_Temps = amount("LBL_Temps", BBTN_Temps);
+        amountLabels_.append(l);
+    }
 
-    QWidget* order[] = {BBTN_Benefices, BBTN_Cotisations,  BBTN_Structures,   BBTN_MargeBen,
-                        BBTN_AchatFourniture, BBTN_Temps,  BBTN_Coefficients, BBTN_TauxHoraire,
-                        BBTN_Synthese,  BBTN_Devis,        BBTN_DevisFacture, BBTN_Guide};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    for (int i = 1; i < functionButtons_.size(); ++i) setTabOrder(functionButtons_[i - 1], functionButtons_[i]);
+    setTabOrder(functionButtons_.last(), BBTN_Guide);
 }
 
 void Tfrm_Principal::BuildMenu() {
@@ -270,7 +185,7 @@ void Tfrm_Principal::BuildMenu() {
     };
     auto function = [this, &item](QMenu* menu, const char* name, int code) {
         QAction* a = item(menu, QString(), name);
-        connect(a, &QAction::triggered, this, Guarded([this, code](bool) { LanceFonction(code); }));
+        connect(a, &QAction::triggered, this, Guarded([this, code] { LanceFonction(code); }));
         return a;
     };
 
@@ -293,18 +208,12 @@ void Tfrm_Principal::BuildMenu() {
     QAction* coord = item(Fonctions1, QStringLiteral("Coordonnées de l'entrepreneur"), "Coordonnesdelentrepreneur1");
     connect(coord, &QAction::triggered, this, Guarded([this](bool) { Coordonnesdelentrepreneur1Click(); }));
     Fonctions1->addSeparator();
-    Bnfices1 = function(Fonctions1, "Bnfices1", 1);
-    Cotisations1 = function(Fonctions1, "Cotisations1", 3);
-    Structures1 = function(Fonctions1, "Structures1", 2);
-    Marge1 = function(Fonctions1, "Marge1", 12);
-    Achatdefournitures1 = function(Fonctions1, "Achatdefournitures1", 9);
-    Temps1 = function(Fonctions1, "Temps1", 4);
-    Coef1 = function(Fonctions1, "Coef1", 5);
-    Tauxhoraire1 = function(Fonctions1, "Tauxhoraire1", 6);
-    Synth1 = function(Fonctions1, "Synth1", 10);
-    Devis1 = function(Fonctions1, "Devis1", 7);
-    DevisFacture1 = function(Fonctions1, "DevisFacture1", 11);
-    DevisFacture1->setVisible(false);
+    for (int i = 0; i < int(std::size(Roster)); ++i) {
+        // Menu texts keep a literal "&" of a title.
+        QAction* a = function(Fonctions1, Roster[i].menuItem, Roster[i].code);
+        a->setText(RosterTitle(Roster[i]).replace(QLatin1Char('&'), QLatin1String("&&")));
+        a->setVisible(i != HiddenEntry);
+    }
     Fonctions1->addSeparator();
     QAction* guide = function(Fonctions1, "Guide1", 8);
     guide->setText(QStringLiteral("Guide"));
@@ -329,39 +238,18 @@ void Tfrm_Principal::BuildMenu() {
     item(help, QStringLiteral("Aide"), "Aide1");
 }
 
-void Tfrm_Principal::SetCaptions() {
-    const std::pair<QPushButton*, QAction*> pairs[] = {
-        {BBTN_Benefices, Bnfices1},       {BBTN_Cotisations, Cotisations1},
-        {BBTN_Structures, Structures1},   {BBTN_MargeBen, Marge1},
-        {BBTN_AchatFourniture, Achatdefournitures1}, {BBTN_Temps, Temps1},
-        {BBTN_Coefficients, Coef1},       {BBTN_TauxHoraire, Tauxhoraire1},
-        {BBTN_Synthese, Synth1},          {BBTN_Devis, Devis1},
-        {BBTN_DevisFacture, DevisFacture1}};
-    const int titles[] = {1, 3, 2, 4, 5, 6, 7, 8, 9, 10, 11};
-    for (size_t i = 0; i < std::size(pairs); ++i) {
-        pairs[i].first->setText(FunctionTitle(titles[i]));
-        // Menu texts keep a literal "&" of a title.
-        QString menuText = pairs[i].first->text();
-        pairs[i].second->setText(menuText.replace(QLatin1Char('&'), QLatin1String("&&")));
-    }
-}
-
 void Tfrm_Principal::PlaceWidgets() {
     // The column stretches with the window; the amounts stay on the right edge.
     const int extra = std::max(0, central_->width() - DesignWidth);
     BBTN_Guide->setGeometry(7, 16, 114, 401);
     // From 16 to 359 as designed, at an even pitch so that the gaps look alike.
-    QPushButton* column[] = {BBTN_Benefices, BBTN_Cotisations, BBTN_Structures,   BBTN_MargeBen,
-                             BBTN_AchatFourniture, BBTN_Temps, BBTN_Coefficients, BBTN_TauxHoraire,
-                             BBTN_Synthese,  BBTN_Devis,       BBTN_DevisFacture};
-    for (int i = 0; i < int(std::size(column)); ++i) {
+    for (int i = 0; i < functionButtons_.size(); ++i) {
         const int top = 16 + (i * (359 - 16) + 4) / 9;
-        column[i]->setGeometry(ColumnLeft, top, ColumnWidth + extra, ButtonHeight);
+        functionButtons_[i]->setGeometry(ColumnLeft, top, ColumnWidth + extra, ButtonHeight);
     }
-    for (QLabel* l : {LBL_Benefice, LBL_Cotisations, LBL_FraisGeneraux, LBL_MargeBen, LBL_Fournitures, LBL_Temps}) {
-        auto* beside = qobject_cast<QWidget*>(l->property("beside").value<QObject*>());
-        l->setGeometry(central_->width() - RightMargin - AmountWidth, beside->y(), AmountWidth, ButtonHeight);
-    }
+    for (int i = 0; i < amountLabels_.size(); ++i)
+        amountLabels_[i]->setGeometry(central_->width() - RightMargin - AmountWidth,
+                                      functionButtons_[AmountLabels[i].second]->y(), AmountWidth, ButtonHeight);
 }
 
 bool Tfrm_Principal::eventFilter(QObject* watched, QEvent* event) {
@@ -370,9 +258,9 @@ bool Tfrm_Principal::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Tfrm_Principal::FormCreate() {
-    PanelColour = ReadColourSetting(QStringLiteral("Panel"), DefaultPanelColour);
-    LabelColour = ReadColourSetting(QStringLiteral("Label"), DefaultLabelColour);
-    ActiveLabelColour = ReadColourSetting(QStringLiteral("LabelActif"), DefaultActiveLabelColour);
+    PanelColour = ReadIntSetting(Settings::PanelColour);
+    LabelColour = ReadIntSetting(Settings::LabelColour);
+    ActiveLabelColour = ReadIntSetting(Settings::ActiveLabelColour);
     LitEtat();
     // A stored project that cannot be opened is reported; the user then creates another one.
     try {
@@ -435,7 +323,7 @@ void Tfrm_Principal::Ouvrir1Click() {
 }
 
 void Tfrm_Principal::LitEtat() {
-    switch (TextToWindowState(ReadSettingText(WindowSection, StateKey))) {
+    switch (TextToWindowState(ReadSetting(Settings::MainWindowState))) {
         case WindowState::Minimised:
             setWindowState(Qt::WindowMinimized);
             break;
@@ -454,7 +342,7 @@ void Tfrm_Principal::EnregistreEtat() {
         state = WindowState::Minimised;
     else if (isMaximized())
         state = WindowState::Maximised;
-    WriteSettingText(WindowSection, StateKey, WindowStateToText(state));
+    WriteSetting(Settings::MainWindowState, WindowStateToText(state));
 }
 
 void Tfrm_Principal::MiseAJour() {
@@ -493,12 +381,9 @@ void Tfrm_Principal::OpenGuide() {
 
 void Tfrm_Principal::AfficheMontants() {
     const AmountTexts t = RefreshAmounts();
-    LBL_Benefice->setText(t.benefice);
-    LBL_FraisGeneraux->setText(t.fraisGeneraux);
-    LBL_Cotisations->setText(t.cotisations);
-    LBL_Temps->setText(t.temps);
-    LBL_Fournitures->setText(t.fournitures);
-    LBL_MargeBen->setText(t.margeBen);
+    // In the order of the amounts panel.
+    const QString texts[] = {t.benefice, t.cotisations, t.fraisGeneraux, t.margeBen, t.fournitures, t.temps};
+    for (int i = 0; i < amountLabels_.size(); ++i) amountLabels_[i]->setText(texts[i]);
 }
 
 void Tfrm_Principal::showEvent(QShowEvent* event) {

@@ -1,10 +1,10 @@
 #pragma once
 #include <QMainWindow>
+#include <QVector>
 #include <functional>
 
 #include "shell/Launcher.h"
 
-class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -39,7 +39,6 @@ protected:
 private:
     void BuildMenu();
     void BuildButtons();
-    void SetCaptions();
     void PlaceWidgets();
     void MiseAJour();
     void Aproposde1Click();
@@ -51,35 +50,9 @@ private:
 
     QWidget* central_ = nullptr;
     QToolButton* BBTN_Guide = nullptr;
-    QPushButton* BBTN_Benefices = nullptr;
-    QPushButton* BBTN_Cotisations = nullptr;
-    QPushButton* BBTN_Structures = nullptr;
-    QPushButton* BBTN_MargeBen = nullptr;
-    QPushButton* BBTN_AchatFourniture = nullptr;
-    QPushButton* BBTN_Temps = nullptr;
-    QPushButton* BBTN_Coefficients = nullptr;
-    QPushButton* BBTN_TauxHoraire = nullptr;
-    QPushButton* BBTN_Synthese = nullptr;
-    QPushButton* BBTN_Devis = nullptr;
-    QPushButton* BBTN_DevisFacture = nullptr;
-    QLabel* LBL_Benefice = nullptr;
-    QLabel* LBL_Cotisations = nullptr;
-    QLabel* LBL_FraisGeneraux = nullptr;
-    QLabel* LBL_MargeBen = nullptr;
-    QLabel* LBL_Fournitures = nullptr;
-    QLabel* LBL_Temps = nullptr;
+    QVector<QPushButton*> functionButtons_;  // in the column's order
+    QVector<QLabel*> amountLabels_;          // LBL_Benefice ... LBL_Temps
     QMenu* Fonctions1 = nullptr;
-    QAction* Bnfices1 = nullptr;
-    QAction* Cotisations1 = nullptr;
-    QAction* Structures1 = nullptr;
-    QAction* Marge1 = nullptr;
-    QAction* Achatdefournitures1 = nullptr;
-    QAction* Temps1 = nullptr;
-    QAction* Coef1 = nullptr;
-    QAction* Tauxhoraire1 = nullptr;
-    QAction* Synth1 = nullptr;
-    QAction* Devis1 = nullptr;
-    QAction* DevisFacture1 = nullptr;
     bool quitRequested_ = false;
 };
 

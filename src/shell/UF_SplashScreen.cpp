@@ -163,8 +163,7 @@ Tfrm_SplashScreen::Tfrm_SplashScreen(QWidget* parent)
 
     CheckBox1 = new QCheckBox(QStringLiteral("Passer automatiquement cet écran "), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(ReadSettingText(QStringLiteral("Splash"), QStringLiteral("Auto")) ==
-                          QLatin1String("O"));
+    CheckBox1->setChecked(ReadFlagSetting(Settings::SplashAuto));
     Button1 = new QPushButton(QStringLiteral("En avant ..."), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
@@ -207,8 +206,7 @@ void Tfrm_SplashScreen::done(int result) {
     // Only a modal show is closed by the user; a timed show is hidden by the start-up.
     if (testAttribute(Qt::WA_ShowModal)) {
         RunGuarded([this] {
-            WriteSettingText(QStringLiteral("Splash"), QStringLiteral("Auto"),
-                             CheckBox1->isChecked() ? QStringLiteral("O") : QStringLiteral("N"));
+            WriteFlagSetting(Settings::SplashAuto, CheckBox1->isChecked());
         });
     }
     QDialog::done(result);
