@@ -8,7 +8,7 @@
 #include "inputs/Rubrics.h"
 #include "inputs/UF_benefices.h"
 #include "platform/Grid.h"
-#include "DiskCounters.h"
+#include "Report.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -23,7 +23,7 @@ void BM_TypedAmount(benchmark::State& state) {
         sheet.typeAmount(i % 10, 1 + i % 5, QString::number(100 + i % 7));
         ++i;
     }
-    counter.report(state, "amount");
+    ReportDiskCounters(state, counter, "amount");
 }
 BENCHMARK(BM_TypedAmount)->Unit(benchmark::kMillisecond);
 
@@ -41,7 +41,7 @@ void BM_TypedAmountInTheScreen(benchmark::State& state) {
         screen.Grille->commitEdit();
         ++i;
     }
-    counter.report(state, "amount");
+    ReportDiskCounters(state, counter, "amount");
 }
 BENCHMARK(BM_TypedAmountInTheScreen)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,7 @@
 #include "shell/Amounts.h"
 #include "data/AppState.h"
 #include "shell/Projects.h"
-#include "DiskCounters.h"
+#include "Report.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -49,7 +49,7 @@ void BM_AfficheMontants(benchmark::State& state) {
         AmountTexts texts = RefreshAmounts();
         benchmark::DoNotOptimize(texts);
     }
-    counter.report(state, "refresh");
+    ReportDiskCounters(state, counter, "refresh");
 }
 BENCHMARK(BM_AfficheMontants)->Unit(benchmark::kMicrosecond);
 

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "DiskCounters.h"
+#include "support/DiskCounters.h"
 #include "support/TestSupport.h"
 
 int main(int argc, char** argv) {

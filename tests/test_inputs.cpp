@@ -1,4 +1,3 @@
-#include <sqlite3.h>
 
 #include <QApplication>
 #include <QDateEdit>
@@ -31,6 +30,8 @@
 #include "platform/Grid.h"
 #include "data/AppState.h"
 #include "data/Settings.h"
+#include "support/DiskCounters.h"
+#include "support/ModalDriver.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -111,27 +112,6 @@ void TypeCell(Grid* grid, int col, int row, const QString& text, Qt::Key end = Q
     QCoreApplication::processEvents();
 }
 
-// Runs `step` on the modal window of type W as soon as one is open (polling for a while), then
-// closes it if the step did not. `seen` tells whether one came.
-template <typename W>
-void WhenModal(std::function<void(W*)> step, bool* seen = nullptr, int tries = 300) {
-    QTimer::singleShot(10, [step, seen, tries] {
-        W* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (!w) {
-            if (tries > 0) WhenModal<W>(step, seen, tries - 1);
-            return;
-        }
-        if (seen) *seen = true;
-        step(w);
-        if (w->isVisible()) w->reject();
-    });
-}
-
-int CommitCount = 0;
-int CountCommit(void*) {
-    ++CommitCount;
-    return 0;
-}
 
 }  // namespace
 
@@ -476,8 +456,9 @@ void TestInputs::eachOperationCommitsOnce() {
     p.setLines(1, 8, {QStringLiteral("Impôts"), QStringLiteral("Epargne"), QStringLiteral("Divers")});
     RubricSheet sheet(1, 8);
     sheet.typeAmount(0, 1, QStringLiteral("10"));
-    CommitCount = 0;
-    sqlite3_commit_hook(ProjectDatabase().handle(), CountCommit, nullptr);
+    long commits = 0;
+    {
+    DiskCounter counter;
     if (operation == QLatin1String("type"))
         sheet.typeAmount(1, 5, QStringLiteral("1500"));
     else if (operation == QLatin1String("delete"))
@@ -486,8 +467,9 @@ void TestInputs::eachOperationCommitsOnce() {
         sheet.close(QStringLiteral("notes"));
     else
         StoreKnownAmount(1, QStringLiteral("35000"));
-    sqlite3_commit_hook(ProjectDatabase().handle(), nullptr, nullptr);
-    QCOMPARE(CommitCount, 1);
+    commits = counter.commits();
+    }
+    QCOMPARE(commits, 1L);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -709,7 +691,8 @@ void TestInputs::addAndDeleteThroughTheScreen() {
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     screen.selectCategory(5);
 
-    WhenModal<TFrm_SaisieNature>([](TFrm_SaisieNature* d) {
+    ModalDriver modal;
+    modal.then<TFrm_SaisieNature>([](TFrm_SaisieNature* d) {
         QTest::keyClicks(d->edt_Nature, QStringLiteral("pROTECTION juridique"));
         d->BBTN_Ok->click();
     });
@@ -748,14 +731,15 @@ void TestInputs::emptyNameInTheDialogIsRefused() {
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     screen.selectCategory(7);
-    WhenModal<TFrm_SaisieNature>([](TFrm_SaisieNature* d) { d->BBTN_Ok->click(); });
+    ModalDriver modal;
+    modal.then<TFrm_SaisieNature>([](TFrm_SaisieNature* d) { d->BBTN_Ok->click(); });
     screen.BitBtn2->click();
     QCOMPARE(p.boxes.last(), QStringLiteral("Veuillez saisir le nom de la nature."));
     QCOMPARE(Project::lines(1, 7).size(), 1);
     QCOMPARE(screen.Grille->Cells(NameColumn, 1), QString());
 
     // Cancel adds nothing either.
-    WhenModal<TFrm_SaisieNature>([](TFrm_SaisieNature* d) {
+    modal.then<TFrm_SaisieNature>([](TFrm_SaisieNature* d) {
         QTest::keyClicks(d->edt_Nature, QStringLiteral("croquettes"));
         d->BBTN_Annuler->click();
     });
@@ -796,8 +780,9 @@ void TestInputs::chartHoldsGaugesAtTheTotal() {
     TypeCell(screen.Grille, ColumnOf(QStringLiteral("ANN")), 0, QStringLiteral("2000"));
 
     bool seen = false;
-    WhenModal<Tfrm_Graphique>(
-        [](Tfrm_Graphique* chart) {
+    ModalDriver modal;
+    modal.then<Tfrm_Graphique>([&seen](Tfrm_Graphique* chart) {
+            seen = true;
             QCOMPARE(chart->windowTitle(), "Répartition du bénéfice d'un montant de 10" + NB + "000 euros");
             QCOMPARE(chart->Labels[0]->text(), QStringLiteral("Maison : 12000"));
             QCOMPARE(chart->Gauges[0]->maximum(), qint64(10000));
@@ -807,8 +792,7 @@ void TestInputs::chartHoldsGaugesAtTheTotal() {
             for (int k = 0; k < Tfrm_Graphique::BarCount; ++k) QVERIFY(!chart->Gauges[k]->isHidden());
             for (QLabel* l : chart->Labels) QVERIFY(!l->text().startsWith(QStringLiteral("A déduire")));
             chart->Panel1->click();
-        },
-        &seen);
+        });
     screen.BBTN_Graphique->click();
     QVERIFY(seen);
 
@@ -816,15 +800,14 @@ void TestInputs::chartHoldsGaugesAtTheTotal() {
     overheads.show();
     QVERIFY(QTest::qWaitForWindowExposed(&overheads));
     seen = false;
-    WhenModal<Tfrm_Graphique>(
-        [](Tfrm_Graphique* chart) {
+    modal.then<Tfrm_Graphique>([&seen](Tfrm_Graphique* chart) {
+            seen = true;
             QVERIFY(chart->windowTitle().startsWith(QStringLiteral("Répartition des frais généraux")));
             QVERIFY(chart->windowTitle().endsWith(QStringLiteral(" euros")));
             QCOMPARE(chart->Labels[6]->text(), QStringLiteral("Divers : 0"));
             QVERIFY(chart->Gauges[7]->isHidden());
             QVERIFY(chart->Labels[7]->isHidden());
-        },
-        &seen);
+        });
     overheads.BBTN_Graphique->click();
     QVERIFY(seen);
 }
@@ -843,8 +826,8 @@ void TestInputs::launcherAsksForAKnownAmountFirst() {
     const int category = kind == 1 ? 8 : 7;
     const int linesBefore = Project::lines(kind, category).size();
     bool asked = false;
-    bool screenOpened = false;
-    WhenModal<Tfrm_Saisie>([&](Tfrm_Saisie* d) {
+    ModalDriver modal;
+    modal.then<Tfrm_Saisie>([&](Tfrm_Saisie* d) {
         asked = true;
         QCOMPARE(d->LBL_Infos->text(), question);
         QVERIFY(d->GB_Montant->isHidden());
@@ -857,8 +840,6 @@ void TestInputs::launcherAsksForAKnownAmountFirst() {
         QTest::keyClicks(d->Edt_Montant, QStringLiteral("35 0a00"));
         QCOMPARE(d->Edt_Montant->text(), QStringLiteral("35000"));
         d->BBTN_Ok->click();
-        // Should the screen open after all, note it and close it.
-        WhenModal<RubricScreen>([&](RubricScreen* s) { screenOpened = s != nullptr; }, nullptr, 5);
     });
     const QString caption = kind == 1 ? QStringLiteral("Combien je veux gagner? [DUPONT]")
                                       : QStringLiteral("Frais généraux de l'entreprise [DUPONT]");
@@ -868,7 +849,7 @@ void TestInputs::launcherAsksForAKnownAmountFirst() {
         OpenOverheadsFunction(nullptr, caption);
     QTest::qWait(100);
     QVERIFY(asked);
-    QVERIFY(!screenOpened);
+    QCOMPARE(modal.seen, QStringList{"Tfrm_Saisie"});  // the screen did not open
     QCOMPARE(p.boxes.messages(), QStringList{QStringLiteral("Le montant saisi est incorrect!")});
     QCOMPARE(Project::storedTotal(kind), QStringLiteral("35000"));
     QCOMPARE(kind == 1 ? ProfitTotal : OverheadsTotal, 35000);
@@ -879,10 +860,9 @@ void TestInputs::launcherAsksForAKnownAmountFirst() {
     QCOMPARE(lines.last().amounts, (QList<int>{0, 0, 0, 0, 35000, 35000}));
 
     // Once a total is stored the screen opens straight away.
-    asked = false;
     bool opened = false;
-    WhenModal<Tfrm_Saisie>([&](Tfrm_Saisie*) { asked = true; }, nullptr, 5);
-    WhenModal<RubricScreen>([&](RubricScreen* s) {
+    modal.seen.clear();
+    modal.then<RubricScreen>([&](RubricScreen* s) {
         opened = true;
         QCOMPARE(s->windowTitle(), caption);
         QVERIFY(s->windowState() & Qt::WindowMaximized);
@@ -893,7 +873,7 @@ void TestInputs::launcherAsksForAKnownAmountFirst() {
     else
         OpenOverheadsFunction(nullptr, caption);
     QTest::qWait(100);
-    QVERIFY(!asked);
+    QVERIFY(!modal.seen.contains(QStringLiteral("Tfrm_Saisie")));  // not asked again
     QVERIFY(opened);
     QCOMPARE(Project::storedTotal(kind), QStringLiteral("35000"));
 }
@@ -902,14 +882,13 @@ void TestInputs::launcherOpensTheScreenWhenDeclined() {
     Project p;
     Query(QStringLiteral("Update Taux set Montant_Taux = 50 where Cle_Taux > 2")).exec();
     bool opened = false;
-    WhenModal<Tfrm_Saisie>([&](Tfrm_Saisie* d) {
-        WhenModal<RubricScreen>([&](RubricScreen* s) {
-            opened = true;
-            QCOMPARE(s->activeCategory(), 8);
-            QCOMPARE(s->LBL_Categorie->text(), QStringLiteral("Total Divers"));
-            s->BitBtn1->click();
-        });
-        d->BBTN_Non->click();
+    ModalDriver modal;
+    modal.then<Tfrm_Saisie>([&](Tfrm_Saisie* d) { d->BBTN_Non->click(); });
+    modal.then<RubricScreen>([&](RubricScreen* s) {
+        opened = true;
+        QCOMPARE(s->activeCategory(), 8);
+        QCOMPARE(s->LBL_Categorie->text(), QStringLiteral("Total Divers"));
+        s->BitBtn1->click();
     });
     OpenProfitFunction(nullptr, QStringLiteral("Combien je veux gagner? [DUPONT]"));
     QVERIFY(opened);

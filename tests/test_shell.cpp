@@ -30,39 +30,10 @@
 #include "shell/UF_Principal.h"
 #include "shell/UF_SplashScreen.h"
 #include "shell/Startup.h"
+#include "support/ModalDriver.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-// Acts on the modal windows as they open, one step per window, inside their event loops.
-class ModalScript {
-public:
-    using Step = std::function<void(QWidget*)>;
-    ModalScript() {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
-        timer_.start();
-    }
-    void then(Step step) { steps_.append(std::move(step)); }
-    QStringList seen;  // class names of the modal windows, in order
-
-private:
-    void poll() {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible() || w == handled_) return;
-        handled_ = w;
-        seen << QString::fromLatin1(w->metaObject()->className());
-        if (steps_.isEmpty()) {
-            // Unexpected window: close it so the test does not hang.
-            QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
-            return;
-        }
-        steps_.takeFirst()(w);
-    }
-    QTimer timer_;
-    QList<Step> steps_;
-    QPointer<QWidget> handled_;
-};
 
 void Reject(QWidget* w) { QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection); }
 
@@ -78,7 +49,7 @@ QString LabelText(QWidget* w, const char* name) { return Child<QLabel>(w, QStrin
 void Exec(const QString& sql) { Query(sql).exec(); }
 
 // Types the name of a new project and presses OK.
-ModalScript::Step CreateProjectStep(const QString& typed, const QStringList& details = {}) {
+ModalDriver::Step CreateProjectStep(const QString& typed, const QStringList& details = {}) {
     return [typed, details](QWidget* d) {
         QTest::keyClicks(Child<QLineEdit>(d, QStringLiteral("edt_NomProjet")), typed);
         for (int i = 0; i < details.size(); ++i)
@@ -169,7 +140,7 @@ void TestShell::init() {
 
 void TestShell::cleanup() {
     SetShellOpenHook({});
-    SetColourChooser({});
+    Dialogs::SetColourChooser({});
     boxes_.reset();
     app_.reset();
     PanelColour = Settings::PanelColour.absentNumber;
@@ -628,7 +599,7 @@ void TestShell::unwritableSettingsFileOnClose() {
 void TestShell::newProjectFromMenu() {
     const QString first = makeProject(QStringLiteral("PREMIER"));
     auto w = mainWindow();
-    ModalScript script;
+    ModalDriver script;
     script.then([](QWidget* d) {
         auto* name = Child<QLineEdit>(d, QStringLiteral("edt_NomProjet"));
         QVERIFY(name->hasFocus());
@@ -653,7 +624,7 @@ void TestShell::newProjectBadNamesKeepDialogOpen() {
     auto w = mainWindow();
     SaveContactMemo(QStringLiteral("ancien"));
     bool stillOpen = false;
-    ModalScript script;
+    ModalDriver script;
     script.then([&](QWidget* d) {
         auto* ok = Child<QPushButton>(d, QStringLiteral("BitBtn1"));
         ok->click();  // empty name
@@ -786,7 +757,7 @@ void TestShell::ouvrir() {
         Query(QStringLiteral("Update Rubriques set Total_Rubrique = 3100 where cle_rubrique = 1"), db).exec();
     }
 
-    ModalScript script;
+    ModalDriver script;
     script.then([&](QWidget* d) {
         auto* list = Child<QListWidget>(d, QStringLiteral("ListBox1"));
         if (!choice.isEmpty()) list->setCurrentItem(list->findItems(choice, Qt::MatchExactly).value(0));
@@ -824,11 +795,11 @@ void TestShell::preferencesStoreColoursAndDetails() {
     auto w = mainWindow();
     SaveContactMemo(QStringLiteral("DUPONT Jean"));
     QList<QColor> answers{QColor(255, 0, 0), QColor(), QColor(0, 0, 128)};
-    SetColourChooser([&answers](QColor& chosen, QWidget*) {
+    Dialogs::SetColourChooser([&answers](QColor& chosen, QWidget*) {
         chosen = answers.takeFirst();
         return chosen.isValid();  // the second choice is cancelled
     });
-    ModalScript script;
+    ModalDriver script;
     script.then([&](QWidget* d) {
         QCOMPARE(Child<QPlainTextEdit>(d, QStringLiteral("Memo1"))->toPlainText(), QStringLiteral("DUPONT Jean"));
         Child<QPushButton>(d, QStringLiteral("Button2"))->click();
@@ -900,7 +871,7 @@ void TestShell::startup() {
         makeProject(project);
     }
 
-    ModalScript script;
+    ModalDriver script;
     for (const QString& m : modals) {
         if (m == QLatin1String("Tfrm_Nouveau") && !newProject.isEmpty())
             script.then(CreateProjectStep(newProject));

@@ -23,6 +23,7 @@
 #include "shell/UF_MaJInternet.h"
 #include "shell/UF_SplashScreen.h"
 #include "shell/Uf_Coordonnees.h"
+#include "support/ModalDriver.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -40,20 +41,6 @@ Qt::Alignment AlignmentOf(QTextDocument& doc, const QString& probe) {
     const QTextCursor found = doc.find(probe);
     return found.isNull() ? Qt::Alignment()
                           : found.block().blockFormat().alignment() & Qt::AlignHorizontal_Mask;
-}
-
-// Runs the dialog modally; `steps` run inside its loop. A dialog still open after a few seconds
-// is closed with -1, so a test fails instead of hanging.
-int RunModal(QDialog& dialog, const std::function<void()>& steps = {}) {
-    QTimer stepTimer;
-    stepTimer.setSingleShot(true);
-    if (steps) QObject::connect(&stepTimer, &QTimer::timeout, &dialog, steps);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &dialog, [&dialog] { dialog.done(-1); });
-    stepTimer.start(0);
-    guard.start(5000);
-    return dialog.exec();
 }
 
 // Runs `body` inside the application's main loop, where the program's windows run. Returns the

@@ -127,6 +127,14 @@ int MarginOnCostToSales(double marginOnCost) {
     return NearestInt(marginOnCost * 100 / (marginOnCost + 100));
 }
 
+std::optional<int> LabelNumber(const QString& componentName) {
+    if (!componentName.startsWith(QLatin1String("label"), Qt::CaseInsensitive)) return std::nullopt;
+    bool ok = false;
+    const int n = componentName.mid(5, 2).toInt(&ok);
+    if (!ok) return std::nullopt;
+    return n;
+}
+
 int YearOfDate(const QDate& date) { return date.year(); }
 
 int DayOfYearOfDate(const QDate& date) { return date.dayOfYear(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <optional>
 
 // Number texts in the user's locale, SQL number texts, margins, billing cases, dates.
 
@@ -30,6 +31,10 @@ int BillingCaseNumber(const QString& label);
 
 double MarginOnSalesToCost(int marginOnSales);  // throws VelmoError at 100
 int MarginOnCostToSales(double marginOnCost);   // throws VelmoError at -100
+
+// The number after "Label" (any case) in a component name: "Label1" 1, "label12" 12; none when
+// the name does not begin so or the one or two characters after "Label" are not a number.
+std::optional<int> LabelNumber(const QString& componentName);
 
 int YearOfDate(const QDate& date);
 int DayOfYearOfDate(const QDate& date);

@@ -191,12 +191,6 @@ void SaveRubricMemo(int rubric, const QString& text) {
     q.exec();
 }
 
-int CategoryFromName(const QString& componentName) {
-    bool ok = false;
-    const int n = componentName.mid(5, 2).toInt(&ok);
-    return ok ? n : 0;
-}
-
 QString HelpPagePath(int rubric, int category) {
     return QDir(HelpFolder()).filePath(QString::number(rubric) + QString::number(category) + QStringLiteral(".rtf"));
 }

@@ -53,8 +53,6 @@ void SaveRubricTotal(int rubric, qint64 total);
 QString LoadRubricMemo(int rubric);
 void SaveRubricMemo(int rubric, const QString& text);
 
-// The category number in a category label's name: "Label1" gives 1, "Label12" 12; 0 otherwise.
-int CategoryFromName(const QString& componentName);
 // The help page of a category: HelpFolder()/<rubric><category>.rtf.
 QString HelpPagePath(int rubric, int category);
 

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "inputs/Depreciation.h"
+#include "platform/ButtonRow.h"
 #include "platform/EnterMovesFocus.h"
 
 namespace {
@@ -91,9 +92,6 @@ Tfrm_CalculAmort::Tfrm_CalculAmort(QWidget* parent) : QDialog(parent) {
     BBTN_Fermer->setAutoDefault(false);
     connect(BBTN_Fermer, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BBTN_Fermer);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 16, 18, 14);
     layout->setSpacing(12);
@@ -102,7 +100,7 @@ Tfrm_CalculAmort::Tfrm_CalculAmort(QWidget* parent) : QDialog(parent) {
     layout->addWidget(PN_Reste);
     layout->addWidget(Lbl_Resultat);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({BBTN_Fermer}));
     setMinimumWidth(460);
 
     PN_date->hide();

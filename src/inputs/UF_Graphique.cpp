@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "inputs/Rubrics.h"
+#include "platform/ButtonRow.h"
 
 Gauge::Gauge(QWidget* parent) : QWidget(parent) {
     setFixedSize(449, 25);
@@ -73,11 +74,8 @@ Tfrm_Graphique::Tfrm_Graphique(QWidget* parent) : QDialog(parent) {
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setDefault(true);
     connect(Panel1, &QPushButton::clicked, this, &QDialog::accept);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(Panel1);
     layout->addSpacing(6);
-    layout->addLayout(row);
+    layout->addLayout(ButtonRow({Panel1}));
 }
 
 void Tfrm_Graphique::setDistribution(const QString& title, qint64 total, const QVector<Bar>& bars) {

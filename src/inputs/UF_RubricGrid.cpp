@@ -93,23 +93,9 @@ void PrepareRecapGrid(Grid* grid) {
     grid->setAllHeadersColour(ColourFromBgr(ReadOnlyColumnColour));
 }
 
-void ColourCategoryLabels(QWidget* window, int category) {
-    const auto labels = window->findChildren<QLabel*>();
-    for (QLabel* label : labels) {
-        const QString name = label->objectName();
-        if (name.left(5).toUpper() != QLatin1String("LABEL")) continue;
-        const bool active = CategoryFromName(name) == category;
-        SetLabelColour(label, ColourFromBgr(active ? ActiveLabelColour : LabelColour));
-    }
-}
-
 void LoadHelpPage(QTextEdit* view, int rubric, int category) {
     view->clear();
-    try {
-        LoadRtfFile(view, HelpPagePath(rubric, category));
-    } catch (const std::exception& e) {
-        Dialogs::ShowError(ErrorText(e), view->window());
-    }
+    RunGuarded([&] { LoadRtfFile(view, HelpPagePath(rubric, category)); }, view->window());
 }
 
 // A category caption of the left panel: a click, Space or Enter selects it.
@@ -147,7 +133,7 @@ protected:
     }
 };
 
-RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent) : QDialog(parent), layout_(layout) {
+RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent) : CheckedDialog(parent), layout_(layout) {
     setWindowTitle(layout.caption);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
 
@@ -307,15 +293,17 @@ RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent) : 
     resize(1100, 700);
 
     // The screen opens on the first category; the first show moves to the opening category.
-    sheet_ = std::make_unique<RubricSheet>(layout.rubric, 1);
     LabelActif = categoryLabels.value(0);
     ColourCategoryLabels(this, 1);
-    showGrid();
-    LoadHelpPage(RE_Expl, layout.rubric, 1);
-    Edt_Total->setText(RubricTotalText(layout.rubric));
-    Edt_Tot_Categorie->setText(FormatNumber(static_cast<double>(sheet_->categoryTotal())));
     LBL_Categorie->setText(QStringLiteral("Total ") + layout.categories.value(0));
-    Memo1->setPlainText(LoadRubricMemo(layout.rubric));
+    prepare([&] {
+        sheet_ = std::make_unique<RubricSheet>(layout.rubric, 1);
+        showGrid();
+        LoadHelpPage(RE_Expl, layout.rubric, 1);
+        Edt_Total->setText(RubricTotalText(layout.rubric));
+        Edt_Tot_Categorie->setText(FormatNumber(static_cast<double>(sheet_->categoryTotal())));
+        Memo1->setPlainText(LoadRubricMemo(layout.rubric));
+    });
     Grille->setCurrentCell(0, MonthColumn);
 }
 
@@ -324,7 +312,7 @@ RubricScreen::~RubricScreen() = default;
 int RubricScreen::activeCategory() const { return sheet_->category(); }
 
 void RubricScreen::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    CheckedDialog::showEvent(event);
     if (!firstTime_) return;
     firstTime_ = false;
     RunGuarded([this] { selectCategory(layout_.openingCategory); });
@@ -338,7 +326,7 @@ void RubricScreen::selectCategory(int category) {
 void RubricScreen::Label1Click(QLabel* label) {
     PN_Suppression->hide();
     Grille->commitEdit();
-    const int category = CategoryFromName(label->objectName());
+    const int category = LabelNumber(label->objectName()).value_or(0);
     sheet_->selectCategory(category);
     LabelActif = label;
     showGrid();
@@ -404,14 +392,14 @@ void RubricScreen::BBTN_GraphiqueClick() {
 }
 
 void RubricScreen::done(int result) {
-    if (!closed_) {
+    if (!closed_ && prepared()) {
         closed_ = true;
         RunGuarded([this] {
             Grille->commitEdit();
             sheet_->close(Memo1->toPlainText());
         });
     }
-    QDialog::done(result);
+    CheckedDialog::done(result);
 }
 
 void RubricScreen::showRow(int row) {

@@ -1,10 +1,10 @@
 #pragma once
-#include <QDialog>
 #include <QStringList>
 #include <QVector>
 #include <memory>
 
 #include "inputs/Rubrics.h"
+#include "platform/CheckedDialog.h"
 
 class Grid;
 class QFrame;
@@ -20,8 +20,6 @@ class QToolButton;
 void PrepareNatureGrid(Grid* grid, bool negativeAmounts = false);
 // Recap grid of the billing screens: 6 empty rows, columns 450 and 75 wide, grey headers.
 void PrepareRecapGrid(Grid* grid);
-// Gives the labels "Label<n>" of a window the label colour, the one of `category` the active colour.
-void ColourCategoryLabels(QWidget* window, int category);
 // Shows a category's help page; a missing page is reported and leaves the view empty.
 void LoadHelpPage(QTextEdit* view, int rubric, int category);
 
@@ -40,7 +38,7 @@ struct RubricScreenLayout {
 // A rubric screen: category labels on the left, the nature grid of the selected category with
 // its delete buttons, the totals, the help page and the rubric notes. Every typed amount is
 // stored at once; closing stores the rubric total and the notes.
-class RubricScreen : public QDialog {
+class RubricScreen : public CheckedDialog {
     Q_OBJECT
 public:
     RubricScreen(const RubricScreenLayout& layout, QWidget* parent = nullptr);

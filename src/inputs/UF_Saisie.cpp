@@ -9,7 +9,9 @@
 #include <QVBoxLayout>
 
 #include "inputs/Rubrics.h"
+#include "platform/ButtonRow.h"
 #include "platform/Dialogs.h"
+#include "platform/Guard.h"
 
 Tfrm_Saisie::Tfrm_Saisie(const QString& question, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_Saisie"));
@@ -47,15 +49,11 @@ Tfrm_Saisie::Tfrm_Saisie(const QString& question, QWidget* parent) : QDialog(par
     amountRow->addWidget(BBTN_Ok);
     GB_Montant->hide();
 
-    auto* answers = new QHBoxLayout;
-    answers->addStretch();
-    answers->addWidget(BBTN_ConnuOui);
-    answers->addWidget(BBTN_Non);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 18, 20, 16);
     layout->setSpacing(12);
     layout->addWidget(LBL_Infos);
-    layout->addLayout(answers);
+    layout->addLayout(ButtonRow({BBTN_ConnuOui, BBTN_Non}));
     layout->addWidget(GB_Montant);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -75,10 +73,7 @@ void Tfrm_Saisie::BBTN_ConnuOuiClick() {
 }
 
 void Tfrm_Saisie::BBTN_OkClick() {
-    try {
-        ParseKnownAmount(Edt_Montant->text());
-    } catch (const std::exception&) {
-        Dialogs::ShowError(QStringLiteral("Le montant saisi est incorrect!"), this);
+    if (!RunGuarded([this] { ParseKnownAmount(Edt_Montant->text()); }, this)) {
         Edt_Montant->setFocus();
         return;
     }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "data/AppState.h"
+#include "data/Numbers.h"
 
 QColor ColourFromBgr(int value) {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
@@ -27,13 +28,33 @@ void SetBackgroundColour(QWidget* widget, const QColor& colour) {
     widget->setAutoFillBackground(true);
 }
 
-void ColourStepLabels(QWidget* window, int step) {
+void SetBoxColours(QWidget* box, const QColor& base, const QColor& text) {
+    QPalette p = box->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Base, base);
+        if (text.isValid()) p.setColor(group, QPalette::Text, text);
+    }
+    box->setPalette(p);
+}
+
+void ColourNumberedLabels(QWidget* window, const std::function<QColor(std::optional<int>)>& colour) {
     const auto labels = window->findChildren<QLabel*>();
     for (QLabel* label : labels) {
         const QString name = label->objectName();
         if (!name.startsWith(QLatin1String("label"), Qt::CaseInsensitive)) continue;
-        bool ok = false;
-        const int n = name.mid(5, 2).toInt(&ok);
-        if (ok && n <= step) SetLabelColour(label, ColourFromBgr(LabelColour));
+        const QColor c = colour(LabelNumber(name));
+        if (c.isValid()) SetLabelColour(label, c);
     }
+}
+
+void ColourStepLabels(QWidget* window, int step) {
+    ColourNumberedLabels(window, [step](std::optional<int> n) {
+        return n && *n <= step ? ColourFromBgr(LabelColour) : QColor();
+    });
+}
+
+void ColourCategoryLabels(QWidget* window, int category) {
+    ColourNumberedLabels(window, [category](std::optional<int> n) {
+        return ColourFromBgr(n == category ? ActiveLabelColour : LabelColour);
+    });
 }

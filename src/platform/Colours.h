@@ -1,5 +1,7 @@
 #pragma once
 #include <QColor>
+#include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -7,7 +9,14 @@ class QWidget;
 QColor ColourFromBgr(int value);
 int ColourToBgr(const QColor& colour);
 
+// Colours the labels of a window whose name begins with "Label": `colour` receives the number of
+// the name (none when it has none) and gives the colour, or an invalid colour to leave the label.
+void ColourNumberedLabels(QWidget* window, const std::function<QColor(std::optional<int> number)>& colour);
 // Gives the label colour to the labels "Label1".."LabelN" of a window (numbered step labels).
 void ColourStepLabels(QWidget* window, int step);
+// Gives every "Label..." of a window the label colour, the one of `category` the active colour.
+void ColourCategoryLabels(QWidget* window, int category);
+// Base and text colours of a text box or list, in every state (a disabled box stays readable).
+void SetBoxColours(QWidget* box, const QColor& base, const QColor& text = QColor());
 void SetLabelColour(QWidget* label, const QColor& colour);
 void SetBackgroundColour(QWidget* widget, const QColor& colour);

@@ -1,6 +1,8 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace Dialogs {
@@ -52,5 +54,31 @@ bool AskYesNoWarning(const QString& message, QWidget* parent) {
     return Show(Kind::WarningQuestion, message, parent) == Answer::Yes;
 }
 void setHandler(Handler handler) { CurrentHandler() = std::move(handler); }
+
+namespace {
+ColourChooser& CurrentColourChooser() {
+    static ColourChooser chooser;
+    return chooser;
+}
+SaveFileChooser& CurrentSaveFileChooser() {
+    static SaveFileChooser chooser;
+    return chooser;
+}
+}  // namespace
+
+bool ChooseColour(QColor& chosen, QWidget* parent) {
+    if (CurrentColourChooser()) return CurrentColourChooser()(chosen, parent);
+    chosen = QColorDialog::getColor(Qt::white, Parent(parent), QStringLiteral("Couleur"));
+    return chosen.isValid();
+}
+
+void SetColourChooser(ColourChooser chooser) { CurrentColourChooser() = std::move(chooser); }
+
+QString AskSaveFileName(const QString& caption, const QString& proposed, const QString& filter, QWidget* parent) {
+    if (CurrentSaveFileChooser()) return CurrentSaveFileChooser()(caption, proposed, filter);
+    return QFileDialog::getSaveFileName(Parent(parent), caption, proposed, filter);
+}
+
+void SetSaveFileChooser(SaveFileChooser chooser) { CurrentSaveFileChooser() = std::move(chooser); }
 
 }  // namespace Dialogs

@@ -1,11 +1,12 @@
 #pragma once
+#include <QColor>
 #include <QString>
 #include <functional>
 
 class QWidget;
 
-// Every message and confirmation box of the program goes through here, so that tests can
-// answer them without a human (see Dialogs::setHandler).
+// Every question the program puts to the user (message and confirmation boxes, the colour and
+// file choosers) goes through here, so that tests can answer them without a human.
 namespace Dialogs {
 
 enum class Kind { Error, Information, Warning, Question, WarningQuestion };
@@ -21,5 +22,17 @@ bool AskYesNoWarning(const QString& message, QWidget* parent = nullptr);
 // Replaces the real boxes: the handler receives each box and returns its answer.
 using Handler = std::function<Answer(Kind, const QString&)>;
 void setHandler(Handler handler);  // empty handler restores the real boxes
+
+// The colour chooser: true with `chosen` set when the user confirms.
+bool ChooseColour(QColor& chosen, QWidget* parent = nullptr);
+using ColourChooser = std::function<bool(QColor& chosen, QWidget* parent)>;
+void SetColourChooser(ColourChooser chooser);  // empty: the platform's colour dialog
+
+// The save-file chooser: the path chosen, or an empty text when the user cancels. `proposed` is
+// the full path offered; `filter` as Qt writes it ("Document Word (*.docx)").
+QString AskSaveFileName(const QString& caption, const QString& proposed, const QString& filter,
+                        QWidget* parent = nullptr);
+using SaveFileChooser = std::function<QString(const QString& caption, const QString& proposed, const QString& filter)>;
+void SetSaveFileChooser(SaveFileChooser chooser);  // empty: the platform's file dialog
 
 }  // namespace Dialogs

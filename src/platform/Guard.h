@@ -6,16 +6,19 @@
 #include "data/Errors.h"
 #include "platform/Dialogs.h"
 
-// Runs an event handler; an error it raises is shown in an error box and the program runs on.
+// Runs an event handler; an error it raises is shown in an error box over `parent` (the active
+// window when none) and the program runs on. False when it failed.
 template <typename F>
-void RunGuarded(F&& f) {
+bool RunGuarded(F&& f, QWidget* parent = nullptr) {
     try {
         f();
+        return true;
     } catch (const std::exception& e) {
-        Dialogs::ShowError(ErrorText(e));
+        Dialogs::ShowError(ErrorText(e), parent);
     } catch (...) {
-        Dialogs::ShowError(QStringLiteral("Erreur inattendue."));
+        Dialogs::ShowError(QStringLiteral("Erreur inattendue."), parent);
     }
+    return false;
 }
 
 // Wraps a slot for connect(): connect(button, &QPushButton::clicked, this, Guarded([this] {...}));

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "data/Skeleton.h"
+#include "platform/CheckedDialog.h"
 #include "platform/Guard.h"
 #include "data/Settings.h"
 #include "shell/UF_InfosProgramme.h"
@@ -50,11 +51,7 @@ int RunStartup(const StartupHooks& hooks) {
     }
 
     if (!ReadFlagSetting(Settings::PresentationHidden)) {
-        RunGuarded([] {
-            QPointer<Tfrm_InfosProgramme> presentation = new Tfrm_InfosProgramme(nullptr);
-            presentation->exec();
-            delete presentation.data();
-        });
+        RunGuarded([] { ExecDialog<Tfrm_InfosProgramme>(nullptr); });
     }
 
     int result = 0;

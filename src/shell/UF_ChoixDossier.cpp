@@ -7,18 +7,13 @@
 #include <QVBoxLayout>
 
 #include "platform/ButtonRow.h"
+#include "platform/Colours.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "shell/Projects.h"
 
 namespace {
 const QColor LightYellow(0xFF, 0xFF, 0xE1);
-
-void PaintBase(QWidget* w) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, LightYellow);
-    w->setPalette(p);
-}
 }  // namespace
 
 Tfrm_ChoixDossier::Tfrm_ChoixDossier(QWidget* parent) : QDialog(parent) {
@@ -31,14 +26,14 @@ Tfrm_ChoixDossier::Tfrm_ChoixDossier(QWidget* parent) : QDialog(parent) {
     Memo1->setFocusPolicy(Qt::NoFocus);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 2 + 14);
-    PaintBase(Memo1);
+    SetBoxColours(Memo1, LightYellow);
 
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setAccessibleName(QStringLiteral("Dossiers"));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->installEventFilter(this);
-    PaintBase(ListBox1);
+    SetBoxColours(ListBox1, LightYellow);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, Guarded([this](QListWidgetItem*) { BBTN_OK->click(); }));
 
     BBTN_OK = new QPushButton(QStringLiteral("OK"), this);

@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "platform/ButtonRow.h"
 #include "platform/Colours.h"
 #include "platform/Guard.h"
 #include "platform/RichText.h"
@@ -27,10 +28,7 @@ Tfrm_InfosProgramme::Tfrm_InfosProgramme(QWidget* parent) : CheckedDialog(parent
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setAccessibleName(QStringLiteral("Présentation du logiciel"));
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette page = RichEdit1->palette();
-    page.setColor(QPalette::Base, ColourFromBgr(PresentationBackground));
-    page.setColor(QPalette::Text, QColor(0x20, 0x20, 0x20));
-    RichEdit1->setPalette(page);
+    SetBoxColours(RichEdit1, ColourFromBgr(PresentationBackground), QColor(0x20, 0x20, 0x20));
     RichEdit1->document()->setDocumentMargin(14);
     AllowOnlyNavigationKeys(RichEdit1);
     prepare([this] {
@@ -59,13 +57,8 @@ Tfrm_InfosProgramme::Tfrm_InfosProgramme(QWidget* parent) : CheckedDialog(parent
     BitBtn1->setMinimumWidth(100);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(CheckBox1);
-    bottom->addStretch();
-    bottom->addWidget(mailCaption);
-    bottom->addWidget(LBL_Mail);
-    bottom->addSpacing(18);
-    bottom->addWidget(BitBtn1);
+    auto* bottom = ButtonRow({CheckBox1}, {mailCaption, LBL_Mail, BitBtn1});
+    bottom->insertSpacing(bottom->count() - 1, 18);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(10);

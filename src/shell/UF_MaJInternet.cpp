@@ -44,13 +44,7 @@ Tfrm_MajInternet::Tfrm_MajInternet(QWidget* parent) : QDialog(parent) {
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setEnabled(false);
     Memo1->setAccessibleName(QStringLiteral("Mise à jour du logiciel"));
-    QPalette notice = Memo1->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        notice.setColor(group, QPalette::Base, ColourFromBgr(NoticeBackground));
-        notice.setColor(group, QPalette::Text,
-                        QColor(0x20, 0x20, 0x20));  // readable though disabled
-    }
-    Memo1->setPalette(notice);
+    SetBoxColours(Memo1, ColourFromBgr(NoticeBackground), QColor(0x20, 0x20, 0x20));
     Memo1->document()->setDocumentMargin(8);
 
     BBTN_Continuer = new QPushButton(QStringLiteral("Continuer"), this);

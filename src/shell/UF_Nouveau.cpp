@@ -114,10 +114,6 @@ void Tfrm_Nouveau::BitBtn1Click() {
                                  Edit5->text(), Edit6->text(), Edit7->text(), Edit8->text()};
     Memo1->setPlainText(ContactDetailsLines(details).join(QLatin1Char('\n')));
     // The project exists and is current by now: a failure here must not keep the dialog open.
-    try {
-        SaveContactMemo(Memo1->toPlainText());
-    } catch (const std::exception& e) {
-        Dialogs::ShowError(ErrorText(e), this);
-    }
+    RunGuarded([this] { SaveContactMemo(Memo1->toPlainText()); }, this);
     accept();
 }

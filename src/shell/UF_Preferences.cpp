@@ -1,6 +1,5 @@
 #include "shell/UF_Preferences.h"
 
-#include <QColorDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,20 +11,12 @@
 #include "data/SharedQueries.h"
 #include "platform/ButtonRow.h"
 #include "platform/Colours.h"
+#include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "data/AppState.h"
 #include "data/Settings.h"
 
-namespace {
-ColourChooser& CurrentChooser() {
-    static ColourChooser chooser;
-    return chooser;
-}
-}  // namespace
-
-void SetColourChooser(ColourChooser chooser) { CurrentChooser() = std::move(chooser); }
-
-Tfrm_preferences::Tfrm_preferences(QWidget* parent) : QDialog(parent) {
+Tfrm_preferences::Tfrm_preferences(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("frm_preferences"));
     setWindowTitle(QStringLiteral("Préférences"));
 
@@ -93,7 +84,7 @@ Tfrm_preferences::Tfrm_preferences(QWidget* parent) : QDialog(parent) {
     Memo1->setTabChangesFocus(true);
     Label2->setBuddy(Memo1);
     Memo1->setAccessibleName(QStringLiteral("Coordonnées"));
-    Memo1->setPlainText(LoadContactMemo());
+    prepare([this] { Memo1->setPlainText(LoadContactMemo()); });
 
     auto* right = new QVBoxLayout;
     right->setSpacing(6);
@@ -119,13 +110,7 @@ Tfrm_preferences::Tfrm_preferences(QWidget* parent) : QDialog(parent) {
 
 QColor Tfrm_preferences::ChoisitCouleur(const QColor& current) {
     QColor chosen;
-    bool ok = false;
-    if (CurrentChooser()) {
-        ok = CurrentChooser()(chosen, this);
-    } else {
-        chosen = QColorDialog::getColor(Qt::white, this, QStringLiteral("Couleur"));
-        ok = chosen.isValid();
-    }
+    const bool ok = Dialogs::ChooseColour(chosen, this);
     return ok && chosen.isValid() ? chosen : current;
 }
 
@@ -144,9 +129,9 @@ void Tfrm_preferences::Enregistre() {
 
 void Tfrm_preferences::done(int result) {
     // Every way out (Fermer, the close button, Escape) ends here.
-    if (!stored_) {
+    if (!stored_ && prepared()) {
         stored_ = true;
         Enregistre();
     }
-    QDialog::done(result);
+    CheckedDialog::done(result);
 }

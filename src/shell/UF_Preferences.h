@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
-#include <QDialog>
+
+#include "platform/CheckedDialog.h"
 #include <functional>
 
 class QFrame;
@@ -8,14 +9,9 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-// The colour chooser of the preferences: returns true and sets `chosen` when the user confirms.
-// Tests replace it; an empty chooser restores the platform's colour dialog.
-using ColourChooser = std::function<bool(QColor& chosen, QWidget* parent)>;
-void SetColourChooser(ColourChooser chooser);
-
 // Preferences: the three display colours and the entrepreneur's details. However the dialog is
 // closed, the colours shown and the details typed are kept.
-class Tfrm_preferences : public QDialog {
+class Tfrm_preferences : public CheckedDialog {
     Q_OBJECT
 public:
     explicit Tfrm_preferences(QWidget* parent = nullptr);

@@ -5,10 +5,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -16,6 +14,7 @@
 
 #include "data/Errors.h"
 #include "inputs/InputsLauncher.h"
+#include "platform/CheckedDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ShellOpen.h"
@@ -37,15 +36,6 @@
 namespace {
 
 Tfrm_Principal* TheMainWindow = nullptr;
-
-// Runs a dialog modally and releases it, whether or not it releases itself on close.
-template <typename Dialog>
-int ExecDialog(QWidget* parent) {
-    QPointer<Dialog> dialog = new Dialog(parent);
-    const int result = dialog->exec();
-    delete dialog.data();
-    return result;
-}
 
 // The screens of the functions that exist; tests may replace them with SetFunctionOpener.
 QHash<int, FunctionOpener>& Openers() {
@@ -263,11 +253,7 @@ void Tfrm_Principal::FormCreate() {
     ActiveLabelColour = ReadIntSetting(Settings::ActiveLabelColour);
     LitEtat();
     // A stored project that cannot be opened is reported; the user then creates another one.
-    try {
-        VideVariables();
-    } catch (const std::exception& e) {
-        Dialogs::ShowError(ErrorText(e), this);
-    }
+    RunGuarded([this] { VideVariables(); }, this);
     if (!ProjectOpen()) {
         if (SplashScreen()) SplashScreen()->hide();
         Nouveau1Click();

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
+#include "platform/ButtonRow.h"
 #include "platform/Guard.h"
 #include "data/Settings.h"
 
@@ -179,11 +180,7 @@ Tfrm_SplashScreen::Tfrm_SplashScreen(QWidget* parent)
     text->addSpacing(10);
     text->addWidget(Label2);
     text->addStretch(2);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(CheckBox1);
-    bottom->addStretch();
-    bottom->addWidget(Button1);
-    text->addLayout(bottom);
+    text->addLayout(ButtonRow({CheckBox1}, {Button1}));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -6,7 +6,7 @@
 #include <QLocale>
 
 #include "data/Database.h"
-#include "data/Skeleton.h"
+#include "shell/Projects.h"
 #include "data/AppState.h"
 #include "data/Settings.h"
 
@@ -32,18 +32,8 @@ TempAppData::~TempAppData() {
 }
 
 QString TempAppData::openNewProject(const QString& name) {
-    EnsureSkeleton();
-    const QString folder = QDir(ProjectsFolder()).filePath(name);
-    QDir().mkpath(folder);
-    const QString file = QDir(folder).filePath(QStringLiteral("Velmo.abs"));
-    QFile::remove(file);
-    if (!QFile::copy(SkeletonFile(), file)) qFatal("skeleton copy failed");
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    ProjectName = name;
-    ProjectFolder = folder + QLatin1Char('/');
-    ResetTotals();
-    ProjectDatabase().setFileName(file);
-    ProjectDatabase().connect();
+    const QString folder = CreateProject(name);
+    LoadCurrentProject();
     return folder;
 }
 

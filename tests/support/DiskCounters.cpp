@@ -1,4 +1,4 @@
-#include "DiskCounters.h"
+#include "support/DiskCounters.h"
 
 #include <sqlite3.h>
 
@@ -104,9 +104,3 @@ DiskCounter::~DiskCounter() {
 long DiskCounter::syncs() const { return Syncs - syncs0_; }
 
 long DiskCounter::commits() const { return Commits - commits0_; }
-
-void DiskCounter::report(benchmark::State& state, const char* operation) const {
-    const double n = state.iterations() ? double(state.iterations()) : 1.0;
-    state.counters[std::string("syncs/") + operation] = benchmark::Counter(double(syncs()) / n);
-    state.counters[std::string("commits/") + operation] = benchmark::Counter(double(commits()) / n);
-}

@@ -1,19 +1,18 @@
 #pragma once
-#include <benchmark/benchmark.h>
 
 // Makes every database file opened from now on count its syncs (a VFS over the default one).
 void RegisterCountingVfs();
 
 // Disk syncs and commits of the current project's connection since construction. Create it
-// after the project is connected.
+// after the project is connected; syncs are counted once RegisterCountingVfs() ran.
 class DiskCounter {
 public:
     DiskCounter();
     ~DiskCounter();
+    DiskCounter(const DiskCounter&) = delete;
+    DiskCounter& operator=(const DiskCounter&) = delete;
     long syncs() const;
     long commits() const;
-    // Adds "syncs/<operation>" and "commits/<operation>" per iteration to the benchmark's counters.
-    void report(benchmark::State& state, const char* operation) const;
 
 private:
     long syncs0_ = 0;
