@@ -2,7 +2,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all run test bench install-deps configure build format clean
+.PHONY: all run test bench install-deps configure build format format-check clean
 
 all: build
 
@@ -28,8 +28,13 @@ bench: build
 	cmake --build $(BUILD) --target velmo_bench -j $(JOBS)
 	$(BUILD)/velmo_bench
 
-format: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) --target format
+FORMAT_FILES = $(shell find src tests bench tools -name '*.cpp' -o -name '*.h')
+
+format: install-deps
+	@clang-format -i $(FORMAT_FILES)
+
+format-check: install-deps
+	@clang-format --dry-run --Werror $(FORMAT_FILES)
 
 clean:
 	rm -rf $(BUILD)

@@ -4,11 +4,11 @@
 
 #include <QLineEdit>
 
+#include "Report.h"
 #include "data/Database.h"
 #include "inputs/Rubrics.h"
 #include "inputs/UF_benefices.h"
 #include "platform/Grid.h"
-#include "Report.h"
 #include "support/TestSupport.h"
 
 namespace {

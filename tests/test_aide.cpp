@@ -6,8 +6,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include "platform/RichText.h"
 #include "data/Settings.h"
+#include "platform/RichText.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -18,7 +18,9 @@ QByteArray ReadAll(const QString& path) {
     return f.readAll();
 }
 
-bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // Empty when the text is one well-formed RTF group; otherwise what is wrong with it.
 QString RtfStructureFault(const QByteArray& rtf) {
@@ -26,8 +28,10 @@ QString RtfStructureFault(const QByteArray& rtf) {
     int closedAt = -1;
     for (int i = 0; i < rtf.size(); ++i) {
         const char c = rtf.at(i);
-        if (static_cast<unsigned char>(c) >= 0x80) return QStringLiteral("non-ASCII byte at %1").arg(i);
-        if (closedAt >= 0 && !QChar::isSpace(c)) return QStringLiteral("text after the closing brace at %1").arg(i);
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QStringLiteral("non-ASCII byte at %1").arg(i);
+        if (closedAt >= 0 && !QChar::isSpace(c))
+            return QStringLiteral("text after the closing brace at %1").arg(i);
         if (c == '\\') {
             if (i + 1 >= rtf.size()) return QStringLiteral("backslash at the end");
             if (rtf.at(i + 1) == '\'') {
@@ -49,7 +53,9 @@ QString RtfStructureFault(const QByteArray& rtf) {
 }
 
 // A character that only shows up when a cp1252 escape was decoded wrongly.
-bool IsStrayControl(QChar c) { return (c.unicode() >= 0x80 && c.unicode() < 0xa0) || c == QChar::ReplacementCharacter; }
+bool IsStrayControl(QChar c) {
+    return (c.unicode() >= 0x80 && c.unicode() < 0xa0) || c == QChar::ReplacementCharacter;
+}
 
 int PdfPageCount(const QByteArray& pdf) {
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
@@ -93,12 +99,14 @@ private slots:
 void TestAide::helpPageIsPlainWellFormedRtf_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("caption");
-    const QStringList profit = {QStringLiteral("Maison"),  QStringLiteral("Voiture"),  QStringLiteral("Enfants"),
-                                QStringLiteral("Madame"),  QStringLiteral("Monsieur"), QStringLiteral("Famille"),
-                                QStringLiteral("Animaux"), QStringLiteral("Divers"),   QStringLiteral("A déduire")};
-    const QStringList overheads = {QStringLiteral("Locaux"),     QStringLiteral("Véhicules"), QStringLiteral("Missions"),
-                                   QStringLiteral("Amort."),     QStringLiteral("Assurances"),
-                                   QStringLiteral("Autres"),     QStringLiteral("Divers")};
+    const QStringList profit = {
+        QStringLiteral("Maison"),  QStringLiteral("Voiture"),  QStringLiteral("Enfants"),
+        QStringLiteral("Madame"),  QStringLiteral("Monsieur"), QStringLiteral("Famille"),
+        QStringLiteral("Animaux"), QStringLiteral("Divers"),   QStringLiteral("A déduire")};
+    const QStringList overheads = {QStringLiteral("Locaux"),     QStringLiteral("Véhicules"),
+                                   QStringLiteral("Missions"),   QStringLiteral("Amort."),
+                                   QStringLiteral("Assurances"), QStringLiteral("Autres"),
+                                   QStringLiteral("Divers")};
     for (int c = 0; c < profit.size(); ++c) {
         const QString file = QStringLiteral("1%1.rtf").arg(c + 1);
         QTest::newRow(qPrintable(file)) << file << profit.at(c);
@@ -139,7 +147,8 @@ void TestAide::guideIsASeveralPagePdf() {
 }
 
 void TestAide::guideToolRendersHtml() {
-    if (qEnvironmentVariableIsEmpty("VELMO_MAKE_GUIDE")) QSKIP("the guide tool is not known to this run");
+    if (qEnvironmentVariableIsEmpty("VELMO_MAKE_GUIDE"))
+        QSKIP("the guide tool is not known to this run");
     QTemporaryDir dir;
     const QString html = dir.filePath(QStringLiteral("g.html"));
     const QString pdf = dir.filePath(QStringLiteral("g.pdf"));
@@ -156,14 +165,17 @@ void TestAide::guideToolFailsWithoutLeavingAGuide_data() {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("target");
-    QTest::newRow("missing source") << QStringLiteral("absent.html") << QByteArray() << QStringLiteral("g.pdf");
-    QTest::newRow("empty source") << QStringLiteral("g.html") << QByteArray(" \n") << QStringLiteral("g.pdf");
+    QTest::newRow("missing source")
+        << QStringLiteral("absent.html") << QByteArray() << QStringLiteral("g.pdf");
+    QTest::newRow("empty source") << QStringLiteral("g.html") << QByteArray(" \n")
+                                  << QStringLiteral("g.pdf");
     QTest::newRow("target folder missing") << QStringLiteral("g.html") << QByteArray("<p>x</p>")
                                            << QStringLiteral("no/such/folder/g.pdf");
 }
 
 void TestAide::guideToolFailsWithoutLeavingAGuide() {
-    if (qEnvironmentVariableIsEmpty("VELMO_MAKE_GUIDE")) QSKIP("the guide tool is not known to this run");
+    if (qEnvironmentVariableIsEmpty("VELMO_MAKE_GUIDE"))
+        QSKIP("the guide tool is not known to this run");
     QFETCH(QString, source);
     QFETCH(QByteArray, content);
     QFETCH(QString, target);

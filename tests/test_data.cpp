@@ -1,11 +1,11 @@
 #include <QFile>
 
+#include "data/AppState.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
 #include "data/Query.h"
 #include "data/SharedQueries.h"
-#include "data/AppState.h"
 #include "support/TestSupport.h"
 
 class TestData : public QObject {
@@ -43,8 +43,10 @@ void TestData::queryBindsByNameWithoutCase() {
 void TestData::nullFieldsReadAsEmptyAndZero() {
     TempAppData app;
     app.openNewProject();
-    Query(QStringLiteral("Insert into Natures (cle_rubrique, Cle_categorie, cle_nature, Nom_Nature) "
-                         "values (1, 1, 99, 'x')")).exec();
+    Query(
+        QStringLiteral("Insert into Natures (cle_rubrique, Cle_categorie, cle_nature, Nom_Nature) "
+                       "values (1, 1, 99, 'x')"))
+        .exec();
     Query q(QStringLiteral("Select * from Natures where cle_nature = 99"));
     q.open();
     QVERIFY(!q.eof());
@@ -59,10 +61,13 @@ void TestData::nullFieldsReadAsEmptyAndZero() {
 void TestData::doubleQuotedTextStaysALiteral() {
     TempAppData app;
     app.openNewProject();
-    Query(QStringLiteral("Insert into Natures (cle_rubrique, Cle_categorie, cle_nature, nom_nature) "
-                         "values (1, 8, 50, \"BENEFICE ESTIME\")")).exec();
-    Query q(QStringLiteral("Select count(*) as N from natures where nom_nature = \"BENEFICE ESTIME\" "
-                         "and cle_nature = 50"));
+    Query(
+        QStringLiteral("Insert into Natures (cle_rubrique, Cle_categorie, cle_nature, nom_nature) "
+                       "values (1, 8, 50, \"BENEFICE ESTIME\")"))
+        .exec();
+    Query q(
+        QStringLiteral("Select count(*) as N from natures where nom_nature = \"BENEFICE ESTIME\" "
+                       "and cle_nature = 50"));
     q.open();
     QCOMPARE(q.integer(QStringLiteral("N")), 1);
 }
@@ -70,7 +75,8 @@ void TestData::doubleQuotedTextStaysALiteral() {
 void TestData::identifiersIgnoreCase() {
     TempAppData app;
     app.openNewProject();
-    for (const QString& table : {QStringLiteral("natures"), QStringLiteral("NATURES"), QStringLiteral("Natures")}) {
+    for (const QString& table :
+         {QStringLiteral("natures"), QStringLiteral("NATURES"), QStringLiteral("Natures")}) {
         Query q(QStringLiteral("Select count(*) as N from %1").arg(table));
         q.open();
         QVERIFY(q.integer(QStringLiteral("n")) >= 0);
@@ -104,7 +110,8 @@ void TestData::transactionRollsBackUnlessCommitted() {
     app.openNewProject();
     try {
         Transaction t;
-        Query(QStringLiteral("Update Rubriques set Total_Rubrique = 5 where cle_rubrique = 1")).exec();
+        Query(QStringLiteral("Update Rubriques set Total_Rubrique = 5 where cle_rubrique = 1"))
+            .exec();
         Query(QStringLiteral("Update NoSuchTable set x = 1")).exec();
         t.commit();
         QFAIL("the second statement must fail");
@@ -122,7 +129,8 @@ void TestData::nestedTransactionUndoesItsOwnPart() {
     Query(QStringLiteral("Update Rubriques set Total_Rubrique = 7 where cle_rubrique = 1")).exec();
     try {
         Transaction inner;
-        Query(QStringLiteral("Update Rubriques set Total_Rubrique = 9 where cle_rubrique = 2")).exec();
+        Query(QStringLiteral("Update Rubriques set Total_Rubrique = 9 where cle_rubrique = 2"))
+            .exec();
         throw VelmoError(QStringLiteral("x"));
     } catch (const VelmoError&) {
     }

@@ -26,7 +26,9 @@ struct GridFixture {
         grid.setColumns({GridColumn::integer(QStringLiteral("MEN"), 60), signedInt,
                          GridColumn::decimal(QStringLiteral("PRIX"), 80, 2), label});
         grid.setRowCount(4);
-        grid.setAfterEdit([this](int col, int row, const QString& v) { edits.append({col, row, v}); });
+        grid.setAfterEdit([this](int col, int row, const QString& v) {
+            edits.append({col, row, v});
+        });
         grid.resize(400, 200);
         grid.show();
         grid.activateWindow();
@@ -44,7 +46,8 @@ struct GridFixture {
         }
     }
     void press(Qt::Key key) {
-        QWidget* target = grid.currentEditor() ? static_cast<QWidget*>(grid.currentEditor()) : &grid;
+        QWidget* target =
+            grid.currentEditor() ? static_cast<QWidget*>(grid.currentEditor()) : &grid;
         QTest::keyClick(target, key);
         QCoreApplication::processEvents();  // Enter commits through a queued call
     }
@@ -75,15 +78,24 @@ void TestGrid::editorsAcceptOnlyWhatTheColumnHolds_data() {
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("letters dropped") << 0 << "12a3" << "123";
-    QTest::newRow("no minus in amounts") << 0 << "-5" << "5";
-    QTest::newRow("at most nine digits") << 0 << "12345678901" << "123456789";
-    QTest::newRow("minus where allowed") << 1 << "-5" << "-5";
-    QTest::newRow("minus only in front") << 1 << "5-2" << "52";
-    QTest::newRow("lone minus reads zero") << 1 << "-" << "0";
-    QTest::newRow("full stop becomes the separator") << 2 << "12.5" << "12,50";
-    QTest::newRow("one separator only") << 2 << "1.2,34" << "1,23";
-    QTest::newRow("text limited in length") << 3 << "Peintures" << "Peint";
+    QTest::newRow("letters dropped") << 0 << "12a3"
+                                     << "123";
+    QTest::newRow("no minus in amounts") << 0 << "-5"
+                                         << "5";
+    QTest::newRow("at most nine digits") << 0 << "12345678901"
+                                         << "123456789";
+    QTest::newRow("minus where allowed") << 1 << "-5"
+                                         << "-5";
+    QTest::newRow("minus only in front") << 1 << "5-2"
+                                         << "52";
+    QTest::newRow("lone minus reads zero") << 1 << "-"
+                                           << "0";
+    QTest::newRow("full stop becomes the separator") << 2 << "12.5"
+                                                     << "12,50";
+    QTest::newRow("one separator only") << 2 << "1.2,34"
+                                        << "1,23";
+    QTest::newRow("text limited in length") << 3 << "Peintures"
+                                            << "Peint";
 }
 
 void TestGrid::editorsAcceptOnlyWhatTheColumnHolds() {
@@ -206,7 +218,8 @@ void TestGrid::commitEditFromHandlerDoesNotRecurse() {
 void TestGrid::failingHandlerIsReportedAndGridRunsOn() {
     GridFixture f;
     DialogRecorder boxes;
-    f.grid.setAfterEdit([](int, int, const QString&) { throw VelmoError(QStringLiteral("Montant refusé")); });
+    f.grid.setAfterEdit(
+        [](int, int, const QString&) { throw VelmoError(QStringLiteral("Montant refusé")); });
     f.type(0, 0, QStringLiteral("3"));
     f.press(Qt::Key_Return);
     QCOMPARE(boxes.last(), QStringLiteral("Montant refusé"));
@@ -223,14 +236,30 @@ void TestGrid::masks_data() {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("read");
     const QString nb = QString(QChar(0x202F));
-    QTest::newRow("grouped whole") << 1 << true << false << "12000" << "12" + nb + "000" << "12000";
-    QTest::newRow("unset shows blank, reads 0") << 1 << true << false << "" << "" << "0";
-    QTest::newRow("zero shown") << 1 << true << false << "0" << "0" << "0";
-    QTest::newRow("blank zero") << 1 << true << true << "0" << "" << "0";
-    QTest::newRow("negative grouped") << 1 << true << false << "-1500" << "-1" + nb + "500" << "-1500";
-    QTest::newRow("decimal grouped") << 2 << true << false << "1234,5" << "1" + nb + "234,50" << "1234,5";
-    QTest::newRow("decimal plain") << 2 << false << false << "1234.567" << "1234,57" << "1234.567";
-    QTest::newRow("text as is") << 0 << false << false << "Loyer" << "Loyer" << "Loyer";
+    QTest::newRow("grouped whole") << 1 << true << false << "12000"
+                                   << "12" + nb + "000"
+                                   << "12000";
+    QTest::newRow("unset shows blank, reads 0") << 1 << true << false << ""
+                                                << ""
+                                                << "0";
+    QTest::newRow("zero shown") << 1 << true << false << "0"
+                                << "0"
+                                << "0";
+    QTest::newRow("blank zero") << 1 << true << true << "0"
+                                << ""
+                                << "0";
+    QTest::newRow("negative grouped") << 1 << true << false << "-1500"
+                                      << "-1" + nb + "500"
+                                      << "-1500";
+    QTest::newRow("decimal grouped") << 2 << true << false << "1234,5"
+                                     << "1" + nb + "234,50"
+                                     << "1234,5";
+    QTest::newRow("decimal plain") << 2 << false << false << "1234.567"
+                                   << "1234,57"
+                                   << "1234.567";
+    QTest::newRow("text as is") << 0 << false << false << "Loyer"
+                                << "Loyer"
+                                << "Loyer";
 }
 
 void TestGrid::masks() {
@@ -255,7 +284,8 @@ void TestGrid::masks() {
 
 void TestGrid::sumCountsEveryRow() {
     Grid grid;
-    grid.setColumns({GridColumn::text(QStringLiteral("N"), 80), GridColumn::integer(QStringLiteral("T"), 60)});
+    grid.setColumns(
+        {GridColumn::text(QStringLiteral("N"), 80), GridColumn::integer(QStringLiteral("T"), 60)});
     grid.setRowCount(17);
     grid.setCells(1, 0, QStringLiteral("1200"));
     grid.setCells(1, 5, QStringLiteral("-200"));
@@ -269,7 +299,8 @@ void TestGrid::sumCountsEveryRow() {
 
 void TestGrid::headersAndCellsArePaintedInTheirColours() {
     Grid grid;
-    grid.setColumns({GridColumn::text(QStringLiteral("NATURES"), 120), GridColumn::integer(QStringLiteral("MONTANT"), 80)});
+    grid.setColumns({GridColumn::text(QStringLiteral("NATURES"), 120),
+                     GridColumn::integer(QStringLiteral("MONTANT"), 80)});
     grid.setRowCount(3);
     grid.setAllHeadersColour(QColor(204, 204, 204));
     grid.setColumnColour(1, QColor(255, 255, 0));
@@ -284,10 +315,12 @@ void TestGrid::headersAndCellsArePaintedInTheirColours() {
     const QImage img = grid.grab().toImage();
     const int headerY = grid.horizontalHeader()->height() / 2 + grid.frameWidth();
     QCOMPARE(QColor(img.pixel(grid.frameWidth() + 3, headerY)), QColor(204, 204, 204));
-    const QPoint total = grid.visualItemRect(grid.item(0, 1)).topLeft() + grid.viewport()->pos() + QPoint(3, 3);
+    const QPoint total =
+        grid.visualItemRect(grid.item(0, 1)).topLeft() + grid.viewport()->pos() + QPoint(3, 3);
     QCOMPARE(QColor(img.pixel(total)), QColor(255, 255, 0));
     const QRect r = grid.visualRect(grid.model()->index(2, 0));
-    QCOMPARE(QColor(img.pixel(r.topLeft() + grid.viewport()->pos() + QPoint(3, 3))), QColor(0, 128, 0));
+    QCOMPARE(QColor(img.pixel(r.topLeft() + grid.viewport()->pos() + QPoint(3, 3))),
+             QColor(0, 128, 0));
     QCOMPARE(grid.rowHeight(0), 20);
 }
 

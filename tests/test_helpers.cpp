@@ -1,11 +1,11 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "data/AppState.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
-#include "platform/Colours.h"
-#include "data/AppState.h"
 #include "data/Settings.h"
+#include "platform/Colours.h"
 #include "support/TestSupport.h"
 
 class TestHelpers : public QObject {
@@ -31,16 +31,36 @@ void TestHelpers::textConversions_data() {
     QTest::addColumn<QString>("function");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("normalise point") << "normalise" << "12.5" << "12,5";
-    QTest::newRow("normalise comma kept") << "normalise" << "1,5" << "1,5";
-    QTest::newRow("normalise first only") << "normalise" << "1.2.3" << "1,2.3";
-    QTest::newRow("comma to point first only") << "commaToPoint" << "1,2,3" << "1.2,3";
-    QTest::newRow("sql 6.6") << "sql" << "6.6" << "6.6";
-    QTest::newRow("sql whole") << "sql" << "39732" << "39732";
-    QTest::newRow("sql tiny") << "sql" << "4.98285714285714" << "4.98285714285714";
-    QTest::newRow("fixed2") << "fixed2" << "1234.5" << "1234,50";
-    QTest::newRow("fixed2 rounds half away") << "fixed2" << "2.125" << "2,13";
-    QTest::newRow("fixed2 negative") << "fixed2" << "-0.5" << "-0,50";
+    QTest::newRow("normalise point") << "normalise"
+                                     << "12.5"
+                                     << "12,5";
+    QTest::newRow("normalise comma kept") << "normalise"
+                                          << "1,5"
+                                          << "1,5";
+    QTest::newRow("normalise first only") << "normalise"
+                                          << "1.2.3"
+                                          << "1,2.3";
+    QTest::newRow("comma to point first only") << "commaToPoint"
+                                               << "1,2,3"
+                                               << "1.2,3";
+    QTest::newRow("sql 6.6") << "sql"
+                             << "6.6"
+                             << "6.6";
+    QTest::newRow("sql whole") << "sql"
+                               << "39732"
+                               << "39732";
+    QTest::newRow("sql tiny") << "sql"
+                              << "4.98285714285714"
+                              << "4.98285714285714";
+    QTest::newRow("fixed2") << "fixed2"
+                            << "1234.5"
+                            << "1234,50";
+    QTest::newRow("fixed2 rounds half away") << "fixed2"
+                                             << "2.125"
+                                             << "2,13";
+    QTest::newRow("fixed2 negative") << "fixed2"
+                                     << "-0.5"
+                                     << "-0,50";
 }
 
 void TestHelpers::textConversions() {
@@ -48,10 +68,14 @@ void TestHelpers::textConversions() {
     QFETCH(QString, input);
     QFETCH(QString, expected);
     QString got;
-    if (function == "normalise") got = NormaliseDecimalText(input);
-    else if (function == "commaToPoint") got = CommaToPoint(input);
-    else if (function == "sql") got = FloatToSqlText(input.toDouble());
-    else if (function == "fixed2") got = FloatToFixed2(input.toDouble());
+    if (function == "normalise")
+        got = NormaliseDecimalText(input);
+    else if (function == "commaToPoint")
+        got = CommaToPoint(input);
+    else if (function == "sql")
+        got = FloatToSqlText(input.toDouble());
+    else if (function == "fixed2")
+        got = FloatToFixed2(input.toDouble());
     QCOMPARE(got, expected);
 }
 
@@ -60,7 +84,8 @@ void TestHelpers::groupedTextToInt_data() {
     QTest::addColumn<int>("value");
     QTest::newRow("space") << "12 500" << 12500;
     QTest::newRow("no-break space") << QString("12") + QChar(160) + "500" << 12500;
-    QTest::newRow("narrow no-break space") << QString("1") + QChar(0x202F) + "234" + QChar(0x202F) + "567" << 1234567;
+    QTest::newRow("narrow no-break space")
+        << QString("1") + QChar(0x202F) + "234" + QChar(0x202F) + "567" << 1234567;
     QTest::newRow("negative") << "-3 000" << -3000;
     QTest::newRow("letters") << "abc" << 0;
     QTest::newRow("empty") << "" << 0;
@@ -161,7 +186,9 @@ void TestHelpers::stepLabels() {
         SetLabelColour(l, Qt::black);
     }
     LabelColour = 0x0000FF;  // red
-    auto colour = [&](const QString& n) { return w.findChild<QLabel*>(n)->palette().color(QPalette::WindowText); };
+    auto colour = [&](const QString& n) {
+        return w.findChild<QLabel*>(n)->palette().color(QPalette::WindowText);
+    };
     ColourStepLabels(&w, 0);
     QCOMPARE(colour("Label1"), QColor(Qt::black));
     ColourStepLabels(&w, 2);

@@ -12,24 +12,24 @@
 #include <QToolButton>
 #include <functional>
 
+#include "data/AppState.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
 #include "data/Query.h"
+#include "data/Settings.h"
 #include "inputs/Depreciation.h"
+#include "inputs/InputsLauncher.h"
 #include "inputs/Rubrics.h"
 #include "inputs/UF_CalculAmort.h"
 #include "inputs/UF_FraisGeneraux.h"
 #include "inputs/UF_Graphique.h"
-#include "inputs/InputsLauncher.h"
 #include "inputs/UF_RubricGrid.h"
 #include "inputs/UF_Saisie.h"
 #include "inputs/UF_SaisieNature.h"
 #include "inputs/UF_benefices.h"
 #include "platform/Colours.h"
 #include "platform/Grid.h"
-#include "data/AppState.h"
-#include "data/Settings.h"
 #include "support/DiskCounters.h"
 #include "support/ModalDriver.h"
 #include "support/TestSupport.h"
@@ -52,23 +52,31 @@ struct Project {
     Project() { app.openNewProject(QStringLiteral("DUPONT")); }
 
     void setLines(int rubric, int category, const QStringList& names) {
-        Query del(QStringLiteral("Delete from Natures where cle_rubrique = :CR and Cle_categorie = :CC"));
+        Query del(
+            QStringLiteral("Delete from Natures where cle_rubrique = :CR and Cle_categorie = :CC"));
         del.bind(QStringLiteral("CR"), rubric).bind(QStringLiteral("CC"), category).exec();
         for (int i = 0; i < names.size(); ++i) InsertNature(i + 1, rubric, category, names[i]);
     }
     void setLineTotal(int rubric, int category, int key, int yearly) {
-        Query q(QStringLiteral("Update Natures set Montant_A = :A, Total_Nature = :A where cle_rubrique = :CR and "
-                               "Cle_categorie = :CC and cle_nature = :CN"));
-        q.bind(QStringLiteral("A"), yearly).bind(QStringLiteral("CR"), rubric).bind(QStringLiteral("CC"), category);
+        Query q(QStringLiteral(
+            "Update Natures set Montant_A = :A, Total_Nature = :A where cle_rubrique = :CR and "
+            "Cle_categorie = :CC and cle_nature = :CN"));
+        q.bind(QStringLiteral("A"), yearly)
+            .bind(QStringLiteral("CR"), rubric)
+            .bind(QStringLiteral("CC"), category);
         q.bind(QStringLiteral("CN"), key).exec();
     }
     static QList<StoredLine> lines(int rubric, int category) {
         QList<StoredLine> out;
-        Query q(QStringLiteral("Select * from Natures where cle_rubrique = :CR and Cle_categorie = :CC order by cle_nature"));
+        Query q(
+            QStringLiteral("Select * from Natures where cle_rubrique = :CR and Cle_categorie = :CC "
+                           "order by cle_nature"));
         q.bind(QStringLiteral("CR"), rubric).bind(QStringLiteral("CC"), category);
         for (q.open(); !q.eof(); q.next()) {
-            StoredLine l{q.integer(QStringLiteral("cle_nature")), q.text(QStringLiteral("Nom_Nature")), {}};
-            for (const char* f : {"Montant_M", "Montant_B", "Montant_T", "Montant_S", "Montant_A", "Total_Nature"})
+            StoredLine l{
+                q.integer(QStringLiteral("cle_nature")), q.text(QStringLiteral("Nom_Nature")), {}};
+            for (const char* f :
+                 {"Montant_M", "Montant_B", "Montant_T", "Montant_S", "Montant_A", "Total_Nature"})
                 l.amounts << q.integer(QString::fromLatin1(f));
             out << l;
         }
@@ -76,7 +84,8 @@ struct Project {
     }
     static QStringList names(int rubric, int category) {
         QStringList out;
-        for (const StoredLine& l : lines(rubric, category)) out << QStringLiteral("%1:%2").arg(l.key).arg(l.name);
+        for (const StoredLine& l : lines(rubric, category))
+            out << QStringLiteral("%1:%2").arg(l.key).arg(l.name);
         return out;
     }
     static int count(const QString& where) {
@@ -97,8 +106,9 @@ struct Project {
 };
 
 int ColumnOf(const QString& caption) {
-    static const QStringList captions{QStringLiteral("MEN"), QStringLiteral("BIM"), QStringLiteral("TRI"),
-                                      QStringLiteral("SEM"), QStringLiteral("ANN")};
+    static const QStringList captions{QStringLiteral("MEN"), QStringLiteral("BIM"),
+                                      QStringLiteral("TRI"), QStringLiteral("SEM"),
+                                      QStringLiteral("ANN")};
     return captions.indexOf(caption) + 1;
 }
 
@@ -111,7 +121,6 @@ void TypeCell(Grid* grid, int col, int row, const QString& text, Qt::Key end = Q
     QTest::keyClick(grid->currentEditor(), end);
     QCoreApplication::processEvents();
 }
-
 
 }  // namespace
 
@@ -186,16 +195,22 @@ void TestInputs::typedAmountsFollowThePeriods_data() {
     QTest::addColumn<int>("category");
     QTest::addColumn<QStringList>("typed");  // "column=value" in typing order
     QTest::addColumn<QList<int>>("stored");  // M, B, T, S, A, total
-    QTest::newRow("MEN x12") << 1 << 1 << QStringList{"MEN=100"} << QList<int>{100, 0, 0, 0, 0, 1200};
+    QTest::newRow("MEN x12") << 1 << 1 << QStringList{"MEN=100"}
+                             << QList<int>{100, 0, 0, 0, 0, 1200};
     QTest::newRow("BIM x6") << 1 << 1 << QStringList{"BIM=150"} << QList<int>{0, 150, 0, 0, 0, 900};
     QTest::newRow("TRI after MEN: last column wins")
         << 1 << 1 << QStringList{"MEN=100", "TRI=300"} << QList<int>{0, 0, 300, 0, 0, 1200};
     QTest::newRow("SEM x2") << 1 << 1 << QStringList{"SEM=50"} << QList<int>{0, 0, 0, 50, 0, 100};
-    QTest::newRow("ANN after SEM") << 1 << 1 << QStringList{"SEM=50", "ANN=50"} << QList<int>{0, 0, 0, 0, 50, 50};
-    QTest::newRow("emptied cell reads 0") << 1 << 1 << QStringList{"MEN=100", "MEN="} << QList<int>{0, 0, 0, 0, 0, 0};
-    QTest::newRow("deductions stored negative") << 1 << 9 << QStringList{"ANN=500"} << QList<int>{0, 0, 0, 0, -500, -500};
-    QTest::newRow("deduction typed negative") << 1 << 9 << QStringList{"MEN=-40"} << QList<int>{-40, 0, 0, 0, 0, -480};
-    QTest::newRow("overheads MEN 250") << 2 << 1 << QStringList{"MEN=250"} << QList<int>{250, 0, 0, 0, 0, 3000};
+    QTest::newRow("ANN after SEM")
+        << 1 << 1 << QStringList{"SEM=50", "ANN=50"} << QList<int>{0, 0, 0, 0, 50, 50};
+    QTest::newRow("emptied cell reads 0")
+        << 1 << 1 << QStringList{"MEN=100", "MEN="} << QList<int>{0, 0, 0, 0, 0, 0};
+    QTest::newRow("deductions stored negative")
+        << 1 << 9 << QStringList{"ANN=500"} << QList<int>{0, 0, 0, 0, -500, -500};
+    QTest::newRow("deduction typed negative")
+        << 1 << 9 << QStringList{"MEN=-40"} << QList<int>{-40, 0, 0, 0, 0, -480};
+    QTest::newRow("overheads MEN 250")
+        << 2 << 1 << QStringList{"MEN=250"} << QList<int>{250, 0, 0, 0, 0, 3000};
     QTest::newRow("category 9 of overheads is no deduction")
         << 2 << 9 << QStringList{"ANN=500"} << QList<int>{0, 0, 0, 0, 500, 500};
 }
@@ -208,7 +223,9 @@ void TestInputs::typedAmountsFollowThePeriods() {
     Project p;
     p.setLines(rubric, category, {QStringLiteral("Première"), QStringLiteral("Seconde")});
     p.setLineTotal(rubric, category, 1, 1000);
-    Query(QStringLiteral("Update Rubriques set Total_Rubrique = 20000 where cle_rubrique = %1").arg(rubric)).exec();
+    Query(QStringLiteral("Update Rubriques set Total_Rubrique = 20000 where cle_rubrique = %1")
+              .arg(rubric))
+        .exec();
 
     RubricSheet sheet(rubric, category);
     QCOMPARE(sheet.categoryTotal(), qint64(1000));
@@ -244,7 +261,8 @@ void TestInputs::amountOverTheYearlyLimitIsRefused() {
     p.setLines(2, 1, {QStringLiteral("Loyer")});
     RubricSheet sheet(2, 1);
     sheet.typeAmount(0, ColumnOf(QStringLiteral("ANN")), QStringLiteral("1200"));
-    QVERIFY_THROWS_EXCEPTION(VelmoError, sheet.typeAmount(0, ColumnOf(QStringLiteral("MEN")), QStringLiteral("999999999")));
+    QVERIFY_THROWS_EXCEPTION(VelmoError, sheet.typeAmount(0, ColumnOf(QStringLiteral("MEN")),
+                                                          QStringLiteral("999999999")));
     QCOMPARE(sheet.row(0).total, 1200);
     QCOMPARE(Project::lines(2, 1)[0].amounts, (QList<int>{0, 0, 0, 0, 1200, 1200}));
     QCOMPARE(sheet.rubricTotal(), qint64(1200));
@@ -269,7 +287,8 @@ void TestInputs::deletionRenumbersAndRecomputesTheTotal() {
     for (int i = 1; i <= lineCount; ++i) names << QStringLiteral("L%1").arg(i);
     p.setLines(1, 2, names);
     for (int i = 1; i <= lineCount; ++i) p.setLineTotal(1, 2, i, 100 * i);
-    Query(QStringLiteral("Delete from Natures where cle_rubrique = 1 and Cle_categorie <> 2")).exec();
+    Query(QStringLiteral("Delete from Natures where cle_rubrique = 1 and Cle_categorie <> 2"))
+        .exec();
     p.setLines(1, 5, {QStringLiteral("Autre catégorie")});
     p.setLineTotal(1, 5, 1, 5000);
     Query(QStringLiteral("Update Rubriques set Total_Rubrique = 99 where cle_rubrique = 1")).exec();
@@ -282,7 +301,8 @@ void TestInputs::deletionRenumbersAndRecomputesTheTotal() {
         if (i != deleted) expected += 100 * i;
     QCOMPARE(sheet.rubricTotal(), expected);
     QCOMPARE(sheet.categoryTotal(), expected - 5000);
-    for (int r = 0; r < left.size(); ++r) QCOMPARE(QStringLiteral("%1:%2").arg(r + 1).arg(sheet.row(r).name), left[r]);
+    for (int r = 0; r < left.size(); ++r)
+        QCOMPARE(QStringLiteral("%1:%2").arg(r + 1).arg(sheet.row(r).name), left[r]);
     QVERIFY(!sheet.row(left.size()).named());
 }
 
@@ -316,12 +336,19 @@ void TestInputs::addingNatures_data() {
     QTest::addColumn<int>("existing");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("error");
-    QTest::newRow("empty category takes key 1") << 0 << "Loyer" << "";
-    QTest::newRow("apostrophe kept") << 2 << "Taxe d'habitation" << "";
-    QTest::newRow("16 lines take a 17th") << 16 << "Dernière" << "";
-    QTest::newRow("17 lines refuse an 18th") << 17 << "Trop" << "Pour ajouter une nature, il faut d'abord en supprimer une!";
-    QTest::newRow("empty name") << 2 << "" << "Veuillez saisir le nom de la nature.";
-    QTest::newRow("spaces only") << 2 << "   " << "Veuillez saisir le nom de la nature.";
+    QTest::newRow("empty category takes key 1") << 0 << "Loyer"
+                                                << "";
+    QTest::newRow("apostrophe kept") << 2 << "Taxe d'habitation"
+                                     << "";
+    QTest::newRow("16 lines take a 17th") << 16 << "Dernière"
+                                          << "";
+    QTest::newRow("17 lines refuse an 18th")
+        << 17 << "Trop"
+        << "Pour ajouter une nature, il faut d'abord en supprimer une!";
+    QTest::newRow("empty name") << 2 << ""
+                                << "Veuillez saisir le nom de la nature.";
+    QTest::newRow("spaces only") << 2 << "   "
+                                 << "Veuillez saisir le nom de la nature.";
 }
 
 void TestInputs::addingNatures() {
@@ -342,7 +369,8 @@ void TestInputs::addingNatures() {
         }
         QCOMPARE(Project::lines(2, 6).size(), existing);
         // The refused row stays free for the next try.
-        if (existing < NatureRowCount) QCOMPARE(sheet.addNature(QStringLiteral("Correct")), existing);
+        if (existing < NatureRowCount)
+            QCOMPARE(sheet.addNature(QStringLiteral("Correct")), existing);
         return;
     }
     QCOMPARE(sheet.addNature(name), existing);
@@ -351,8 +379,11 @@ void TestInputs::addingNatures() {
     QCOMPARE(lines.size(), existing + 1);
     QCOMPARE(lines.last().key, existing + 1);
     QCOMPARE(lines.last().name, name);
-    QCOMPARE(Project::count(QStringLiteral("cle_rubrique = 2 and Cle_categorie = 6 and cle_nature = %1 and "
-                                           "Montant_M is null and Total_Nature is null").arg(existing + 1)), 1);
+    QCOMPARE(Project::count(
+                 QStringLiteral("cle_rubrique = 2 and Cle_categorie = 6 and cle_nature = %1 and "
+                                "Montant_M is null and Total_Nature is null")
+                     .arg(existing + 1)),
+             1);
 }
 
 void TestInputs::moreThanSeventeenStoredLinesShowTheFirst() {
@@ -392,17 +423,23 @@ void TestInputs::helpPagePaths() {
 void TestInputs::rubricTotalText_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("absent") << "NULL" << "0";
-    QTest::newRow("zero") << "0" << "0";
-    QTest::newRow("grouped") << "35000" << "35" + NB + "000";
-    QTest::newRow("negative") << "-1500" << "-1" + NB + "500";
+    QTest::newRow("absent") << "NULL"
+                            << "0";
+    QTest::newRow("zero") << "0"
+                          << "0";
+    QTest::newRow("grouped") << "35000"
+                             << "35" + NB + "000";
+    QTest::newRow("negative") << "-1500"
+                              << "-1" + NB + "500";
 }
 
 void TestInputs::rubricTotalText() {
     QFETCH(QString, stored);
     QFETCH(QString, shown);
     Project p;
-    Query(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 2").arg(stored)).exec();
+    Query(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 2")
+              .arg(stored))
+        .exec();
     QCOMPARE(RubricTotalText(2), shown);
     Query(QStringLiteral("Delete from Rubriques where cle_rubrique = 2")).exec();
     QCOMPARE(RubricTotalText(2), QStringLiteral("0"));
@@ -453,21 +490,22 @@ void TestInputs::eachOperationCommitsOnce_data() {
 void TestInputs::eachOperationCommitsOnce() {
     QFETCH(QString, operation);
     Project p;
-    p.setLines(1, 8, {QStringLiteral("Impôts"), QStringLiteral("Epargne"), QStringLiteral("Divers")});
+    p.setLines(1, 8,
+               {QStringLiteral("Impôts"), QStringLiteral("Epargne"), QStringLiteral("Divers")});
     RubricSheet sheet(1, 8);
     sheet.typeAmount(0, 1, QStringLiteral("10"));
     long commits = 0;
     {
-    DiskCounter counter;
-    if (operation == QLatin1String("type"))
-        sheet.typeAmount(1, 5, QStringLiteral("1500"));
-    else if (operation == QLatin1String("delete"))
-        sheet.deleteNature(1);
-    else if (operation == QLatin1String("close"))
-        sheet.close(QStringLiteral("notes"));
-    else
-        StoreKnownAmount(1, QStringLiteral("35000"));
-    commits = counter.commits();
+        DiskCounter counter;
+        if (operation == QLatin1String("type"))
+            sheet.typeAmount(1, 5, QStringLiteral("1500"));
+        else if (operation == QLatin1String("delete"))
+            sheet.deleteNature(1);
+        else if (operation == QLatin1String("close"))
+            sheet.close(QStringLiteral("notes"));
+        else
+            StoreKnownAmount(1, QStringLiteral("35000"));
+        commits = counter.commits();
     }
     QCOMPARE(commits, 1L);
 }
@@ -503,11 +541,13 @@ void TestInputs::knownAmountStoresTheEstimatedLine_data() {
     QTest::addColumn<QStringList>("before");  // lines of the estimate's category
     QTest::addColumn<int>("key");             // where the estimate lands
     QTest::addColumn<QString>("label");
-    QTest::newRow("profit: appended") << 1 << QStringList{"Impôts", "Epargne"} << 3 << "Bénéfice estimé";
+    QTest::newRow("profit: appended")
+        << 1 << QStringList{"Impôts", "Epargne"} << 3 << "Bénéfice estimé";
     QTest::newRow("profit: empty category") << 1 << QStringList{} << 1 << "Bénéfice estimé";
     QTest::newRow("profit: placeholder in capitals found")
         << 1 << QStringList{"Impôts", "BENEFICE ESTIME", "Epargne"} << 2 << "BENEFICE ESTIME";
-    QTest::newRow("overheads: appended") << 2 << QStringList{"Cadeaux", "Dons"} << 3 << "Frais généraux estimés";
+    QTest::newRow("overheads: appended")
+        << 2 << QStringList{"Cadeaux", "Dons"} << 3 << "Frais généraux estimés";
     QTest::newRow("overheads: other spelling found")
         << 2 << QStringList{"FRAIS GENERAUX ESTIMES"} << 1 << "FRAIS GENERAUX ESTIMES";
 }
@@ -566,16 +606,30 @@ void TestInputs::depreciation_data() {
     QTest::addColumn<QString>("years");
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("result");
-    const QString sentence = QStringLiteral("Le montant de l'amortissement pour l'année est %1 euros.");
-    QTest::newRow("owned") << false << "3000" << "5" << QDate(2018, 7, 1) << sentence.arg("600,00");
-    QTest::newRow("bought 1 July 2018") << true << "3000" << "5" << QDate(2018, 7, 1) << sentence.arg("302,47");
-    QTest::newRow("bought 1 January") << true << "3000" << "5" << QDate(2019, 1, 1) << sentence.arg("600,00");
-    QTest::newRow("bought 31 December of a leap year") << true << "3000" << "5" << QDate(2016, 12, 31) << sentence.arg("1,64");
-    QTest::newRow("grouped") << false << "1200000" << "1" << QDate(2018, 7, 1) << sentence.arg("1" + NB + "200" + NB + "000,00");
-    QTest::newRow("life of 0") << false << "3000" << "0" << QDate(2018, 7, 1) << "Calcul de l'amortissement impossible!";
-    QTest::newRow("nothing and 0") << true << "0" << "0" << QDate(2018, 7, 1) << "Calcul de l'amortissement impossible!";
-    QTest::newRow("price missing") << false << "" << "5" << QDate(2018, 7, 1) << "";
-    QTest::newRow("life missing") << false << "3000" << "" << QDate(2018, 7, 1) << "";
+    const QString sentence =
+        QStringLiteral("Le montant de l'amortissement pour l'année est %1 euros.");
+    QTest::newRow("owned") << false << "3000"
+                           << "5" << QDate(2018, 7, 1) << sentence.arg("600,00");
+    QTest::newRow("bought 1 July 2018") << true << "3000"
+                                        << "5" << QDate(2018, 7, 1) << sentence.arg("302,47");
+    QTest::newRow("bought 1 January") << true << "3000"
+                                      << "5" << QDate(2019, 1, 1) << sentence.arg("600,00");
+    QTest::newRow("bought 31 December of a leap year")
+        << true << "3000"
+        << "5" << QDate(2016, 12, 31) << sentence.arg("1,64");
+    QTest::newRow("grouped") << false << "1200000"
+                             << "1" << QDate(2018, 7, 1)
+                             << sentence.arg("1" + NB + "200" + NB + "000,00");
+    QTest::newRow("life of 0") << false << "3000"
+                               << "0" << QDate(2018, 7, 1)
+                               << "Calcul de l'amortissement impossible!";
+    QTest::newRow("nothing and 0")
+        << true << "0"
+        << "0" << QDate(2018, 7, 1) << "Calcul de l'amortissement impossible!";
+    QTest::newRow("price missing") << false << ""
+                                   << "5" << QDate(2018, 7, 1) << "";
+    QTest::newRow("life missing") << false << "3000"
+                                  << "" << QDate(2018, 7, 1) << "";
 }
 
 void TestInputs::depreciation() {
@@ -596,11 +650,16 @@ void TestInputs::screensTypeAmountsAndKeepTotals_data() {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("yearly");
-    QTest::newRow("Maison ANN 12000") << 1 << 1 << "ANN" << "12000" << 12000;
-    QTest::newRow("A déduire ANN 500") << 1 << 9 << "ANN" << "500" << -500;
-    QTest::newRow("A déduire typed with minus") << 1 << 9 << "MEN" << "-20" << -240;
-    QTest::newRow("Locaux MEN 250") << 2 << 1 << "MEN" << "250" << 3000;
-    QTest::newRow("no minus in overheads") << 2 << 1 << "MEN" << "-250" << 3000;
+    QTest::newRow("Maison ANN 12000") << 1 << 1 << "ANN"
+                                      << "12000" << 12000;
+    QTest::newRow("A déduire ANN 500") << 1 << 9 << "ANN"
+                                       << "500" << -500;
+    QTest::newRow("A déduire typed with minus") << 1 << 9 << "MEN"
+                                                << "-20" << -240;
+    QTest::newRow("Locaux MEN 250") << 2 << 1 << "MEN"
+                                    << "250" << 3000;
+    QTest::newRow("no minus in overheads") << 2 << 1 << "MEN"
+                                           << "-250" << 3000;
 }
 
 void TestInputs::screensTypeAmountsAndKeepTotals() {
@@ -611,7 +670,9 @@ void TestInputs::screensTypeAmountsAndKeepTotals() {
     QFETCH(int, yearly);
     Project p;
     p.setLines(rubric, category, {QStringLiteral("Ligne")});
-    Query(QStringLiteral("Update Rubriques set Total_Rubrique = 10000 where cle_rubrique = %1").arg(rubric)).exec();
+    Query(QStringLiteral("Update Rubriques set Total_Rubrique = 10000 where cle_rubrique = %1")
+              .arg(rubric))
+        .exec();
     std::unique_ptr<RubricScreen> screen;
     if (rubric == 1)
         screen = std::make_unique<Tfrm_Benefices>();
@@ -626,7 +687,8 @@ void TestInputs::screensTypeAmountsAndKeepTotals() {
     QCOMPARE(Project::lines(rubric, category)[0].amounts.last(), yearly);
     QCOMPARE(screen->Edt_Tot_Categorie->text(), FormatNumber(yearly));
     QCOMPARE(screen->Edt_Total->text(), FormatNumber(10000 + yearly));
-    QCOMPARE(screen->LBL_Categorie->text(), QStringLiteral("Total ") + screen->categoryLabels[category - 1]->text());
+    QCOMPARE(screen->LBL_Categorie->text(),
+             QStringLiteral("Total ") + screen->categoryLabels[category - 1]->text());
 }
 
 void TestInputs::profitScreenOpensOnDiversAndStoresOnClose() {
@@ -640,8 +702,10 @@ void TestInputs::profitScreenOpensOnDiversAndStoresOnClose() {
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     QCOMPARE(screen.activeCategory(), 8);
     QCOMPARE(screen.LBL_Categorie->text(), QStringLiteral("Total Divers"));
-    QCOMPARE(screen.categoryLabels[7]->palette().color(QPalette::WindowText), ColourFromBgr(ActiveLabelColour));
-    QCOMPARE(screen.categoryLabels[0]->palette().color(QPalette::WindowText), ColourFromBgr(LabelColour));
+    QCOMPARE(screen.categoryLabels[7]->palette().color(QPalette::WindowText),
+             ColourFromBgr(ActiveLabelColour));
+    QCOMPARE(screen.categoryLabels[0]->palette().color(QPalette::WindowText),
+             ColourFromBgr(LabelColour));
     QCOMPARE(screen.LBL_Categorie->palette().color(QPalette::WindowText),
              screen.Lbl_Notes->palette().color(QPalette::WindowText));  // not a category label
 
@@ -668,7 +732,8 @@ void TestInputs::arrowKeyLeavesTheCellAndStoresIt() {
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     screen.selectCategory(2);
-    TypeCell(screen.Grille, ColumnOf(QStringLiteral("MEN")), 0, QStringLiteral("180"), Qt::Key_Down);
+    TypeCell(screen.Grille, ColumnOf(QStringLiteral("MEN")), 0, QStringLiteral("180"),
+             Qt::Key_Down);
     QVERIFY(!screen.Grille->isEditing());
     QCOMPARE(screen.Grille->currentRow(), 1);
     QCOMPARE(Project::lines(2, 2)[0].amounts.last(), 2160);
@@ -683,7 +748,9 @@ void TestInputs::arrowKeyLeavesTheCellAndStoresIt() {
 
 void TestInputs::addAndDeleteThroughTheScreen() {
     Project p;
-    p.setLines(2, 5, {QStringLiteral("RC Pro"), QStringLiteral("Décennale"), QStringLiteral("Multirisque")});
+    p.setLines(
+        2, 5,
+        {QStringLiteral("RC Pro"), QStringLiteral("Décennale"), QStringLiteral("Multirisque")});
     p.setLineTotal(2, 5, 2, 1800);
     p.setLineTotal(2, 5, 3, 600);
     Tfrm_FraisGeneraux screen;
@@ -702,21 +769,24 @@ void TestInputs::addAndDeleteThroughTheScreen() {
              (QStringList{"1:RC Pro", "2:Décennale", "3:Multirisque", "4:Protection juridique"}));
 
     screen.BitBtn3->click();
-    QCOMPARE(p.boxes.last(), QStringLiteral("Pour supprimer une nature, cliquez sur la petite poubelle à droite."));
+    QCOMPARE(p.boxes.last(),
+             QStringLiteral("Pour supprimer une nature, cliquez sur la petite poubelle à droite."));
     QVERIFY(screen.PN_Suppression->isVisible());
     QVERIFY(screen.SB_Suppr[3]->isVisible());
     QVERIFY(!screen.SB_Suppr[4]->isVisible());
 
     // "No" keeps the line.
     screen.SB_Suppr[1]->click();
-    QCOMPARE(p.boxes.last(), QStringLiteral("Êtes-vous sur de vouloir supprimer la nature Décennale"));
+    QCOMPARE(p.boxes.last(),
+             QStringLiteral("Êtes-vous sur de vouloir supprimer la nature Décennale"));
     QVERIFY(!screen.PN_Suppression->isVisible());
     QCOMPARE(Project::lines(2, 5).size(), 4);
 
     screen.BitBtn3->click();
     p.boxes.setNextAnswer(Dialogs::Answer::Yes);
     screen.SB_Suppr[1]->click();
-    QCOMPARE(Project::names(2, 5), (QStringList{"1:RC Pro", "2:Multirisque", "3:Protection juridique"}));
+    QCOMPARE(Project::names(2, 5),
+             (QStringList{"1:RC Pro", "2:Multirisque", "3:Protection juridique"}));
     QCOMPARE(screen.Grille->Cells(NameColumn, 1), QStringLiteral("Multirisque"));
     QCOMPARE(screen.Grille->Cells(NameColumn, 3), QString());
     QCOMPARE(screen.Edt_Total->text(), SumRubricText(2));
@@ -750,10 +820,14 @@ void TestInputs::emptyNameInTheDialogIsRefused() {
 void TestInputs::nameDialogCapitalisesTheFirstLetter_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("name");
-    QTest::newRow("capital then lower case") << "pEINTURE" << "Peinture";
-    QTest::newRow("apostrophe") << "mAISON D'ETE" << "Maison d'ete";
-    QTest::newRow("accented first letter left") << "éCOLE" << "école";
-    QTest::newRow("thirty characters at most") << "abcdefghijklmnopqrstuvwxyzabcdefgh" << "Abcdefghijklmnopqrstuvwxyzabcd";
+    QTest::newRow("capital then lower case") << "pEINTURE"
+                                             << "Peinture";
+    QTest::newRow("apostrophe") << "mAISON D'ETE"
+                                << "Maison d'ete";
+    QTest::newRow("accented first letter left") << "éCOLE"
+                                                << "école";
+    QTest::newRow("thirty characters at most") << "abcdefghijklmnopqrstuvwxyzabcdefgh"
+                                               << "Abcdefghijklmnopqrstuvwxyzabcd";
 }
 
 void TestInputs::nameDialogCapitalisesTheFirstLetter() {
@@ -762,7 +836,8 @@ void TestInputs::nameDialogCapitalisesTheFirstLetter() {
     TFrm_SaisieNature dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Saisie d'une nouvelle nature"));
     for (QChar c : typed)  // one key per character, accented ones included
-        QTest::sendKeyEvent(QTest::Click, dialog.edt_Nature, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, dialog.edt_Nature, Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
     QCOMPARE(dialog.name(), name);
 }
 
@@ -782,17 +857,18 @@ void TestInputs::chartHoldsGaugesAtTheTotal() {
     bool seen = false;
     ModalDriver modal;
     modal.then<Tfrm_Graphique>([&seen](Tfrm_Graphique* chart) {
-            seen = true;
-            QCOMPARE(chart->windowTitle(), "Répartition du bénéfice d'un montant de 10" + NB + "000 euros");
-            QCOMPARE(chart->Labels[0]->text(), QStringLiteral("Maison : 12000"));
-            QCOMPARE(chart->Gauges[0]->maximum(), qint64(10000));
-            QCOMPARE(chart->Gauges[0]->progress(), qint64(10000));
-            QCOMPARE(chart->Gauges[0]->percent(), 100);
-            QCOMPARE(chart->Labels[7]->text(), QStringLiteral("Divers : 0"));
-            for (int k = 0; k < Tfrm_Graphique::BarCount; ++k) QVERIFY(!chart->Gauges[k]->isHidden());
-            for (QLabel* l : chart->Labels) QVERIFY(!l->text().startsWith(QStringLiteral("A déduire")));
-            chart->Panel1->click();
-        });
+        seen = true;
+        QCOMPARE(chart->windowTitle(),
+                 "Répartition du bénéfice d'un montant de 10" + NB + "000 euros");
+        QCOMPARE(chart->Labels[0]->text(), QStringLiteral("Maison : 12000"));
+        QCOMPARE(chart->Gauges[0]->maximum(), qint64(10000));
+        QCOMPARE(chart->Gauges[0]->progress(), qint64(10000));
+        QCOMPARE(chart->Gauges[0]->percent(), 100);
+        QCOMPARE(chart->Labels[7]->text(), QStringLiteral("Divers : 0"));
+        for (int k = 0; k < Tfrm_Graphique::BarCount; ++k) QVERIFY(!chart->Gauges[k]->isHidden());
+        for (QLabel* l : chart->Labels) QVERIFY(!l->text().startsWith(QStringLiteral("A déduire")));
+        chart->Panel1->click();
+    });
     screen.BBTN_Graphique->click();
     QVERIFY(seen);
 
@@ -801,13 +877,13 @@ void TestInputs::chartHoldsGaugesAtTheTotal() {
     QVERIFY(QTest::qWaitForWindowExposed(&overheads));
     seen = false;
     modal.then<Tfrm_Graphique>([&seen](Tfrm_Graphique* chart) {
-            seen = true;
-            QVERIFY(chart->windowTitle().startsWith(QStringLiteral("Répartition des frais généraux")));
-            QVERIFY(chart->windowTitle().endsWith(QStringLiteral(" euros")));
-            QCOMPARE(chart->Labels[6]->text(), QStringLiteral("Divers : 0"));
-            QVERIFY(chart->Gauges[7]->isHidden());
-            QVERIFY(chart->Labels[7]->isHidden());
-        });
+        seen = true;
+        QVERIFY(chart->windowTitle().startsWith(QStringLiteral("Répartition des frais généraux")));
+        QVERIFY(chart->windowTitle().endsWith(QStringLiteral(" euros")));
+        QCOMPARE(chart->Labels[6]->text(), QStringLiteral("Divers : 0"));
+        QVERIFY(chart->Gauges[7]->isHidden());
+        QVERIFY(chart->Labels[7]->isHidden());
+    });
     overheads.BBTN_Graphique->click();
     QVERIFY(seen);
 }
@@ -856,7 +932,8 @@ void TestInputs::launcherAsksForAKnownAmountFirst() {
     // On a new project the estimate is a line of its own at the end of the category.
     const QList<StoredLine> lines = Project::lines(kind, category);
     QCOMPARE(lines.size(), linesBefore + 1);
-    QCOMPARE(lines.last().name, kind == 1 ? QStringLiteral("Bénéfice estimé") : QStringLiteral("Frais généraux estimés"));
+    QCOMPARE(lines.last().name, kind == 1 ? QStringLiteral("Bénéfice estimé")
+                                          : QStringLiteral("Frais généraux estimés"));
     QCOMPARE(lines.last().amounts, (QList<int>{0, 0, 0, 0, 35000, 35000}));
 
     // Once a total is stored the screen opens straight away.
@@ -954,14 +1031,16 @@ void TestInputs::depreciationDialogAsAUserDoes() {
     QTest::keyClicks(dialog.edt_Duree, QStringLiteral("5"));
     QTest::keyClick(dialog.edt_Duree, Qt::Key_Return);
     QVERIFY(dialog.isVisible());  // Enter moves on, it does not close
-    QCOMPARE(dialog.Lbl_Resultat->text(), QStringLiteral("Le montant de l'amortissement pour l'année est 600,00 euros."));
+    QCOMPARE(dialog.Lbl_Resultat->text(),
+             QStringLiteral("Le montant de l'amortissement pour l'année est 600,00 euros."));
 
     dialog.Item1->click();
     QVERIFY(!dialog.PN_date->isHidden());
     QVERIFY(QApplication::focusWidget() == dialog.DateTimePicker1 ||
             QApplication::focusWidget()->parentWidget() == dialog.DateTimePicker1);
     dialog.DateTimePicker1->setDate(QDate(2018, 7, 1));
-    QCOMPARE(dialog.Lbl_Resultat->text(), QStringLiteral("Le montant de l'amortissement pour l'année est 302,47 euros."));
+    QCOMPARE(dialog.Lbl_Resultat->text(),
+             QStringLiteral("Le montant de l'amortissement pour l'année est 302,47 euros."));
 
     dialog.edt_Duree->setFocus();
     dialog.edt_Duree->clear();
@@ -972,7 +1051,8 @@ void TestInputs::depreciationDialogAsAUserDoes() {
 
 void TestInputs::recapGridPreset() {
     Grid grid;
-    grid.setColumns({GridColumn::text(QStringLiteral("Libellé"), 100, false), GridColumn::decimal(QStringLiteral("Valeur"), 60, 2, false)});
+    grid.setColumns({GridColumn::text(QStringLiteral("Libellé"), 100, false),
+                     GridColumn::decimal(QStringLiteral("Valeur"), 60, 2, false)});
     grid.setRowCount(9);
     grid.setCells(0, 8, QStringLiteral("reste"));
     grid.setCells(1, 0, QStringLiteral("12,5"));

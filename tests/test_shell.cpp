@@ -14,28 +14,30 @@
 #include <functional>
 #include <memory>
 
+#include "data/AppState.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Query.h"
+#include "data/Settings.h"
 #include "data/SharedQueries.h"
 #include "platform/Colours.h"
 #include "platform/ShellOpen.h"
-#include "data/AppState.h"
 #include "shell/Launcher.h"
 #include "shell/Projects.h"
-#include "data/Settings.h"
+#include "shell/Startup.h"
 #include "shell/UF_ChoixDossier.h"
 #include "shell/UF_Nouveau.h"
 #include "shell/UF_Preferences.h"
 #include "shell/UF_Principal.h"
 #include "shell/UF_SplashScreen.h"
-#include "shell/Startup.h"
 #include "support/ModalDriver.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-void Reject(QWidget* w) { QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection); }
+void Reject(QWidget* w) {
+    QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+}
 
 template <typename T = QWidget>
 T* Child(QObject* parent, const QString& name) {
@@ -44,9 +46,13 @@ T* Child(QObject* parent, const QString& name) {
     return c;
 }
 
-QString LabelText(QWidget* w, const char* name) { return Child<QLabel>(w, QString::fromLatin1(name))->text(); }
+QString LabelText(QWidget* w, const char* name) {
+    return Child<QLabel>(w, QString::fromLatin1(name))->text();
+}
 
-void Exec(const QString& sql) { Query(sql).exec(); }
+void Exec(const QString& sql) {
+    Query(sql).exec();
+}
 
 // Types the name of a new project and presses OK.
 ModalDriver::Step CreateProjectStep(const QString& typed, const QStringList& details = {}) {
@@ -58,7 +64,9 @@ ModalDriver::Step CreateProjectStep(const QString& typed, const QStringList& det
     };
 }
 
-QString NNBSP(const char* grouped) { return QString::fromUtf8(grouped).replace(QLatin1Char(' '), QChar(0x202F)); }
+QString NNBSP(const char* grouped) {
+    return QString::fromUtf8(grouped).replace(QLatin1Char(' '), QChar(0x202F));
+}
 
 }  // namespace
 
@@ -112,8 +120,8 @@ private slots:
 private:
     std::unique_ptr<TempAppData> app_;
     std::unique_ptr<DialogRecorder> boxes_;
-    QStringList opened_;  // shell requests
-    QStringList screens_; // captions of the function screens opened
+    QStringList opened_;   // shell requests
+    QStringList screens_;  // captions of the function screens opened
 
     QString makeProject(const QString& name);
     std::unique_ptr<Tfrm_Principal> mainWindow();
@@ -128,14 +136,16 @@ void TestShell::init() {
         opened_ << r.target;
         return true;
     });
-    for (FunctionWindow w : {FunctionWindow::Profit, FunctionWindow::Overheads, FunctionWindow::Contributions,
-                             FunctionWindow::ProductiveTime, FunctionWindow::Coefficients,
-                             FunctionWindow::HourlyRates, FunctionWindow::Quote, FunctionWindow::Supplies,
-                             FunctionWindow::Synthesis, FunctionWindow::Margin})
+    for (FunctionWindow w :
+         {FunctionWindow::Profit, FunctionWindow::Overheads, FunctionWindow::Contributions,
+          FunctionWindow::ProductiveTime, FunctionWindow::Coefficients, FunctionWindow::HourlyRates,
+          FunctionWindow::Quote, FunctionWindow::Supplies, FunctionWindow::Synthesis,
+          FunctionWindow::Margin})
         SetFunctionOpener(w, [this](QWidget*, const QString& caption) { screens_ << caption; });
     // No splash or presentation in the window tests.
     WriteSettingText(QStringLiteral("Splash"), QStringLiteral("Auto"), QStringLiteral("O"));
-    WriteSettingText(QStringLiteral("Presentation"), QStringLiteral("Affichage"), QStringLiteral("O"));
+    WriteSettingText(QStringLiteral("Presentation"), QStringLiteral("Affichage"),
+                     QStringLiteral("O"));
 }
 
 void TestShell::cleanup() {
@@ -167,15 +177,18 @@ std::unique_ptr<Tfrm_Principal> TestShell::mainWindow() {
 void TestShell::contactDetailsLines_data() {
     QTest::addColumn<QStringList>("fields");  // nom, prénom, adresse, code postal, ville, divers x3
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("name and town") << QStringList{"DUPONT", "Jean", "", "31000", "TOULOUSE", "", "", ""}
-                                   << QStringList{"DUPONT Jean", "31000 TOULOUSE"};
-    QTest::newRow("first name alone") << QStringList{"", "Jean", "", "", "", "", "", ""} << QStringList{"Jean"};
-    QTest::newRow("name without first name") << QStringList{"DUPONT", "", "", "", "", "", "", ""}
-                                             << QStringList{"DUPONT "};
-    QTest::newRow("town without postcode") << QStringList{"", "", "3 rue Haute", "", "ALBI", "", "", ""}
-                                           << QStringList{"3 rue Haute", "ALBI"};
-    QTest::newRow("postcode without town") << QStringList{"", "", "", "81000", "", "", "", ""}
-                                           << QStringList{"81000 "};
+    QTest::newRow("name and town")
+        << QStringList{"DUPONT", "Jean", "", "31000", "TOULOUSE", "", "", ""}
+        << QStringList{"DUPONT Jean", "31000 TOULOUSE"};
+    QTest::newRow("first name alone")
+        << QStringList{"", "Jean", "", "", "", "", "", ""} << QStringList{"Jean"};
+    QTest::newRow("name without first name")
+        << QStringList{"DUPONT", "", "", "", "", "", "", ""} << QStringList{"DUPONT "};
+    QTest::newRow("town without postcode")
+        << QStringList{"", "", "3 rue Haute", "", "ALBI", "", "", ""}
+        << QStringList{"3 rue Haute", "ALBI"};
+    QTest::newRow("postcode without town")
+        << QStringList{"", "", "", "81000", "", "", "", ""} << QStringList{"81000 "};
     QTest::newRow("divers lines, gaps skipped")
         << QStringList{"", "", "", "", "", "Tél. 05 61 00 00 00", "", "SIRET 123"}
         << QStringList{"Tél. 05 61 00 00 00", "SIRET 123"};
@@ -185,7 +198,8 @@ void TestShell::contactDetailsLines_data() {
 void TestShell::contactDetailsLines() {
     QFETCH(QStringList, fields);
     QFETCH(QStringList, lines);
-    const ContactDetails d{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], fields[7]};
+    const ContactDetails d{fields[0], fields[1], fields[2], fields[3],
+                           fields[4], fields[5], fields[6], fields[7]};
     QCOMPARE(ContactDetailsLines(d), lines);
 }
 
@@ -232,7 +246,8 @@ void TestShell::createProjectRefusesNames() {
     }
     QCOMPARE(FolderEntries(ProjectsFolder()), QStringList{QStringLiteral("DUPONT")});
     QCOMPARE(FolderEntries(QDir(ProjectsFolder()).filePath(QStringLiteral(".."))),
-             (QStringList{QStringLiteral("dossiers"), QStringLiteral("Squelette"), QStringLiteral("velmo.ini")}));
+             (QStringList{QStringLiteral("dossiers"), QStringLiteral("Squelette"),
+                          QStringLiteral("velmo.ini")}));
     QFile f(existing + QStringLiteral("/Velmo.abs"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
@@ -259,9 +274,10 @@ void TestShell::failedSkeletonCopyLeavesNothing() {
         CreateProject(QStringLiteral("ABC"));
         QFAIL("the creation must fail");
     } catch (const VelmoError& e) {
-        QVERIFY2(e.message().startsWith(QStringLiteral("Le projet n'a pas pu être créé")) ||
-                     e.message().startsWith(QStringLiteral("Impossible d'ouvrir la base de données")),
-                 qPrintable(e.message()));
+        QVERIFY2(
+            e.message().startsWith(QStringLiteral("Le projet n'a pas pu être créé")) ||
+                e.message().startsWith(QStringLiteral("Impossible d'ouvrir la base de données")),
+            qPrintable(e.message()));
     }
     QVERIFY(!QFileInfo::exists(ProjectsFolder() + QStringLiteral("/ABC")));
     QCOMPARE(CurrentProjectSetting(), QString());
@@ -329,7 +345,8 @@ void TestShell::captionMenuAndGuideFollowTheProject() {
              QStringLiteral("Cotisations sociales du chef d'entreprise et du conjoint"));
     QCOMPARE(Child<QAction>(w.get(), QStringLiteral("Marge1"))->text(),
              QStringLiteral("Pourcentage de marge bénéficiaire du chiffre d'affaires"));
-    QVERIFY(!Child<QPushButton>(w.get(), QStringLiteral("BBTN_DevisFacture"))->isVisibleTo(w.get()));
+    QVERIFY(
+        !Child<QPushButton>(w.get(), QStringLiteral("BBTN_DevisFacture"))->isVisibleTo(w.get()));
     QVERIFY(!Child<QAction>(w.get(), QStringLiteral("DevisFacture1"))->isVisible());
 
     WriteSettingText(QStringLiteral("Projet"), QStringLiteral("ProjetEnCours"), QString());
@@ -347,36 +364,48 @@ void TestShell::launcherPrerequisites_data() {
     QTest::addColumn<int>("productivePay");  // Total_Temps 3
     QTest::addColumn<int>("managementPay");  // Total_Temps 4
     QTest::addColumn<int>("billingCase");
-    QTest::addColumn<QString>("message");    // empty: the screen opens
+    QTest::addColumn<QString>("message");  // empty: the screen opens
     QTest::addColumn<QString>("caption");
 
-    const QString profit = NeedProfitMessage, time = NeedTimeGridMessage, coeffs = NeedCoefficientsMessage;
-    QTest::newRow("1 without profit") << "BBTN_Benefices" << 0 << 0 << 0 << 0 << "" << "Combien je veux gagner? [P]";
-    QTest::newRow("2 without profit") << "BBTN_Structures" << 0 << 0 << 0 << 0 << "" << "Frais généraux de l'entreprise [P]";
+    const QString profit = NeedProfitMessage, time = NeedTimeGridMessage,
+                  coeffs = NeedCoefficientsMessage;
+    QTest::newRow("1 without profit") << "BBTN_Benefices" << 0 << 0 << 0 << 0 << ""
+                                      << "Combien je veux gagner? [P]";
+    QTest::newRow("2 without profit") << "BBTN_Structures" << 0 << 0 << 0 << 0 << ""
+                                      << "Frais généraux de l'entreprise [P]";
     QTest::newRow("3 without profit") << "BBTN_Cotisations" << 0 << 0 << 0 << 0 << profit << "";
-    QTest::newRow("3 with profit") << "BBTN_Cotisations" << 45000 << 0 << 0 << 0 << ""
-                                   << "Cotisations sociales du chef d'entreprise et du conjoint [P]";
-    QTest::newRow("3 negative profit") << "BBTN_Cotisations" << -500 << 0 << 0 << 0 << ""
-                                       << "Cotisations sociales du chef d'entreprise et du conjoint [P]";
+    QTest::newRow("3 with profit")
+        << "BBTN_Cotisations" << 45000 << 0 << 0 << 0 << ""
+        << "Cotisations sociales du chef d'entreprise et du conjoint [P]";
+    QTest::newRow("3 negative profit")
+        << "BBTN_Cotisations" << -500 << 0 << 0 << 0 << ""
+        << "Cotisations sociales du chef d'entreprise et du conjoint [P]";
     QTest::newRow("4 without profit") << "BBTN_Temps" << 0 << 0 << 0 << 0 << profit << "";
-    QTest::newRow("4 with profit") << "BBTN_Temps" << 1 << 0 << 0 << 0 << "" << "Temps productif annuel du chef d'entreprise [P]";
-    QTest::newRow("5 without profit") << "BBTN_Coefficients" << 0 << 30000 << 0 << 0 << profit << "";
+    QTest::newRow("4 with profit") << "BBTN_Temps" << 1 << 0 << 0 << 0 << ""
+                                   << "Temps productif annuel du chef d'entreprise [P]";
+    QTest::newRow("5 without profit")
+        << "BBTN_Coefficients" << 0 << 30000 << 0 << 0 << profit << "";
     QTest::newRow("5 without time") << "BBTN_Coefficients" << 45000 << 0 << 0 << 0 << time << "";
-    QTest::newRow("5 time adding up to 0") << "BBTN_Coefficients" << 45000 << 500 << -500 << 0 << time << "";
+    QTest::newRow("5 time adding up to 0")
+        << "BBTN_Coefficients" << 45000 << 500 << -500 << 0 << time << "";
     QTest::newRow("5 with time") << "BBTN_Coefficients" << 45000 << 0 << 8000 << 0 << ""
                                  << "Coefficients de frais généraux de facturation [P]";
     QTest::newRow("6 without profit") << "BBTN_TauxHoraire" << 0 << 0 << 0 << 3 << profit << "";
     QTest::newRow("6 without case") << "BBTN_TauxHoraire" << 45000 << 0 << 0 << 0 << coeffs << "";
-    QTest::newRow("6 with case") << "BBTN_TauxHoraire" << 45000 << 0 << 0 << 3 << "" << "Taux horaires de facturation [P]";
-    QTest::newRow("7 without case, with profit") << "BBTN_Devis" << 45000 << 0 << 0 << 0 << coeffs << "";
+    QTest::newRow("6 with case") << "BBTN_TauxHoraire" << 45000 << 0 << 0 << 3 << ""
+                                 << "Taux horaires de facturation [P]";
+    QTest::newRow("7 without case, with profit")
+        << "BBTN_Devis" << 45000 << 0 << 0 << 0 << coeffs << "";
     QTest::newRow("7 with case, no profit") << "BBTN_Devis" << 0 << 0 << 0 << 1 << ""
                                             << "Etablir un devis en prix de revient [P]";
-    QTest::newRow("9 without profit") << "BBTN_AchatFourniture" << 0 << 0 << 0 << 0 << "" << "Achat de fournitures [P]";
+    QTest::newRow("9 without profit") << "BBTN_AchatFourniture" << 0 << 0 << 0 << 0 << ""
+                                      << "Achat de fournitures [P]";
     QTest::newRow("10 without profit") << "BBTN_Synthese" << 0 << 0 << 0 << 3 << profit << "";
     QTest::newRow("10 with profit") << "BBTN_Synthese" << 2 << 0 << 0 << 0 << ""
                                     << "Synthèse des paramètres de facturation [P]";
-    QTest::newRow("12 without profit") << "BBTN_MargeBen" << 0 << 0 << 0 << 0 << ""
-                                       << "Pourcentage de marge bénéficiaire du chiffre d'affaires [P]";
+    QTest::newRow("12 without profit")
+        << "BBTN_MargeBen" << 0 << 0 << 0 << 0 << ""
+        << "Pourcentage de marge bénéficiaire du chiffre d'affaires [P]";
     // The menu reaches the same functions.
     QTest::newRow("menu 3 without profit") << "Cotisations1" << 0 << 0 << 0 << 0 << profit << "";
     QTest::newRow("menu 7 with case") << "Devis1" << 0 << 0 << 0 << 3 << ""
@@ -395,8 +424,10 @@ void TestShell::launcherPrerequisites() {
     auto w = mainWindow();
     // After the refresh: the stored inputs as the function screens would have left them.
     ProfitTotal = profit;
-    Exec(QStringLiteral("Update Total_Temps set Valeur = %1 where cle_temps = 3").arg(productivePay));
-    Exec(QStringLiteral("Update Total_Temps set Valeur = %1 where cle_temps = 4").arg(managementPay));
+    Exec(QStringLiteral("Update Total_Temps set Valeur = %1 where cle_temps = 3")
+             .arg(productivePay));
+    Exec(QStringLiteral("Update Total_Temps set Valeur = %1 where cle_temps = 4")
+             .arg(managementPay));
     Exec(QStringLiteral("Update Coefficient set Valeur = %1 where cas = 0").arg(billingCase));
     Exec(QStringLiteral("Update Rubriques set Total_Rubrique = 777 where cle_rubrique = 2"));
     boxes_->clear();
@@ -460,7 +491,8 @@ void TestShell::launcherGuideSoonAndUnknownCodes() {
 
     // Codes without a screen only refresh the panel.
     for (int code : {0, 13, -1}) {
-        Exec(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 1").arg(1000 + code));
+        Exec(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 1")
+                 .arg(1000 + code));
         w->LanceFonction(code);
         QCOMPARE(ProfitTotal, 1000 + code);
     }
@@ -475,10 +507,13 @@ void TestShell::amountsPanelInFrench_data() {
     QTest::addColumn<int>("supplies");
     QTest::addColumn<QStringList>("texts");  // benefice, frais généraux, temps, marge, fournitures
     QTest::newRow("grouped") << 45000 << 18250 << 1600 << 11.11 << 12500
-                             << QStringList{NNBSP("45 000"), NNBSP("18 250"), NNBSP("1 600") + " h", "10 %", NNBSP("12 500")};
-    QTest::newRow("small") << 999 << 0 << 0 << 25.0 << 0 << QStringList{"999", "0", "0 h", "20 %", "0"};
+                             << QStringList{NNBSP("45 000"), NNBSP("18 250"), NNBSP("1 600") + " h",
+                                            "10 %", NNBSP("12 500")};
+    QTest::newRow("small") << 999 << 0 << 0 << 25.0 << 0
+                           << QStringList{"999", "0", "0 h", "20 %", "0"};
     QTest::newRow("millions") << 1234567 << 100000 << 35 << 0.0 << 1000
-                              << QStringList{NNBSP("1 234 567"), NNBSP("100 000"), "35 h", "0 %", NNBSP("1 000")};
+                              << QStringList{NNBSP("1 234 567"), NNBSP("100 000"), "35 h", "0 %",
+                                             NNBSP("1 000")};
 }
 
 void TestShell::amountsPanelInFrench() {
@@ -490,15 +525,20 @@ void TestShell::amountsPanelInFrench() {
     QFETCH(QStringList, texts);
     makeProject(QStringLiteral("P"));
     auto w = mainWindow();
-    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 1").arg(profit));
-    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 2").arg(overheads));
+    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 1")
+             .arg(profit));
+    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 2")
+             .arg(overheads));
     Exec(QStringLiteral("Update Temps set Nb_Temps = %1 where cle_temps = 10").arg(hours));
     Exec(QStringLiteral("Delete from Coefficient where cas = 1 and cle_coeff = 2"));
-    Exec(QStringLiteral("Insert into Coefficient (Cas,Cle_Coeff,Valeur) values (1,2,%1)").arg(marginOnCost));
+    Exec(QStringLiteral("Insert into Coefficient (Cas,Cle_Coeff,Valeur) values (1,2,%1)")
+             .arg(marginOnCost));
     Exec(QStringLiteral("Delete from Coefficient where cas = 3 and cle_coeff = 1"));
-    Exec(QStringLiteral("Insert into Coefficient (Cas,Cle_Coeff,Valeur) values (3,1,%1)").arg(supplies));
+    Exec(QStringLiteral("Insert into Coefficient (Cas,Cle_Coeff,Valeur) values (3,1,%1)")
+             .arg(supplies));
     w->AfficheMontants();
-    const QStringList shown{LabelText(w.get(), "LBL_Benefice"), LabelText(w.get(), "LBL_FraisGeneraux"),
+    const QStringList shown{LabelText(w.get(), "LBL_Benefice"),
+                            LabelText(w.get(), "LBL_FraisGeneraux"),
                             LabelText(w.get(), "LBL_Temps"), LabelText(w.get(), "LBL_MargeBen"),
                             LabelText(w.get(), "LBL_Fournitures")};
     QCOMPARE(shown, texts);
@@ -572,7 +612,8 @@ void TestShell::colourSettings() {
     QFETCH(int, active);
     makeProject(QStringLiteral("P"));
     if (!stored.isEmpty())
-        for (const QString& key : {QStringLiteral("Panel"), QStringLiteral("Label"), QStringLiteral("LabelActif")})
+        for (const QString& key :
+             {QStringLiteral("Panel"), QStringLiteral("Label"), QStringLiteral("LabelActif")})
             WriteSettingText(QStringLiteral("Couleurs"), key, stored);
     PanelColour = LabelColour = ActiveLabelColour = -1;
     auto w = mainWindow();
@@ -628,7 +669,8 @@ void TestShell::newProjectBadNamesKeepDialogOpen() {
     script.then([&](QWidget* d) {
         auto* ok = Child<QPushButton>(d, QStringLiteral("BitBtn1"));
         ok->click();  // empty name
-        QTest::keyClicks(Child<QLineEdit>(d, QStringLiteral("edt_NomProjet")), QStringLiteral("abc"));
+        QTest::keyClicks(Child<QLineEdit>(d, QStringLiteral("edt_NomProjet")),
+                         QStringLiteral("abc"));
         Child<QLineEdit>(d, QStringLiteral("Edit1"))->setText(QStringLiteral("NOUVEAU"));
         ok->click();  // existing name
         stillOpen = d->isVisible();
@@ -719,16 +761,21 @@ void TestShell::chooserListsAndDeletes() {
 
 void TestShell::ouvrir_data() {
     QTest::addColumn<QString>("choice");  // entry to select; empty: none
-    QTest::addColumn<bool>("ok");          // OK, else cancel
+    QTest::addColumn<bool>("ok");         // OK, else cancel
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("project");  // current afterwards
-    QTest::newRow("other project") << "AUTRE" << true << "" << "AUTRE";
-    QTest::newRow("cancel") << "AUTRE" << false << "" << "COURANT";
-    QTest::newRow("OK without selection") << "" << true << "" << "COURANT";
+    QTest::newRow("other project") << "AUTRE" << true << ""
+                                   << "AUTRE";
+    QTest::newRow("cancel") << "AUTRE" << false << ""
+                            << "COURANT";
+    QTest::newRow("OK without selection") << "" << true << ""
+                                          << "COURANT";
     QTest::newRow("stray file") << "notes.txt" << true << NotAProjectMessage << "COURANT";
     QTest::newRow("folder without database") << "VIDE" << true << NotAProjectMessage << "COURANT";
-    QTest::newRow("damaged database") << "ABIME" << true << "Impossible d'ouvrir la base de données" << "COURANT";
-    QTest::newRow("current project again") << "COURANT" << true << "" << "COURANT";
+    QTest::newRow("damaged database") << "ABIME" << true << "Impossible d'ouvrir la base de données"
+                                      << "COURANT";
+    QTest::newRow("current project again") << "COURANT" << true << ""
+                                           << "COURANT";
 }
 
 void TestShell::ouvrir() {
@@ -754,13 +801,16 @@ void TestShell::ouvrir() {
         Database db(QStringLiteral("autre"));
         db.setFileName(other + QStringLiteral("/Velmo.abs"));
         db.connect();
-        Query(QStringLiteral("Update Rubriques set Total_Rubrique = 3100 where cle_rubrique = 1"), db).exec();
+        Query(QStringLiteral("Update Rubriques set Total_Rubrique = 3100 where cle_rubrique = 1"),
+              db)
+            .exec();
     }
 
     ModalDriver script;
     script.then([&](QWidget* d) {
         auto* list = Child<QListWidget>(d, QStringLiteral("ListBox1"));
-        if (!choice.isEmpty()) list->setCurrentItem(list->findItems(choice, Qt::MatchExactly).value(0));
+        if (!choice.isEmpty())
+            list->setCurrentItem(list->findItems(choice, Qt::MatchExactly).value(0));
         Child<QPushButton>(d, ok ? QStringLiteral("BBTN_OK") : QStringLiteral("BitBtn2"))->click();
     });
     Child<QAction>(w.get(), QStringLiteral("Ouvrir1"))->trigger();
@@ -776,8 +826,10 @@ void TestShell::ouvrir() {
     QCOMPARE(w->windowTitle(), QStringLiteral("Velmo [%1]").arg(project));
     QCOMPARE(CurrentProjectSetting(), ProjectsFolder() + QLatin1Char('/') + project);
     QVERIFY(ProjectDatabase().connected());
-    const bool reopened = ok && (choice == QLatin1String("AUTRE") || choice == QLatin1String("COURANT"));
-    const QString expected = project == QLatin1String("AUTRE") ? NNBSP("3 100") : (reopened ? NNBSP("4 200") : "0");
+    const bool reopened =
+        ok && (choice == QLatin1String("AUTRE") || choice == QLatin1String("COURANT"));
+    const QString expected =
+        project == QLatin1String("AUTRE") ? NNBSP("3 100") : (reopened ? NNBSP("4 200") : "0");
     QCOMPARE(LabelText(w.get(), "LBL_Benefice"), expected);
     Q_UNUSED(current);
 }
@@ -801,11 +853,13 @@ void TestShell::preferencesStoreColoursAndDetails() {
     });
     ModalDriver script;
     script.then([&](QWidget* d) {
-        QCOMPARE(Child<QPlainTextEdit>(d, QStringLiteral("Memo1"))->toPlainText(), QStringLiteral("DUPONT Jean"));
+        QCOMPARE(Child<QPlainTextEdit>(d, QStringLiteral("Memo1"))->toPlainText(),
+                 QStringLiteral("DUPONT Jean"));
         Child<QPushButton>(d, QStringLiteral("Button2"))->click();
         Child<QPushButton>(d, QStringLiteral("Button3"))->click();
         Child<QPushButton>(d, QStringLiteral("Button4"))->click();
-        Child<QPlainTextEdit>(d, QStringLiteral("Memo1"))->setPlainText(QStringLiteral("DUPONT Jean\nALBI"));
+        Child<QPlainTextEdit>(d, QStringLiteral("Memo1"))
+            ->setPlainText(QStringLiteral("DUPONT Jean\nALBI"));
         if (closing == QLatin1String("Fermer"))
             Child<QPushButton>(d, QStringLiteral("Button1"))->click();
         else if (closing == QLatin1String("close"))
@@ -819,9 +873,12 @@ void TestShell::preferencesStoreColoursAndDetails() {
     QCOMPARE(LabelColour, 0x0000FF);
     QCOMPARE(ActiveLabelColour, Settings::ActiveLabelColour.absentNumber);
     QCOMPARE(PanelColour, 0x800000);
-    QCOMPARE(ReadSettingText(QStringLiteral("Couleurs"), QStringLiteral("Label")), QStringLiteral("255"));
-    QCOMPARE(ReadSettingText(QStringLiteral("Couleurs"), QStringLiteral("LabelActif")), QStringLiteral("65535"));
-    QCOMPARE(ReadSettingText(QStringLiteral("Couleurs"), QStringLiteral("Panel")), QStringLiteral("8388608"));
+    QCOMPARE(ReadSettingText(QStringLiteral("Couleurs"), QStringLiteral("Label")),
+             QStringLiteral("255"));
+    QCOMPARE(ReadSettingText(QStringLiteral("Couleurs"), QStringLiteral("LabelActif")),
+             QStringLiteral("65535"));
+    QCOMPARE(ReadSettingText(QStringLiteral("Couleurs"), QStringLiteral("Panel")),
+             QStringLiteral("8388608"));
     QCOMPARE(LoadContactMemo(), QStringLiteral("DUPONT Jean\nALBI"));
 }
 
@@ -831,25 +888,43 @@ void TestShell::preferencesStoreColoursAndDetails() {
 void TestShell::startup_data() {
     QTest::addColumn<QString>("splash");        // "Splash"/"Auto"; "-": absent
     QTest::addColumn<QString>("presentation");  // "Presentation"/"Affichage"; "-": absent
-    QTest::addColumn<QString>("project");       // stored project: "" none, "missing" a vanished folder
-    QTest::addColumn<QString>("newProject");    // typed in the new-project dialog; "" cancels
+    QTest::addColumn<QString>("project");  // stored project: "" none, "missing" a vanished folder
+    QTest::addColumn<QString>("newProject");  // typed in the new-project dialog; "" cancels
     QTest::addColumn<QStringList>("modals");
     QTest::addColumn<bool>("timed");
-    QTest::addColumn<QString>("caption");       // of the main window; "" when the program ends
+    QTest::addColumn<QString>("caption");  // of the main window; "" when the program ends
 
     QTest::newRow("first start, declined")
-        << "-" << "-" << "" << "" << QStringList{"Tfrm_SplashScreen", "Tfrm_InfosProgramme", "Tfrm_Nouveau"}
-        << false << "";
+        << "-"
+        << "-"
+        << ""
+        << "" << QStringList{"Tfrm_SplashScreen", "Tfrm_InfosProgramme", "Tfrm_Nouveau"} << false
+        << "";
     QTest::newRow("first start, project created")
-        << "-" << "-" << "" << "abc" << QStringList{"Tfrm_SplashScreen", "Tfrm_InfosProgramme", "Tfrm_Nouveau"}
-        << false << "Velmo [ABC]";
-    QTest::newRow("timed splash, no presentation") << "O" << "O" << "P" << "" << QStringList() << true << "Velmo [P]";
+        << "-"
+        << "-"
+        << ""
+        << "abc" << QStringList{"Tfrm_SplashScreen", "Tfrm_InfosProgramme", "Tfrm_Nouveau"} << false
+        << "Velmo [ABC]";
+    QTest::newRow("timed splash, no presentation") << "O"
+                                                   << "O"
+                                                   << "P"
+                                                   << "" << QStringList() << true << "Velmo [P]";
     QTest::newRow("waiting splash, presentation")
-        << "N" << "N" << "P" << "" << QStringList{"Tfrm_SplashScreen", "Tfrm_InfosProgramme"} << false << "Velmo [P]";
-    QTest::newRow("only O counts") << "o" << "oui" << "P" << ""
-                                   << QStringList{"Tfrm_SplashScreen", "Tfrm_InfosProgramme"} << false << "Velmo [P]";
-    QTest::newRow("stored project vanished") << "O" << "O" << "missing" << "neuf" << QStringList{"Tfrm_Nouveau"}
-                                             << true << "Velmo [NEUF]";
+        << "N"
+        << "N"
+        << "P"
+        << "" << QStringList{"Tfrm_SplashScreen", "Tfrm_InfosProgramme"} << false << "Velmo [P]";
+    QTest::newRow("only O counts")
+        << "o"
+        << "oui"
+        << "P"
+        << "" << QStringList{"Tfrm_SplashScreen", "Tfrm_InfosProgramme"} << false << "Velmo [P]";
+    QTest::newRow("stored project vanished")
+        << "O"
+        << "O"
+        << "missing"
+        << "neuf" << QStringList{"Tfrm_Nouveau"} << true << "Velmo [NEUF]";
 }
 
 void TestShell::startup() {
@@ -861,7 +936,8 @@ void TestShell::startup() {
     QFETCH(bool, timed);
     QFETCH(QString, caption);
     QFile::remove(SettingsFilePath());
-    if (splash != QLatin1String("-")) WriteSettingText(QStringLiteral("Splash"), QStringLiteral("Auto"), splash);
+    if (splash != QLatin1String("-"))
+        WriteSettingText(QStringLiteral("Splash"), QStringLiteral("Auto"), splash);
     if (presentation != QLatin1String("-"))
         WriteSettingText(QStringLiteral("Presentation"), QStringLiteral("Affichage"), presentation);
     if (project == QLatin1String("missing")) {

@@ -2,14 +2,14 @@
 #include <QFile>
 #include <QLabel>
 
+#include "data/AppState.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Query.h"
+#include "data/Settings.h"
 #include "data/Skeleton.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
-#include "data/AppState.h"
-#include "data/Settings.h"
 #include "shell/UF_Principal.h"
 #include "shell/Upgrades.h"
 #include "support/TestSupport.h"
@@ -20,21 +20,27 @@ const QString Question = QStringLiteral(
     "Une mise à jour des données est disponible (taux, rubriques, etc ...)!\n"
     "Voulez vous faire cette mise à jour, tout sera recalculé sauf les devis existants!");
 
-bool AskUser(const QString& question) { return Dialogs::AskYesNoWarning(question); }
+bool AskUser(const QString& question) {
+    return Dialogs::AskYesNoWarning(question);
+}
 
 // The contribution table as projects held it before data version 4: base rows 0 to 11, the
 // Madelin list from 13, the spouse list from 30. Computed amounts 100 + key trace the moves.
 const QStringList OldTaux = {
     QStringLiteral("Delete from Taux"),
-    QStringLiteral("Insert into Taux values (0, 'Plafond annuel de la sécurité sociale', NULL, 33276)"),
+    QStringLiteral(
+        "Insert into Taux values (0, 'Plafond annuel de la sécurité sociale', NULL, 33276)"),
     QStringLiteral("Insert into Taux values (1, 'SMIC Horaire au 1 er Janvier', NULL, 8.44)"),
     QStringLiteral("Insert into Taux values (2, 'Plafond de référence retraite', NULL, 4500)"),
     QStringLiteral("Insert into Taux values (3, 'Allocations familiales', 5.4, 103)"),
     QStringLiteral("Insert into Taux values (4, 'Indemnités journalières', 0.6, 104)"),
     QStringLiteral("Insert into Taux values (5, 'Cotisations maladie', 6.5, 105)"),
-    QStringLiteral("Insert into Taux values (6, 'Assurance vieillesse sur le plafond sécurité sociale', 16.35, 106)"),
-    QStringLiteral("Insert into Taux values (7, 'Assurance invalidité décés sur le plafond de la sécurité sociale', 1.8, 107)"),
-    QStringLiteral("Insert into Taux values (8, 'Régime complémentaire sur 4 fois le plafond sécurité sociale', 6.5, 108)"),
+    QStringLiteral("Insert into Taux values (6, 'Assurance vieillesse sur le plafond sécurité "
+                   "sociale', 16.35, 106)"),
+    QStringLiteral("Insert into Taux values (7, 'Assurance invalidité décés sur le plafond de la "
+                   "sécurité sociale', 1.8, 107)"),
+    QStringLiteral("Insert into Taux values (8, 'Régime complémentaire sur 4 fois le plafond "
+                   "sécurité sociale', 6.5, 108)"),
     QStringLiteral("Insert into Taux values (9, 'CSG Déductible', 5.1, 109)"),
     QStringLiteral("Insert into Taux values (10, 'CSG Non Déductible', 2.4, 110)"),
     QStringLiteral("Insert into Taux values (11, 'RDS Non Déductible', 0.5, 111)"),
@@ -50,14 +56,20 @@ const QStringList OldTaux = {
 // A déduire 1 and 8 were Divers 1 to 3, the estimated profit Divers 4. Amounts mark three of them.
 const QStringList OldNatures = {
     QStringLiteral("Delete from Categories where cle_rubrique = 1 and cle_categorie = 9"),
-    QStringLiteral("Delete from Natures where cle_rubrique = 1 and cle_categorie = 8 and cle_nature = 1"),
-    QStringLiteral("Delete from Natures where cle_rubrique = 1 and cle_categorie = 9 and cle_nature between 2 and 7"),
-    QStringLiteral("Update Natures set cle_nature = cle_nature + 3 where cle_rubrique = 1 and cle_categorie = 8"),
-    QStringLiteral("Insert into Natures (cle_rubrique, Cle_categorie, cle_nature, Nom_Nature, Montant_A, Total_Nature) "
+    QStringLiteral(
+        "Delete from Natures where cle_rubrique = 1 and cle_categorie = 8 and cle_nature = 1"),
+    QStringLiteral("Delete from Natures where cle_rubrique = 1 and cle_categorie = 9 and "
+                   "cle_nature between 2 and 7"),
+    QStringLiteral("Update Natures set cle_nature = cle_nature + 3 where cle_rubrique = 1 and "
+                   "cle_categorie = 8"),
+    QStringLiteral("Insert into Natures (cle_rubrique, Cle_categorie, cle_nature, Nom_Nature, "
+                   "Montant_A, Total_Nature) "
                    "values (1, 8, 4, 'Bénéfice estimé', 35000, 35000)"),
-    QStringLiteral("Update Natures set Cle_categorie = 8, cle_nature = 1, Montant_A = 1200, Total_Nature = 1200 "
+    QStringLiteral("Update Natures set Cle_categorie = 8, cle_nature = 1, Montant_A = 1200, "
+                   "Total_Nature = 1200 "
                    "where cle_rubrique = 1 and Cle_categorie = 6 and cle_nature = 9"),
-    QStringLiteral("Update Natures set Cle_categorie = 8, cle_nature = 2, Montant_M = 1500, Total_Nature = 18000 "
+    QStringLiteral("Update Natures set Cle_categorie = 8, cle_nature = 2, Montant_M = 1500, "
+                   "Total_Nature = 18000 "
                    "where cle_rubrique = 1 and Cle_categorie = 9 and cle_nature = 1"),
     QStringLiteral("Update Natures set Cle_categorie = 8, cle_nature = 3 "
                    "where cle_rubrique = 1 and Cle_categorie = 9 and cle_nature = 8"),
@@ -72,7 +84,8 @@ QStringList AtVersion(int version) {
 }
 
 const QStringList WithoutParametre = {QStringLiteral("Drop table parametre")};
-const QStringList WithoutMargin = {QStringLiteral("Delete from Coefficient where Cas = 1 and Cle_Coeff = 2")};
+const QStringList WithoutMargin = {
+    QStringLiteral("Delete from Coefficient where Cas = 1 and Cle_Coeff = 2")};
 
 // A project built from the skeleton, altered by `changes`, made current.
 QString OpenFixture(const QStringList& changes) {
@@ -115,7 +128,8 @@ QStringList Rows(const QString& sql) {
 // Every table except the given ones, rows sorted, with the table's definition.
 QStringList DumpExcept(const QStringList& skipped) {
     QStringList out;
-    for (const QString& t : Rows(QStringLiteral("Select name, sql from sqlite_master order by name"))) {
+    for (const QString& t :
+         Rows(QStringLiteral("Select name, sql from sqlite_master order by name"))) {
         const QString name = t.section(QLatin1Char('|'), 0, 0);
         if (skipped.contains(name, Qt::CaseInsensitive)) continue;
         out << t;
@@ -127,18 +141,21 @@ QStringList DumpExcept(const QStringList& skipped) {
 }
 
 QStringList TauxRows() {
-    return Rows(QStringLiteral("Select Cle_Taux, Nom_Taux, Pourcent_Taux, Montant_Taux from Taux order by Cle_Taux"));
+    return Rows(QStringLiteral(
+        "Select Cle_Taux, Nom_Taux, Pourcent_Taux, Montant_Taux from Taux order by Cle_Taux"));
 }
 
 QString TauxRow(int key) {
-    return Rows(QStringLiteral("Select Cle_Taux, Nom_Taux, Pourcent_Taux, Montant_Taux from Taux where Cle_Taux = %1")
+    return Rows(QStringLiteral("Select Cle_Taux, Nom_Taux, Pourcent_Taux, Montant_Taux from Taux "
+                               "where Cle_Taux = %1")
                     .arg(key))
         .value(0);
 }
 
 QStringList NatureLabels(int rubric, int category) {
-    return Rows(QStringLiteral("Select Nom_Nature from Natures where cle_rubrique = %1 and Cle_categorie = %2 "
-                               "order by cle_nature")
+    return Rows(QStringLiteral(
+                    "Select Nom_Nature from Natures where cle_rubrique = %1 and Cle_categorie = %2 "
+                    "order by cle_nature")
                     .arg(rubric)
                     .arg(category));
 }
@@ -195,55 +212,73 @@ void TestUpgrades::skeletonIsCurrentWithTheRowsEveryProjectNeeds() {
     TempAppData app;
     app.openNewProject();
     QCOMPARE(GetVersionClient(), 15);
-    QCOMPARE(Rows(QStringLiteral("Select Version from version")), QStringList{QStringLiteral("15")});
-    QCOMPARE(Rows(QStringLiteral("Select cle_rubrique, Total_Rubrique, Memo_Rubrique from Rubriques order by 1")),
+    QCOMPARE(Rows(QStringLiteral("Select Version from version")),
+             QStringList{QStringLiteral("15")});
+    QCOMPARE(Rows(QStringLiteral(
+                 "Select cle_rubrique, Total_Rubrique, Memo_Rubrique from Rubriques order by 1")),
              (QStringList{QStringLiteral("1|0|"), QStringLiteral("2|0|")}));
     // Temps is read by position: key, caption, count, unit.
-    QCOMPARE(Rows(QStringLiteral("Select * from Temps")),
-             (QStringList{
-                 QStringLiteral("1|Nombre de semaines de l'année|52|SEMAINES"),
-                 QStringLiteral("2|Nombre de semaines prises pour les vacances|5|SEMAINES"),
-                 QStringLiteral("3|Nombre de semaines travaillées|47|SEMAINES"),
-                 QStringLiteral("4|Nombre de jours pouvant être travaillés dans la semaine|5|JOURS"),
-                 QStringLiteral("5|Nombre de jours pouvant être travaillés dans l'année|235|JOURS"),
-                 QStringLiteral("6|Nombre de jours fériés et ponts dans l'année|10|JOURS"),
-                 QStringLiteral("7|Nombre de jours improductifs et de formation dans l'année|25|JOURS"),
-                 QStringLiteral("8|Nombre de jours productifs dans l'année|200|JOURS"),
-                 QStringLiteral("9|Nombre d'heures par jour|7|HEURES"),
-                 QStringLiteral("10|Nombre d'heures productives dans l'année|1400|HEURES"),
-             }));
+    QCOMPARE(
+        Rows(QStringLiteral("Select * from Temps")),
+        (QStringList{
+            QStringLiteral("1|Nombre de semaines de l'année|52|SEMAINES"),
+            QStringLiteral("2|Nombre de semaines prises pour les vacances|5|SEMAINES"),
+            QStringLiteral("3|Nombre de semaines travaillées|47|SEMAINES"),
+            QStringLiteral("4|Nombre de jours pouvant être travaillés dans la semaine|5|JOURS"),
+            QStringLiteral("5|Nombre de jours pouvant être travaillés dans l'année|235|JOURS"),
+            QStringLiteral("6|Nombre de jours fériés et ponts dans l'année|10|JOURS"),
+            QStringLiteral("7|Nombre de jours improductifs et de formation dans l'année|25|JOURS"),
+            QStringLiteral("8|Nombre de jours productifs dans l'année|200|JOURS"),
+            QStringLiteral("9|Nombre d'heures par jour|7|HEURES"),
+            QStringLiteral("10|Nombre d'heures productives dans l'année|1400|HEURES"),
+        }));
     QCOMPARE(Rows(QStringLiteral("Select cle_temps from Total_Temps order by 1")),
-             (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
-    QCOMPARE(TauxRows(),
-             (QStringList{
-                 QStringLiteral("0|Plafond annuel de la sécurité sociale|0|39732"),
-                 QStringLiteral("1|SMIC Horaire au 1 er Janvier|0|9.88"),
-                 QStringLiteral("2|Plafond Retraite RSI|0|37846"),
-                 QStringLiteral("3|Allocations familiales, revenus < 110% PASS|0|0"),
-                 QStringLiteral("4|Indemnités Journalières (dans la limite de 5 plafonds)|0.85|0"),
-                 QStringLiteral("5|Cotisations Maladies sur Revenus < 40% PASS|0|0"),
-                 QStringLiteral("6|Assurance vieillesse sur le plafond sécurité sociale|17.75|0"),
-                 QStringLiteral("7|Assurance vieillesse au-delà du plafond sécurité sociale|0.6|0"),
-                 QStringLiteral("8|Assurance invalidité décés sur le plafond de la sécurité sociale|1.3|0"),
-                 QStringLiteral("9|Régime complémentaire sur plafond RSI|7|0"),
-                 QStringLiteral("10|Régime complémentaire sur 4 fois le plafond sécurité sociale|8|0"),
-                 QStringLiteral("11|CSG Déductible|6.8|0"),
-                 QStringLiteral("12|CSG Non Déductible|2.4|0"),
-                 QStringLiteral("13|RDS Non Déductible|0.5|0"),
-                 QStringLiteral("15|Contrat Madelin retraite||0"),
-                 QStringLiteral("30|Cotisations du conjoint||0"),
-             }));
+             (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                          QStringLiteral("4")}));
+    QCOMPARE(
+        TauxRows(),
+        (QStringList{
+            QStringLiteral("0|Plafond annuel de la sécurité sociale|0|39732"),
+            QStringLiteral("1|SMIC Horaire au 1 er Janvier|0|9.88"),
+            QStringLiteral("2|Plafond Retraite RSI|0|37846"),
+            QStringLiteral("3|Allocations familiales, revenus < 110% PASS|0|0"),
+            QStringLiteral("4|Indemnités Journalières (dans la limite de 5 plafonds)|0.85|0"),
+            QStringLiteral("5|Cotisations Maladies sur Revenus < 40% PASS|0|0"),
+            QStringLiteral("6|Assurance vieillesse sur le plafond sécurité sociale|17.75|0"),
+            QStringLiteral("7|Assurance vieillesse au-delà du plafond sécurité sociale|0.6|0"),
+            QStringLiteral(
+                "8|Assurance invalidité décés sur le plafond de la sécurité sociale|1.3|0"),
+            QStringLiteral("9|Régime complémentaire sur plafond RSI|7|0"),
+            QStringLiteral("10|Régime complémentaire sur 4 fois le plafond sécurité sociale|8|0"),
+            QStringLiteral("11|CSG Déductible|6.8|0"),
+            QStringLiteral("12|CSG Non Déductible|2.4|0"),
+            QStringLiteral("13|RDS Non Déductible|0.5|0"),
+            QStringLiteral("15|Contrat Madelin retraite||0"),
+            QStringLiteral("30|Cotisations du conjoint||0"),
+        }));
     QCOMPARE(Rows(QStringLiteral("Select Cas, Cle_Coeff, Valeur from Coefficient order by 1, 2")),
              (QStringList{QStringLiteral("0|0|0"), QStringLiteral("1|2|11.11")}));
-    QCOMPARE(Rows(QStringLiteral("Select cle_rubrique, cle_categorie, nom_categorie from Categories order by 1, 2")),
-             (QStringList{
-                 QStringLiteral("1|1|Maison"), QStringLiteral("1|2|Voiture"), QStringLiteral("1|3|Enfants"),
-                 QStringLiteral("1|4|Madame"), QStringLiteral("1|5|Monsieur"), QStringLiteral("1|6|Famille"),
-                 QStringLiteral("1|7|Animaux"), QStringLiteral("1|8|Divers"), QStringLiteral("1|9|A déduire"),
-                 QStringLiteral("2|1|Locaux"), QStringLiteral("2|2|Véhicules"), QStringLiteral("2|3|Missions"),
-                 QStringLiteral("2|4|Amort."), QStringLiteral("2|5|Assurances"), QStringLiteral("2|6|Autres"),
-                 QStringLiteral("2|7|Divers"),
-             }));
+    QCOMPARE(
+        Rows(QStringLiteral(
+            "Select cle_rubrique, cle_categorie, nom_categorie from Categories order by 1, 2")),
+        (QStringList{
+            QStringLiteral("1|1|Maison"),
+            QStringLiteral("1|2|Voiture"),
+            QStringLiteral("1|3|Enfants"),
+            QStringLiteral("1|4|Madame"),
+            QStringLiteral("1|5|Monsieur"),
+            QStringLiteral("1|6|Famille"),
+            QStringLiteral("1|7|Animaux"),
+            QStringLiteral("1|8|Divers"),
+            QStringLiteral("1|9|A déduire"),
+            QStringLiteral("2|1|Locaux"),
+            QStringLiteral("2|2|Véhicules"),
+            QStringLiteral("2|3|Missions"),
+            QStringLiteral("2|4|Amort."),
+            QStringLiteral("2|5|Assurances"),
+            QStringLiteral("2|6|Autres"),
+            QStringLiteral("2|7|Divers"),
+        }));
     QCOMPARE(Count(QStringLiteral("Select count(*) from parametre")), 0);
 }
 
@@ -253,31 +288,39 @@ void TestUpgrades::skeletonNatureLines() {
     for (int rubric = 1; rubric <= 2; ++rubric) {
         const int categories = rubric == 1 ? 9 : 7;
         for (int c = 1; c <= categories; ++c) {
-            const QString where = QStringLiteral(" from Natures where cle_rubrique = %1 and Cle_categorie = %2")
-                                      .arg(rubric)
-                                      .arg(c);
-            const QStringList keys = Rows(QStringLiteral("Select cle_nature") + where + QStringLiteral(" order by 1"));
+            const QString where =
+                QStringLiteral(" from Natures where cle_rubrique = %1 and Cle_categorie = %2")
+                    .arg(rubric)
+                    .arg(c);
+            const QStringList keys =
+                Rows(QStringLiteral("Select cle_nature") + where + QStringLiteral(" order by 1"));
             QVERIFY2(!keys.isEmpty() && keys.size() <= 17, qPrintable(where));
             for (int k = 0; k < keys.size(); ++k) QCOMPARE(keys[k], QString::number(k + 1));
             for (const QString& label : NatureLabels(rubric, c))
                 QVERIFY2(!label.trimmed().isEmpty() && label.size() <= 30, qPrintable(label));
-            QCOMPARE(Count(QStringLiteral("Select count(*)") + where +
-                           QStringLiteral(" and (Montant_M is not null or Montant_B is not null or Montant_T is not "
-                                          "null or Montant_S is not null or Montant_A is not null or Total_Nature "
-                                          "is not null)")),
-                     0);
+            QCOMPARE(
+                Count(
+                    QStringLiteral("Select count(*)") + where +
+                    QStringLiteral(
+                        " and (Montant_M is not null or Montant_B is not null or Montant_T is not "
+                        "null or Montant_S is not null or Montant_A is not null or Total_Nature "
+                        "is not null)")),
+                0);
         }
     }
     // Laid out as an older project holds them once upgraded.
     QCOMPARE(NatureLabels(1, 6).value(8), QStringLiteral("Pension alimentaire versée"));
     // No estimated line: the known-amount shortcut appends its own at the end of Divers.
     QCOMPARE(NatureLabels(1, 8).value(0), QStringLiteral("Impôt sur les revenus"));
-    QCOMPARE(Count(QStringLiteral("Select count(*) from Natures where velmo_fold(Nom_Nature) like '%ESTIME%'")), 0);
-    QCOMPARE(NatureLabels(1, 9),
-             (QStringList{QStringLiteral("Salaire du conjoint"), QStringLiteral("Loyers encaissés"),
-                          QStringLiteral("Dividendes encaissés"), QStringLiteral("Prestations sociales"),
-                          QStringLiteral("Pensions percues"), QStringLiteral("Rentes"), QStringLiteral("Aides"),
-                          QStringLiteral("Autres revenus")}));
+    QCOMPARE(Count(QStringLiteral(
+                 "Select count(*) from Natures where velmo_fold(Nom_Nature) like '%ESTIME%'")),
+             0);
+    QCOMPARE(
+        NatureLabels(1, 9),
+        (QStringList{QStringLiteral("Salaire du conjoint"), QStringLiteral("Loyers encaissés"),
+                     QStringLiteral("Dividendes encaissés"), QStringLiteral("Prestations sociales"),
+                     QStringLiteral("Pensions percues"), QStringLiteral("Rentes"),
+                     QStringLiteral("Aides"), QStringLiteral("Autres revenus")}));
     QCOMPARE(NatureLabels(2, 6).size(), 15);
 }
 
@@ -314,7 +357,8 @@ void TestUpgrades::versionZeroTakesThreePasses() {
     taux[1] = QStringLiteral("1|SMIC Horaire au 1 er Janvier||32184");
     taux[5] = QStringLiteral("5|Cotisations maladie|6.6|105");
     taux[6] = QStringLiteral("6|Assurance vieillesse sur le plafond sécurité sociale|16.65|106");
-    taux[7] = QStringLiteral("7|Assurance invalidité décés sur le plafond de la sécurité sociale|1.7|107");
+    taux[7] = QStringLiteral(
+        "7|Assurance invalidité décés sur le plafond de la sécurité sociale|1.7|107");
     QCOMPARE(TauxRows(), taux);
     QCOMPARE(DumpExcept({QStringLiteral("Taux"), QStringLiteral("version")}), othersBefore);
 
@@ -347,7 +391,9 @@ void TestUpgrades::versionOneAddsPurchaseValueOnlyWithSupplies() {
     DialogRecorder dialogs;
     QStringList changes = OldProject(1);
     if (!supplies.isEmpty())
-        changes << QStringLiteral("Insert into Coefficient (Cas, Cle_Coeff, Valeur) values (3, 1, %1)").arg(supplies);
+        changes << QStringLiteral(
+                       "Insert into Coefficient (Cas, Cle_Coeff, Valeur) values (3, 1, %1)")
+                       .arg(supplies);
     OpenFixture(changes);
     const QStringList taux = TauxRows();
 
@@ -364,33 +410,43 @@ void TestUpgrades::versionTwoReachesFifteenInOnePass() {
     DialogRecorder dialogs;
     app.openNewProject(QStringLiteral("NEUF"));
     const QStringList skeletonNatures =
-        Rows(QStringLiteral("Select cle_rubrique, Cle_categorie, cle_nature, Nom_Nature from Natures order by 1, 2, 3"));
+        Rows(QStringLiteral("Select cle_rubrique, Cle_categorie, cle_nature, Nom_Nature from "
+                            "Natures order by 1, 2, 3"));
     const QStringList skeletonTaux = TauxRows();
     ProjectDatabase().disconnect();
     OpenFixture(OldProject(2));
 
     MiseAJour(AskUser);
     QVERIFY(dialogs.shown.isEmpty());
-    QCOMPARE(Rows(QStringLiteral("Select Version from version")), QStringList{QStringLiteral("15")});
+    QCOMPARE(Rows(QStringLiteral("Select Version from version")),
+             QStringList{QStringLiteral("15")});
     QCOMPARE(TauxRows(), UpgradedTaux);
     QCOMPARE(Rows(QStringLiteral("Select Valeur from Coefficient where Cas = 1 and Cle_Coeff = 2")),
              QStringList{QStringLiteral("11.11")});
     QCOMPARE(Count(QStringLiteral("Select count(*) from parametre")), 0);
 
-    QCOMPARE(Rows(QStringLiteral("Select nom_categorie from Categories where cle_rubrique = 1 and cle_categorie = 9")),
-             QStringList{QStringLiteral("A déduire")});
-    QCOMPARE(Rows(QStringLiteral("Select Nom_Nature, Montant_A, Total_Nature from Natures where cle_rubrique = 1 "
-                                 "and Cle_categorie = 6 and cle_nature = 9")),
+    QCOMPARE(
+        Rows(QStringLiteral(
+            "Select nom_categorie from Categories where cle_rubrique = 1 and cle_categorie = 9")),
+        QStringList{QStringLiteral("A déduire")});
+    QCOMPARE(Rows(QStringLiteral(
+                 "Select Nom_Nature, Montant_A, Total_Nature from Natures where cle_rubrique = 1 "
+                 "and Cle_categorie = 6 and cle_nature = 9")),
              QStringList{QStringLiteral("Pension alimentaire versée|1200|1200")});
-    QCOMPARE(Rows(QStringLiteral("Select cle_nature, Nom_Nature, Total_Nature from Natures where cle_rubrique = 1 "
-                                 "and Cle_categorie = 8 and cle_nature <= 2 order by 1")),
-             (QStringList{QStringLiteral("1|Impôt sur les revenus|"), QStringLiteral("2|BENEFICE ESTIME|35000")}));
-    QCOMPARE(Rows(QStringLiteral("Select cle_nature, Nom_Nature, Montant_M, Total_Nature from Natures "
-                                 "where cle_rubrique = 1 and Cle_categorie = 9 order by 1")),
-             (QStringList{QStringLiteral("1|Salaire du conjoint|1500|18000"), QStringLiteral("2|Loyers encaissés||"),
-                          QStringLiteral("3|Dividendes encaissés||"), QStringLiteral("4|Prestations sociales||"),
-                          QStringLiteral("5|Pensions percues||"), QStringLiteral("6|Rentes||"),
-                          QStringLiteral("7|Aides||"), QStringLiteral("8|Autres revenus||")}));
+    QCOMPARE(Rows(QStringLiteral(
+                 "Select cle_nature, Nom_Nature, Total_Nature from Natures where cle_rubrique = 1 "
+                 "and Cle_categorie = 8 and cle_nature <= 2 order by 1")),
+             (QStringList{QStringLiteral("1|Impôt sur les revenus|"),
+                          QStringLiteral("2|BENEFICE ESTIME|35000")}));
+    QCOMPARE(
+        Rows(QStringLiteral("Select cle_nature, Nom_Nature, Montant_M, Total_Nature from Natures "
+                            "where cle_rubrique = 1 and Cle_categorie = 9 order by 1")),
+        (QStringList{QStringLiteral("1|Salaire du conjoint|1500|18000"),
+                     QStringLiteral("2|Loyers encaissés||"),
+                     QStringLiteral("3|Dividendes encaissés||"),
+                     QStringLiteral("4|Prestations sociales||"),
+                     QStringLiteral("5|Pensions percues||"), QStringLiteral("6|Rentes||"),
+                     QStringLiteral("7|Aides||"), QStringLiteral("8|Autres revenus||")}));
 
     // An old project ends up laid out as a new one, but for its estimated line (Divers 2): same
     // lines, same keys, same base rates.
@@ -402,14 +458,16 @@ void TestUpgrades::versionTwoReachesFifteenInOnePass() {
         expectedNatures << f.join(QLatin1Char('|'));
     }
     expectedNatures << QStringLiteral("1|8|2|BENEFICE ESTIME");
-    std::sort(expectedNatures.begin(), expectedNatures.end(), [](const QString& a, const QString& b) {
-        const QStringList x = a.split(QLatin1Char('|')), y = b.split(QLatin1Char('|'));
-        for (int i = 0; i < 3; ++i)
-            if (x[i].toInt() != y[i].toInt()) return x[i].toInt() < y[i].toInt();
-        return false;
-    });
-    QCOMPARE(Rows(QStringLiteral("Select cle_rubrique, Cle_categorie, cle_nature, Nom_Nature from Natures "
-                                 "order by 1, 2, 3")),
+    std::sort(expectedNatures.begin(), expectedNatures.end(),
+              [](const QString& a, const QString& b) {
+                  const QStringList x = a.split(QLatin1Char('|')), y = b.split(QLatin1Char('|'));
+                  for (int i = 0; i < 3; ++i)
+                      if (x[i].toInt() != y[i].toInt()) return x[i].toInt() < y[i].toInt();
+                  return false;
+              });
+    QCOMPARE(Rows(QStringLiteral(
+                 "Select cle_rubrique, Cle_categorie, cle_nature, Nom_Nature from Natures "
+                 "order by 1, 2, 3")),
              expectedNatures);
     const QStringList upgraded = TauxRows();
     for (int key = 0; key <= 13; ++key) {
@@ -418,8 +476,10 @@ void TestUpgrades::versionTwoReachesFifteenInOnePass() {
         QCOMPARE(mine[0], shipped[0]);
         if (key == 3 || key == 5) continue;  // rate and label belong to the computation
         QCOMPARE(mine[1], shipped[1]);
-        if (key <= 2) QCOMPARE(mine[3], shipped[3]);
-        else if (key != 12 && key != 13) QCOMPARE(mine[2], shipped[2]);
+        if (key <= 2)
+            QCOMPARE(mine[3], shipped[3]);
+        else if (key != 12 && key != 13)
+            QCOMPARE(mine[2], shipped[2]);
     }
 
     QVERIFY(!ProjectDatabase().inTransaction());
@@ -437,7 +497,8 @@ void TestUpgrades::failingStatementUndoesItsStepOnly() {
         MiseAJour(AskUser);
         QFAIL("the second statement of step 5 must fail");
     } catch (const DatabaseError& e) {
-        QVERIFY2(e.message().contains(QStringLiteral("table parametre already exists")), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QStringLiteral("table parametre already exists")),
+                 qPrintable(e.message()));
         QVERIFY2(e.message().contains(QStringLiteral("version 5")), qPrintable(e.message()));
     }
     // Step 4 stays, step 5 left nothing, its version write included.
@@ -473,7 +534,6 @@ void TestUpgrades::currentOrNewerVersionIsLeftAlone() {
     QCOMPARE(FileBytes(file), before);
 }
 
-
 // What the user sees: the main window opens an old project at start-up, asks once, upgrades a
 // pass per opening, and a failing step is reported without refreshing the amounts.
 void TestUpgrades::mainWindowUpgradesTheProjectItOpens() {
@@ -481,7 +541,8 @@ void TestUpgrades::mainWindowUpgradesTheProjectItOpens() {
     DialogRecorder dialogs;
     const QString file = OpenFixture(OldProject(0));
     ProjectDatabase().disconnect();
-    WriteSettingText(QStringLiteral("Projet"), QStringLiteral("ProjetEnCours"), QFileInfo(file).absolutePath());
+    WriteSettingText(QStringLiteral("Projet"), QStringLiteral("ProjetEnCours"),
+                     QFileInfo(file).absolutePath());
     auto open = [] {
         auto w = std::make_unique<Tfrm_Principal>();
         RunGuarded([&] { w->FormCreate(); });  // as the start-up sequence runs it
@@ -504,7 +565,8 @@ void TestUpgrades::mainWindowUpgradesTheProjectItOpens() {
     QCOMPARE(open(), QString());
     QCOMPARE(dialogs.shown.size(), 2);
     QCOMPARE(dialogs.shown.last().first, Dialogs::Kind::Error);
-    QVERIFY2(dialogs.last().contains(QStringLiteral("table parametre already exists")), qPrintable(dialogs.last()));
+    QVERIFY2(dialogs.last().contains(QStringLiteral("table parametre already exists")),
+             qPrintable(dialogs.last()));
     QCOMPARE(GetVersionClient(), 5);
 }
 

@@ -15,10 +15,10 @@
 #include <functional>
 
 #include "data/Errors.h"
+#include "data/Settings.h"
 #include "data/SharedQueries.h"
 #include "platform/RichText.h"
 #include "platform/ShellOpen.h"
-#include "data/Settings.h"
 #include "shell/UF_InfosProgramme.h"
 #include "shell/UF_MaJInternet.h"
 #include "shell/UF_SplashScreen.h"
@@ -284,7 +284,8 @@ void TestWindows::rtfAlignment() {
 }
 
 void TestWindows::rtfDamagedInputNeverCrashes() {
-    // Cuts and byte changes of a real document, from a fixed generator state so a failure can be replayed.
+    // Cuts and byte changes of a real document, from a fixed generator state so a failure can be
+    // replayed.
     const QByteArray sample(
         "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss "
         "Arial;}}{\\colortbl;\\red0\\green0\\blue128;}"

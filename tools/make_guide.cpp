@@ -22,7 +22,9 @@ int Fail(const QString& message) {
     return 1;
 }
 
-double MmToDots(double mm) { return mm / 25.4 * Resolution; }
+double MmToDots(double mm) {
+    return mm / 25.4 * Resolution;
+}
 
 }  // namespace
 
@@ -31,7 +33,8 @@ int main(int argc, char** argv) {
     if (argc != 3) return Fail(QStringLiteral("usage: make_guide <guide.html> <guide.pdf>"));
 
     QFile source(QString::fromLocal8Bit(argv[1]));
-    if (!source.open(QIODevice::ReadOnly)) return Fail(source.fileName() + QStringLiteral(": ") + source.errorString());
+    if (!source.open(QIODevice::ReadOnly))
+        return Fail(source.fileName() + QStringLiteral(": ") + source.errorString());
     const QString html = QString::fromUtf8(source.readAll());
     if (html.trimmed().isEmpty()) return Fail(source.fileName() + QStringLiteral(": empty file"));
 
@@ -79,13 +82,15 @@ int main(int argc, char** argv) {
             painter.setPen(QColor(0x55, 0x55, 0x55));
             painter.setFont(footerFont);
             painter.drawLine(QPointF(0, footerRect.top()), QPointF(body.width(), footerRect.top()));
-            painter.drawText(footerRect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Velmo - Guide de l'utilisateur"));
+            painter.drawText(footerRect, Qt::AlignLeft | Qt::AlignVCenter,
+                             QStringLiteral("Velmo - Guide de l'utilisateur"));
             painter.drawText(footerRect, Qt::AlignRight | Qt::AlignVCenter,
                              QStringLiteral("Page %1 / %2").arg(i + 1).arg(pages));
         }
         if (!painter.end()) return Fail(partial + QStringLiteral(": cannot be written"));
     }
     QFile::remove(target);
-    if (!QFile::rename(partial, target)) return Fail(target + QStringLiteral(": cannot be written"));
+    if (!QFile::rename(partial, target))
+        return Fail(target + QStringLiteral(": cannot be written"));
     return 0;
 }

@@ -31,4 +31,6 @@ void ResetTotals() {
     MarginOnSales = 10;
 }
 
-bool ProjectOpen() { return !ProjectFolder.isEmpty() && ProjectDatabase().connected(); }
+bool ProjectOpen() {
+    return !ProjectFolder.isEmpty() && ProjectDatabase().connected();
+}

@@ -45,13 +45,16 @@ int FoldCollation(void*, int n1, const void* s1, int n2, const void* s2) {
 }  // namespace
 
 [[noreturn]] void ThrowDatabaseError(sqlite3* db, int rc, const QString& context) {
-    QString engine = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    QString engine =
+        db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     QString msg = QStringLiteral("Erreur de la base de données : %1").arg(engine);
     if (!context.isEmpty()) msg = context + QLatin1Char('\n') + msg;
     throw DatabaseError(msg);
 }
 
-void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void SqliteCloser::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
 
 namespace {
 [[noreturn]] void ThrowOpenError(const QString& path, const QString& engine) {
@@ -67,27 +70,34 @@ SqliteHandle Database::openFile(const QString& path, bool create) {
     int rc = sqlite3_open_v2(p.constData(), &raw, flags, nullptr);
     SqliteHandle db(raw);
     if (rc != SQLITE_OK)
-        ThrowOpenError(path, raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        ThrowOpenError(path, raw ? QString::fromUtf8(sqlite3_errmsg(raw))
+                                 : QString::fromUtf8(sqlite3_errstr(rc)));
     sqlite3_extended_result_codes(raw, 0);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 1, nullptr);
     sqlite3_busy_timeout(raw, 2000);
-    sqlite3_create_function(raw, "velmo_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FoldFunction,
-                            nullptr, nullptr);
+    sqlite3_create_function(raw, "velmo_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            FoldFunction, nullptr, nullptr);
     sqlite3_create_collation(raw, "VELMO_FOLD", SQLITE_UTF8, nullptr, FoldCollation);
     // Rollback journal removed after each commit: the project stays one file at rest.
-    rc = sqlite3_exec(raw, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(raw, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr,
+                      nullptr);
     // A damaged or foreign file shows up here, not at the first screen.
-    if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) ThrowOpenError(path, QString::fromUtf8(sqlite3_errmsg(raw)));
     return db;
 }
 
-void CheckDatabaseFile(const QString& path) { Database::openFile(path, false); }
+void CheckDatabaseFile(const QString& path) {
+    Database::openFile(path, false);
+}
 
 Database::Database(const QString& alias) : alias_(alias) {}
 
-Database::~Database() { disconnect(); }
+Database::~Database() {
+    disconnect();
+}
 
 void Database::setFileName(const QString& path) {
     if (path != fileName_) disconnect();
@@ -103,14 +113,18 @@ void Database::connect() {
     db_ = openFile(fileName_, false);
 }
 
-void Database::disconnect() { db_.reset(); }
+void Database::disconnect() {
+    db_.reset();
+}
 
 sqlite3* Database::handle() const {
     if (!db_) throw DatabaseError(QStringLiteral("Aucune base de données n'est connectée."));
     return db_.get();
 }
 
-bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_.get()) == 0; }
+bool Database::inTransaction() const {
+    return db_ && sqlite3_get_autocommit(db_.get()) == 0;
+}
 
 void Database::execute(const QString& sql) {
     sqlite3* db = handle();
@@ -151,7 +165,8 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
     if (done_) return;
-    db_.execute(savepoint_.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint_);
+    db_.execute(savepoint_.isEmpty() ? QStringLiteral("COMMIT")
+                                     : QStringLiteral("RELEASE ") + savepoint_);
     done_ = true;
 }
 

@@ -33,7 +33,9 @@ QString CommaToPoint(const QString& text) {
     return t;
 }
 
-QString FloatToSqlText(double value) { return CommaToPoint(QString::number(value, 'g', 15)); }
+QString FloatToSqlText(double value) {
+    return CommaToPoint(QString::number(value, 'g', 15));
+}
 
 QString NormaliseDecimalText(const QString& text) {
     const QChar sep = LocaleDecimalSeparator();
@@ -62,7 +64,9 @@ QString StripGroupSpaces(const QString& text) {
     return t;
 }
 
-double GroupedTextToFloat(const QString& text) { return TextToFloat(StripGroupSpaces(text)); }
+double GroupedTextToFloat(const QString& text) {
+    return TextToFloat(StripGroupSpaces(text));
+}
 
 int GroupedTextToInt(const QString& text) {
     bool ok = false;
@@ -74,7 +78,9 @@ QString FloatToFixed(double value, int digits) {
     return UngroupedLocale().toString(RoundHalfAway(value, digits), 'f', digits);
 }
 
-QString FloatToFixed2(double value) { return FloatToFixed(value, 2); }
+QString FloatToFixed2(double value) {
+    return FloatToFixed(value, 2);
+}
 
 QString FormatNumber(double value, int decimals) {
     return QLocale().toString(RoundHalfAway(value, decimals), 'f', decimals);
@@ -84,7 +90,9 @@ QString PlainNumberText(double value) {
     return UngroupedLocale().toString(value, 'g', 15);
 }
 
-double Nearest(double value) { return std::nearbyint(value); }
+double Nearest(double value) {
+    return std::nearbyint(value);
+}
 
 namespace {
 // A whole double as an int, held at the limits of the type; not a number gives 0.
@@ -96,9 +104,13 @@ int ClampToInt(double whole) {
 }
 }  // namespace
 
-int NearestInt(double value) { return ClampToInt(std::nearbyint(value)); }
+int NearestInt(double value) {
+    return ClampToInt(std::nearbyint(value));
+}
 
-int TruncInt(double value) { return ClampToInt(std::trunc(value)); }
+int TruncInt(double value) {
+    return ClampToInt(std::trunc(value));
+}
 
 QString BillingCaseLabel(int billingCase) {
     switch (billingCase) {
@@ -118,12 +130,16 @@ int BillingCaseNumber(const QString& label) {
 }
 
 double MarginOnSalesToCost(int marginOnSales) {
-    if (marginOnSales == 100) throw VelmoError(QStringLiteral("Division par zéro : une marge de 100 % du prix de vente est impossible."));
+    if (marginOnSales == 100)
+        throw VelmoError(QStringLiteral(
+            "Division par zéro : une marge de 100 % du prix de vente est impossible."));
     return marginOnSales * 100.0 / (100 - marginOnSales);
 }
 
 int MarginOnCostToSales(double marginOnCost) {
-    if (marginOnCost + 100 == 0) throw VelmoError(QStringLiteral("Division par zéro : une marge de -100 % du coût est impossible."));
+    if (marginOnCost + 100 == 0)
+        throw VelmoError(
+            QStringLiteral("Division par zéro : une marge de -100 % du coût est impossible."));
     return NearestInt(marginOnCost * 100 / (marginOnCost + 100));
 }
 
@@ -135,8 +151,14 @@ std::optional<int> LabelNumber(const QString& componentName) {
     return n;
 }
 
-int YearOfDate(const QDate& date) { return date.year(); }
+int YearOfDate(const QDate& date) {
+    return date.year();
+}
 
-int DayOfYearOfDate(const QDate& date) { return date.dayOfYear(); }
+int DayOfYearOfDate(const QDate& date) {
+    return date.dayOfYear();
+}
 
-int DaysInYearOfDate(const QDate& date) { return QDate::isLeapYear(date.year()) ? 366 : 365; }
+int DaysInYearOfDate(const QDate& date) {
+    return QDate::isLeapYear(date.year()) ? 366 : 365;
+}

@@ -9,10 +9,10 @@ QChar LocaleDecimalSeparator();
 QString CommaToPoint(const QString& text);
 QString FloatToSqlText(double value);
 QString NormaliseDecimalText(const QString& text);
-double TextToFloat(const QString& text);          // throws VelmoError when not a number
-double GroupedTextToFloat(const QString& text);   // spaces 32, 160 and 8239 removed first
-int GroupedTextToInt(const QString& text);        // 0 when not a whole number
-QString FloatToFixed(double value, int digits);   // no grouping, locale separator
+double TextToFloat(const QString& text);         // throws VelmoError when not a number
+double GroupedTextToFloat(const QString& text);  // spaces 32, 160 and 8239 removed first
+int GroupedTextToInt(const QString& text);       // 0 when not a whole number
+QString FloatToFixed(double value, int digits);  // no grouping, locale separator
 QString FloatToFixed2(double value);
 QString StripGroupSpaces(const QString& text);
 

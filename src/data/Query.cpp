@@ -7,9 +7,13 @@
 
 Query::Query(Database& db) : db_(db) {}
 
-Query::Query(const QString& sql, Database& db) : db_(db) { add(sql); }
+Query::Query(const QString& sql, Database& db) : db_(db) {
+    add(sql);
+}
 
-Query::~Query() { finalize(); }
+Query::~Query() {
+    finalize();
+}
 
 Query& Query::add(const QString& line) {
     finalize();
@@ -114,12 +118,15 @@ void Query::next() {
     if (stmt_ && !eof_) step();
 }
 
-int Query::fieldCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+int Query::fieldCount() const {
+    return stmt_ ? sqlite3_column_count(stmt_) : 0;
+}
 
 int Query::fieldIndex(const QString& name) const {
     const int n = fieldCount();
     for (int i = 0; i < n; ++i)
-        if (name.compare(QString::fromUtf8(sqlite3_column_name(stmt_, i)), Qt::CaseInsensitive) == 0)
+        if (name.compare(QString::fromUtf8(sqlite3_column_name(stmt_, i)), Qt::CaseInsensitive) ==
+            0)
             return i;
     return -1;
 }
@@ -145,11 +152,14 @@ QString Query::text(int position) const {
         case SQLITE_FLOAT:
             return QString::number(sqlite3_column_double(stmt_, position), 'g', 15);
         default:
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, position)));
+            return QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt_, position)));
     }
 }
 
-QString Query::text(const QString& name) const { return eof_ ? QString() : text(checkedIndex(name)); }
+QString Query::text(const QString& name) const {
+    return eof_ ? QString() : text(checkedIndex(name));
+}
 
 double Query::number(int position) const {
     if (eof_ || position < 0 || position >= fieldCount()) return 0;
@@ -167,8 +177,14 @@ double Query::number(int position) const {
     }
 }
 
-double Query::number(const QString& name) const { return eof_ ? 0 : number(checkedIndex(name)); }
+double Query::number(const QString& name) const {
+    return eof_ ? 0 : number(checkedIndex(name));
+}
 
-int Query::integer(int position) const { return NearestInt(number(position)); }
+int Query::integer(int position) const {
+    return NearestInt(number(position));
+}
 
-int Query::integer(const QString& name) const { return NearestInt(number(name)); }
+int Query::integer(const QString& name) const {
+    return NearestInt(number(name));
+}

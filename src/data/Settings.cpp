@@ -17,7 +17,9 @@ QString& ProgramBaseNameValue() {
     static QString name;
     return name;
 }
-QString Key(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
+QString Key(const QString& section, const QString& key) {
+    return section + QLatin1Char('/') + key;
+}
 }  // namespace
 
 QString ReadEnvironmentText(const QString& variable) {
@@ -36,13 +38,21 @@ QString AppDataFolder() {
     return f;
 }
 
-void SetAppDataFolder(const QString& folder) { AppDataFolderValue() = folder; }
+void SetAppDataFolder(const QString& folder) {
+    AppDataFolderValue() = folder;
+}
 
-QString VelmoFolder() { return QDir(AppDataFolder()).filePath(QStringLiteral("Velmo")); }
+QString VelmoFolder() {
+    return QDir(AppDataFolder()).filePath(QStringLiteral("Velmo"));
+}
 
-QString ProjectsFolder() { return QDir(VelmoFolder()).filePath(QStringLiteral("dossiers")); }
+QString ProjectsFolder() {
+    return QDir(VelmoFolder()).filePath(QStringLiteral("dossiers"));
+}
 
-QString SkeletonFile() { return QDir(VelmoFolder()).filePath(QStringLiteral("Squelette/Velmo.abs")); }
+QString SkeletonFile() {
+    return QDir(VelmoFolder()).filePath(QStringLiteral("Squelette/Velmo.abs"));
+}
 
 QString HelpFolder() {
     const QString env = qEnvironmentVariable("VELMO_AIDE");
@@ -60,11 +70,14 @@ QString FileVersionText(const QString& programFile) {
     return QString();
 }
 
-void SetProgramBaseName(const QString& name) { ProgramBaseNameValue() = name; }
+void SetProgramBaseName(const QString& name) {
+    ProgramBaseNameValue() = name;
+}
 
 QString SettingsFilePath() {
     QString base = ProgramBaseNameValue();
-    if (base.isEmpty()) base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    if (base.isEmpty())
+        base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     if (base.isEmpty()) base = QStringLiteral("velmo");
     return QDir(VelmoFolder()).filePath(base + QStringLiteral(".ini"));
 }
@@ -81,14 +94,19 @@ void WriteSettingText(const QString& section, const QString& key, const QString&
     s.setValue(Key(section, key), value);
     s.sync();
     if (s.status() != QSettings::NoError || !s.isWritable())
-        throw VelmoError(QStringLiteral("Impossible d'enregistrer les préférences dans le fichier « %1 ».\n"
-                                        "Vérifiez que ce fichier n'est pas en lecture seule.")
-                             .arg(QDir::toNativeSeparators(path)));
+        throw VelmoError(
+            QStringLiteral("Impossible d'enregistrer les préférences dans le fichier « %1 ».\n"
+                           "Vérifiez que ce fichier n'est pas en lecture seule.")
+                .arg(QDir::toNativeSeparators(path)));
 }
 
 namespace {
-QString Section(const Setting& s) { return QString::fromLatin1(s.section); }
-QString KeyName(const Setting& s) { return QString::fromLatin1(s.key); }
+QString Section(const Setting& s) {
+    return QString::fromLatin1(s.section);
+}
+QString KeyName(const Setting& s) {
+    return QString::fromLatin1(s.key);
+}
 }  // namespace
 
 QString ReadSetting(const Setting& setting) {
@@ -100,7 +118,9 @@ void WriteSetting(const Setting& setting, const QString& value) {
     WriteSettingText(Section(setting), KeyName(setting), value);
 }
 
-bool ReadFlagSetting(const Setting& setting) { return ReadSetting(setting) == QLatin1String("O"); }
+bool ReadFlagSetting(const Setting& setting) {
+    return ReadSetting(setting) == QLatin1String("O");
+}
 
 void WriteFlagSetting(const Setting& setting, bool value) {
     WriteSetting(setting, value ? QStringLiteral("O") : QStringLiteral("N"));
@@ -112,7 +132,9 @@ int ReadIntSetting(const Setting& setting) {
     return ok ? v : setting.absentNumber;
 }
 
-void WriteIntSetting(const Setting& setting, int value) { WriteSetting(setting, QString::number(value)); }
+void WriteIntSetting(const Setting& setting, int value) {
+    WriteSetting(setting, QString::number(value));
+}
 
 QString WindowStateToText(WindowState state) {
     switch (state) {

@@ -29,7 +29,7 @@ struct Setting {
 // Every entry the program reads or writes.
 namespace Settings {
 constexpr Setting CurrentProject{"Projet", "ProjetEnCours", ""};  // folder, no trailing separator
-constexpr Setting SplashAuto{"Splash", "Auto", "N"};             // flag: the splash does not wait
+constexpr Setting SplashAuto{"Splash", "Auto", "N"};              // flag: the splash does not wait
 constexpr Setting PresentationHidden{"Presentation", "Affichage", "N"};  // flag
 constexpr Setting MainWindowState{"frm_Principal", "Etat", "1"};
 // Colours as the file holds them: red in the lowest byte, then green, then blue.

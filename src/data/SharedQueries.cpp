@@ -1,7 +1,7 @@
 #include "data/SharedQueries.h"
 
-#include "data/Query.h"
 #include "data/AppState.h"
+#include "data/Query.h"
 
 namespace {
 int StoredInteger(const QString& sql, const QString& field) {
@@ -13,28 +13,33 @@ int StoredInteger(const QString& sql, const QString& field) {
 }  // namespace
 
 int QueryProfitTotal() {
-    return StoredInteger(QStringLiteral("Select Total_Rubrique from rubriques where cle_rubrique = 1"),
-                         QStringLiteral("Total_Rubrique"));
+    return StoredInteger(
+        QStringLiteral("Select Total_Rubrique from rubriques where cle_rubrique = 1"),
+        QStringLiteral("Total_Rubrique"));
 }
 
 int QueryOverheadsTotal() {
-    return StoredInteger(QStringLiteral("Select Total_Rubrique from rubriques where cle_rubrique = 2"),
-                         QStringLiteral("Total_Rubrique"));
+    return StoredInteger(
+        QStringLiteral("Select Total_Rubrique from rubriques where cle_rubrique = 2"),
+        QStringLiteral("Total_Rubrique"));
 }
 
 int QueryContributionsTotal() {
-    return StoredInteger(QStringLiteral("Select Sum(Montant_Taux) as Total from taux where cle_taux > 2"),
-                         QStringLiteral("Total"));
+    return StoredInteger(
+        QStringLiteral("Select Sum(Montant_Taux) as Total from taux where cle_taux > 2"),
+        QStringLiteral("Total"));
 }
 
 int QueryProductiveHours() {
-    return StoredInteger(QStringLiteral("Select Nb_Temps as Valeur from Temps where cle_temps = 10"),
-                         QStringLiteral("Valeur"));
+    return StoredInteger(
+        QStringLiteral("Select Nb_Temps as Valeur from Temps where cle_temps = 10"),
+        QStringLiteral("Valeur"));
 }
 
 int QuerySuppliesAmount() {
-    return StoredInteger(QStringLiteral("Select Valeur from Coefficient where cas = 3 and cle_coeff = 1"),
-                         QStringLiteral("Valeur"));
+    return StoredInteger(
+        QStringLiteral("Select Valeur from Coefficient where cas = 3 and cle_coeff = 1"),
+        QStringLiteral("Valeur"));
 }
 
 int CurrentBillingCase() {

@@ -20,7 +20,8 @@ QString SkeletonScript() {
 void CreateDatabaseFromScript(const QString& path, const QString& script) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        throw VelmoError(QStringLiteral("Impossible de créer le dossier « %1 ».").arg(QDir::toNativeSeparators(folder)));
+        throw VelmoError(QStringLiteral("Impossible de créer le dossier « %1 ».")
+                             .arg(QDir::toNativeSeparators(folder)));
     const QString temp = path + QStringLiteral(".tmp");
     QFile::remove(temp);
     int rc = SQLITE_OK;
@@ -41,7 +42,8 @@ void CreateDatabaseFromScript(const QString& path, const QString& script) {
     QFile::remove(path);
     if (!QFile::rename(temp, path)) {
         QFile::remove(temp);
-        throw VelmoError(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(QDir::toNativeSeparators(path)));
+        throw VelmoError(QStringLiteral("Impossible d'écrire le fichier « %1 ».")
+                             .arg(QDir::toNativeSeparators(path)));
     }
 }
 

@@ -4,7 +4,8 @@
 
 #include "data/Numbers.h"
 
-std::optional<double> YearlyDepreciation(bool toBuy, double price, double years, const QDate& purchase) {
+std::optional<double> YearlyDepreciation(bool toBuy, double price, double years,
+                                         const QDate& purchase) {
     if (years == 0 || !std::isfinite(price) || !std::isfinite(years)) return std::nullopt;
     double amount = price / years;
     if (toBuy) {
@@ -17,7 +18,8 @@ std::optional<double> YearlyDepreciation(bool toBuy, double price, double years,
     return amount;
 }
 
-QString DepreciationResultText(bool toBuy, const QString& priceText, const QString& yearsText, const QDate& purchase) {
+QString DepreciationResultText(bool toBuy, const QString& priceText, const QString& yearsText,
+                               const QDate& purchase) {
     bool priceOk = false;
     bool yearsOk = false;
     const int price = priceText.trimmed().toInt(&priceOk);
@@ -25,6 +27,6 @@ QString DepreciationResultText(bool toBuy, const QString& priceText, const QStri
     if (!priceOk || !yearsOk) return QString();
     const std::optional<double> amount = YearlyDepreciation(toBuy, price, years, purchase);
     if (!amount) return QStringLiteral("Calcul de l'amortissement impossible!");
-    return QStringLiteral("Le montant de l'amortissement pour l'année est ") + FormatNumber(*amount, 2) +
-           QStringLiteral(" euros.");
+    return QStringLiteral("Le montant de l'amortissement pour l'année est ") +
+           FormatNumber(*amount, 2) + QStringLiteral(" euros.");
 }

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <limits>
 
+#include "data/AppState.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
 #include "data/Query.h"
-#include "inputs/Contributions.h"
-#include "data/AppState.h"
 #include "data/Settings.h"
+#include "inputs/Contributions.h"
 
 namespace {
 
@@ -19,11 +19,13 @@ const QString KeyCR = QStringLiteral("CR");
 const QString KeyCC = QStringLiteral("CC");
 const QString KeyCN = QStringLiteral("CN");
 
-QString NoRoomMessage() { return QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une!"); }
+QString NoRoomMessage() {
+    return QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une!");
+}
 
 const QString RubricRowSql = QStringLiteral("Select * from Rubriques where cle_rubrique = :CR");
-const QString RubricSumSql =
-    QStringLiteral("Select Sum(Total_Nature) as Total_Rubrique from Natures where cle_rubrique = :CR");
+const QString RubricSumSql = QStringLiteral(
+    "Select Sum(Total_Nature) as Total_Rubrique from Natures where cle_rubrique = :CR");
 
 // A stored sum or total: empty when absent.
 QString StoredTotalText(const QString& sql, int rubric, const QString& field) {
@@ -63,8 +65,9 @@ int NatureLine::cell(int column) const {
 
 NatureRows LoadNatures(int rubric, int category) {
     NatureRows rows;
-    Query q(QStringLiteral("Select Nom_Nature,Montant_M,Montant_B,Montant_T,Montant_S,Montant_A,Total_Nature "
-                           "from natures where cle_rubrique = :CR and Cle_categorie = :CC order by cle_nature"));
+    Query q(QStringLiteral(
+        "Select Nom_Nature,Montant_M,Montant_B,Montant_T,Montant_S,Montant_A,Total_Nature "
+        "from natures where cle_rubrique = :CR and Cle_categorie = :CC order by cle_nature"));
     q.bind(KeyCR, rubric).bind(KeyCC, category);
     q.open();
     // Lines beyond the grid's rows are not shown.
@@ -81,12 +84,15 @@ void SaveNatures(const NatureRows& rows, int rubric, int category, bool& unsaved
     if (!unsaved) return;
     Transaction t;
     Query q;
-    q.add(QStringLiteral("Update natures set Montant_M = :MM,Montant_B = :MB,Montant_T = :MT,Montant_S = :MS, "
-                         "Montant_A = :Ma, Total_Nature = :TN"));
-    q.add(QStringLiteral(" where cle_rubrique = :CR and Cle_categorie = :CC and cle_nature = :CN "));
+    q.add(QStringLiteral(
+        "Update natures set Montant_M = :MM,Montant_B = :MB,Montant_T = :MT,Montant_S = :MS, "
+        "Montant_A = :Ma, Total_Nature = :TN"));
+    q.add(
+        QStringLiteral(" where cle_rubrique = :CR and Cle_categorie = :CC and cle_nature = :CN "));
     q.bind(KeyCR, rubric).bind(KeyCC, category);
-    static const QString names[] = {QStringLiteral("MM"), QStringLiteral("MB"), QStringLiteral("MT"),
-                                    QStringLiteral("MS"), QStringLiteral("MA")};
+    static const QString names[] = {QStringLiteral("MM"), QStringLiteral("MB"),
+                                    QStringLiteral("MT"), QStringLiteral("MS"),
+                                    QStringLiteral("MA")};
     for (int i = 0; i < NatureRowCount; ++i) {
         const NatureLine& line = rows[i];
         if (line.name.isEmpty()) continue;
@@ -101,34 +107,45 @@ void SaveNatures(const NatureRows& rows, int rubric, int category, bool& unsaved
 
 void DeleteNature(int key, int rubric, int category) {
     Transaction t;
-    Query del(QStringLiteral("Delete from natures where cle_nature = :CN and cle_rubrique = :CR and Cle_categorie = :CC"));
+    Query del(
+        QStringLiteral("Delete from natures where cle_nature = :CN and cle_rubrique = :CR and "
+                       "Cle_categorie = :CC"));
     del.bind(KeyCN, key).bind(KeyCR, rubric).bind(KeyCC, category);
     del.exec();
-    Query renumber(QStringLiteral("Update Natures set cle_Nature = Cle_Nature - 1 where cle_rubrique = :CR and "
-                                  "Cle_categorie = :CC And Cle_Nature > :CN"));
+    Query renumber(QStringLiteral(
+        "Update Natures set cle_Nature = Cle_Nature - 1 where cle_rubrique = :CR and "
+        "Cle_categorie = :CC And Cle_Nature > :CN"));
     renumber.bind(KeyCN, key).bind(KeyCR, rubric).bind(KeyCC, category);
     renumber.exec();
     t.commit();
 }
 
 void InsertNature(int key, int rubric, int category, const QString& name) {
-    if (name.trimmed().isEmpty()) throw VelmoError(QStringLiteral("Veuillez saisir le nom de la nature."));
+    if (name.trimmed().isEmpty())
+        throw VelmoError(QStringLiteral("Veuillez saisir le nom de la nature."));
     Transaction t;
     // A stored line without a name shows as a free row: it takes the name instead of a twin key.
-    Query existing(QStringLiteral("Select count(*) as N from natures where cle_rubrique = :CR and "
-                                  "Cle_categorie = :CC and cle_nature = :CN"));
+    Query existing(
+        QStringLiteral("Select count(*) as N from natures where cle_rubrique = :CR and "
+                       "Cle_categorie = :CC and cle_nature = :CN"));
     existing.bind(KeyCR, rubric).bind(KeyCC, category).bind(KeyCN, key);
     existing.open();
     if (existing.integer(QStringLiteral("N")) > 0) {
-        Query q(QStringLiteral("Update natures set Nom_Nature = :NN, Montant_M = NULL, Montant_B = NULL, "
-                               "Montant_T = NULL, Montant_S = NULL, Montant_A = NULL, Total_Nature = NULL "
-                               "where cle_rubrique = :CR and Cle_categorie = :CC and cle_nature = :CN"));
-        q.bind(QStringLiteral("NN"), name).bind(KeyCR, rubric).bind(KeyCC, category).bind(KeyCN, key);
+        Query q(QStringLiteral(
+            "Update natures set Nom_Nature = :NN, Montant_M = NULL, Montant_B = NULL, "
+            "Montant_T = NULL, Montant_S = NULL, Montant_A = NULL, Total_Nature = NULL "
+            "where cle_rubrique = :CR and Cle_categorie = :CC and cle_nature = :CN"));
+        q.bind(QStringLiteral("NN"), name)
+            .bind(KeyCR, rubric)
+            .bind(KeyCC, category)
+            .bind(KeyCN, key);
         q.exec();
     } else {
-        Query(QStringLiteral("Insert Into natures (cle_nature,cle_rubrique,Cle_categorie,Nom_Nature) values (") +
-              QString::number(key) + QLatin1Char(',') + QString::number(rubric) + QLatin1Char(',') +
-              QString::number(category) + QLatin1Char(',') + SqlQuote(name) + QLatin1Char(')'))
+        Query(
+            QStringLiteral(
+                "Insert Into natures (cle_nature,cle_rubrique,Cle_categorie,Nom_Nature) values (") +
+            QString::number(key) + QLatin1Char(',') + QString::number(rubric) + QLatin1Char(',') +
+            QString::number(category) + QLatin1Char(',') + SqlQuote(name) + QLatin1Char(')'))
             .exec();
     }
     t.commit();
@@ -147,7 +164,8 @@ qint64 SumNatureColumn(const NatureRows& rows, int column) {
 }
 
 QString RubricTotalText(int rubric) {
-    return TotalDisplayText(StoredTotalText(RubricRowSql, rubric, QStringLiteral("Total_Rubrique")));
+    return TotalDisplayText(
+        StoredTotalText(RubricRowSql, rubric, QStringLiteral("Total_Rubrique")));
 }
 
 qint64 SumRubric(int rubric) {
@@ -158,12 +176,14 @@ qint64 SumRubric(int rubric) {
 }
 
 QString SumRubricText(int rubric) {
-    return TotalDisplayText(StoredTotalText(RubricSumSql, rubric, QStringLiteral("Total_Rubrique")));
+    return TotalDisplayText(
+        StoredTotalText(RubricSumSql, rubric, QStringLiteral("Total_Rubrique")));
 }
 
 int CategoryTotal(int rubric, int category) {
-    Query q(QStringLiteral("Select Sum(Total_Nature) as Total_Rubrique from Natures where cle_rubrique = :CR and "
-                           "Cle_categorie = :CC"));
+    Query q(QStringLiteral(
+        "Select Sum(Total_Nature) as Total_Rubrique from Natures where cle_rubrique = :CR and "
+        "Cle_categorie = :CC"));
     q.bind(KeyCR, rubric).bind(KeyCC, category);
     q.open();
     return TruncInt(q.number(QStringLiteral("Total_Rubrique")));
@@ -177,7 +197,8 @@ void SaveRubricTotal(int rubric, qint64 total) {
 
 void SaveRubricTotal(int rubric, const QString& totalText) {
     const double v = GroupedTextToFloat(totalText);
-    if (std::fabs(v) >= 9.0e15) throw VelmoError(QStringLiteral("Le total « %1 » est trop élevé.").arg(totalText));
+    if (std::fabs(v) >= 9.0e15)
+        throw VelmoError(QStringLiteral("Le total « %1 » est trop élevé.").arg(totalText));
     SaveRubricTotal(rubric, static_cast<qint64>(std::trunc(v)));
 }
 
@@ -192,7 +213,8 @@ void SaveRubricMemo(int rubric, const QString& text) {
 }
 
 QString HelpPagePath(int rubric, int category) {
-    return QDir(HelpFolder()).filePath(QString::number(rubric) + QString::number(category) + QStringLiteral(".rtf"));
+    return QDir(HelpFolder())
+        .filePath(QString::number(rubric) + QString::number(category) + QStringLiteral(".rtf"));
 }
 
 QString KnownAmountQuestion(int kind) {
@@ -217,30 +239,41 @@ void StoreKnownAmount(int kind, const QString& typed) {
     if (kind != ProfitRubric && kind != OverheadsRubric) return;
     const int amount = ParseKnownAmount(typed);
     const int category = kind == ProfitRubric ? ProfitEstimateCategory : OverheadsEstimateCategory;
-    const QString label = kind == ProfitRubric ? QStringLiteral("Bénéfice estimé") : QStringLiteral("Frais généraux estimés");
+    const QString label = kind == ProfitRubric ? QStringLiteral("Bénéfice estimé")
+                                               : QStringLiteral("Frais généraux estimés");
 
     Transaction t;
     SaveRubricTotal(kind, amount);
-    Query find(QStringLiteral("Select * from Natures where cle_rubrique = :CR and cle_categorie = :CC and "
-                              "velmo_fold(nom_nature) = velmo_fold(:NN) order by cle_nature"));
+    Query find(
+        QStringLiteral("Select * from Natures where cle_rubrique = :CR and cle_categorie = :CC and "
+                       "velmo_fold(nom_nature) = velmo_fold(:NN) order by cle_nature"));
     find.bind(KeyCR, kind).bind(KeyCC, category).bind(QStringLiteral("NN"), label);
     find.open();
     if (find.eof()) {
-        Query last(QStringLiteral("Select max(cle_nature) as total from natures where cle_rubrique = :CR and "
-                                  "cle_categorie = :CC"));
+        Query last(QStringLiteral(
+            "Select max(cle_nature) as total from natures where cle_rubrique = :CR and "
+            "cle_categorie = :CC"));
         last.bind(KeyCR, kind).bind(KeyCC, category);
         last.open();
         const int key = last.integer(QStringLiteral("Total")) + 1;
-        Query ins(QStringLiteral("Insert into Natures (cle_rubrique,cle_categorie,cle_nature,nom_nature,montant_A,"
-                                 "total_Nature) values (:CR,:CC,:CN,:NN,:MA,:MA)"));
-        ins.bind(KeyCR, kind).bind(KeyCC, category).bind(KeyCN, key).bind(QStringLiteral("NN"), label);
+        Query ins(QStringLiteral(
+            "Insert into Natures (cle_rubrique,cle_categorie,cle_nature,nom_nature,montant_A,"
+            "total_Nature) values (:CR,:CC,:CN,:NN,:MA,:MA)"));
+        ins.bind(KeyCR, kind)
+            .bind(KeyCC, category)
+            .bind(KeyCN, key)
+            .bind(QStringLiteral("NN"), label);
         ins.bind(QStringLiteral("MA"), amount);
         ins.exec();
     } else {
         const int key = find.integer(QStringLiteral("cle_nature"));
-        Query upd(QStringLiteral("Update Natures set Montant_A = :MA, Total_Nature = :MA where cle_rubrique = :CR "
-                                 "and cle_categorie = :CC and cle_nature = :CN"));
-        upd.bind(QStringLiteral("MA"), amount).bind(KeyCR, kind).bind(KeyCC, category).bind(KeyCN, key);
+        Query upd(QStringLiteral(
+            "Update Natures set Montant_A = :MA, Total_Nature = :MA where cle_rubrique = :CR "
+            "and cle_categorie = :CC and cle_nature = :CN"));
+        upd.bind(QStringLiteral("MA"), amount)
+            .bind(KeyCR, kind)
+            .bind(KeyCC, category)
+            .bind(KeyCN, key);
         upd.exec();
     }
     t.commit();
@@ -271,7 +304,9 @@ void RubricSheet::load(int category) {
     categoryTotal_ = SumNatureColumn(rows_, TotalColumn);
 }
 
-void RubricSheet::save() { SaveNatures(rows_, rubric_, category_, unsaved_); }
+void RubricSheet::save() {
+    SaveNatures(rows_, rubric_, category_, unsaved_);
+}
 
 void RubricSheet::selectCategory(int category) {
     save();
@@ -292,13 +327,16 @@ bool RubricSheet::typeAmount(int row, int column, const QString& text) {
     if (!t.isEmpty() && t != QLatin1String("-")) {
         bool ok = false;
         value = t.toLongLong(&ok);
-        if (!ok) throw VelmoError(QStringLiteral("« %1 » n'est pas un montant en euros entiers.").arg(text));
+        if (!ok)
+            throw VelmoError(
+                QStringLiteral("« %1 » n'est pas un montant en euros entiers.").arg(text));
     }
     if (deductions()) value = -std::llabs(value);
     const qint64 yearly = value * PeriodMultiplier(column);
     if (std::llabs(yearly) > MaxNatureTotal)
-        throw VelmoError(QStringLiteral("Le montant annuel d'une nature ne peut pas dépasser %1 euros.")
-                             .arg(FormatNumber(MaxNatureTotal)));
+        throw VelmoError(
+            QStringLiteral("Le montant annuel d'une nature ne peut pas dépasser %1 euros.")
+                .arg(FormatNumber(MaxNatureTotal)));
     line.amounts.fill(0);
     line.amounts[column - MonthColumn] = static_cast<int>(value);
     line.total = static_cast<int>(yearly);

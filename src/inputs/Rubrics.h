@@ -11,7 +11,7 @@ constexpr int OverheadsRubric = 2;
 constexpr int DeductionCategory = 9;       // profit rubric: amounts stored negative
 constexpr int ProfitEstimateCategory = 8;  // where the known-amount shortcut keeps its line
 constexpr int OverheadsEstimateCategory = 7;
-constexpr int NatureRowCount = 17;         // lines a category shows
+constexpr int NatureRowCount = 17;  // lines a category shows
 constexpr int NatureColumnCount = 7;
 
 // Columns of the nature grid.
@@ -27,8 +27,8 @@ struct NatureLine {
     std::array<int, 5> amounts{};  // per month, two months, quarter, half-year, year
     int total = 0;                 // yearly amount
     bool named() const { return !name.trimmed().isEmpty(); }
-    bool empty() const;            // no name and no amount: a blank grid row
-    int cell(int column) const;    // amount columns 1..6
+    bool empty() const;          // no name and no amount: a blank grid row
+    int cell(int column) const;  // amount columns 1..6
 };
 using NatureRows = std::array<NatureLine, NatureRowCount>;
 

@@ -21,7 +21,8 @@ namespace {
 QLineEdit* WholeNumberEdit(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,9}$")), e));
+    e->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,9}$")), e));
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     e->setFixedWidth(120);
     return e;
@@ -34,7 +35,8 @@ Tfrm_CalculAmort::Tfrm_CalculAmort(QWidget* parent) : QDialog(parent) {
 
     RadioGroup1 = new QGroupBox(QStringLiteral("Type d'immobilisation"), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    Item0 = new QRadioButton(QStringLiteral("Immobilisation déjà possédée par l'entreprise"), RadioGroup1);
+    Item0 = new QRadioButton(QStringLiteral("Immobilisation déjà possédée par l'entreprise"),
+                             RadioGroup1);
     Item1 = new QRadioButton(QStringLiteral("Immobilisation à acheter"), RadioGroup1);
     group_ = new QButtonGroup(this);
     group_->addButton(Item0, 0);
@@ -76,7 +78,8 @@ Tfrm_CalculAmort::Tfrm_CalculAmort(QWidget* parent) : QDialog(parent) {
     resteLayout->addWidget(new QLabel(QStringLiteral("ans"), PN_Reste), 1, 2);
     resteLayout->setColumnStretch(3, 1);
     // Both panels line their fields up under each other.
-    const int labelWidth = qMax(dateLabel->sizeHint().width(), qMax(priceLabel->sizeHint().width(), lifeLabel->sizeHint().width()));
+    const int labelWidth = qMax(dateLabel->sizeHint().width(), qMax(priceLabel->sizeHint().width(),
+                                                                    lifeLabel->sizeHint().width()));
     for (QLabel* l : {dateLabel, priceLabel, lifeLabel}) l->setFixedWidth(labelWidth);
 
     Lbl_Resultat = new QLabel(QStringLiteral("Résultat"), this);
@@ -120,7 +123,9 @@ Tfrm_CalculAmort::Tfrm_CalculAmort(QWidget* parent) : QDialog(parent) {
     EnterMovesFocus::install(findChildren<QWidget*>());
 }
 
-int Tfrm_CalculAmort::itemIndex() const { return group_->checkedId(); }
+int Tfrm_CalculAmort::itemIndex() const {
+    return group_->checkedId();
+}
 
 void Tfrm_CalculAmort::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -141,8 +146,7 @@ void Tfrm_CalculAmort::RadioGroup1Click(int item) {
 }
 
 void Tfrm_CalculAmort::CalculeAmortissement() {
-    const QString text =
-        DepreciationResultText(itemIndex() != 0, edt_PxAchat->text(), edt_Duree->text(), DateTimePicker1->date());
+    const QString text = DepreciationResultText(itemIndex() != 0, edt_PxAchat->text(),
+                                                edt_Duree->text(), DateTimePicker1->date());
     if (!text.isEmpty()) Lbl_Resultat->setText(text);
 }
-

@@ -19,8 +19,9 @@ RubricScreenLayout OverheadsScreenLayout() {
     RubricScreenLayout s;
     s.rubric = OverheadsRubric;
     s.caption = QStringLiteral("Frais généraux");
-    s.categories = {QStringLiteral("Locaux"),     QStringLiteral("Véhicules"), QStringLiteral("Missions"),
-                    QStringLiteral("Amort."),     QStringLiteral("Assurances"), QStringLiteral("Autres"),
+    s.categories = {QStringLiteral("Locaux"),     QStringLiteral("Véhicules"),
+                    QStringLiteral("Missions"),   QStringLiteral("Amort."),
+                    QStringLiteral("Assurances"), QStringLiteral("Autres"),
                     QStringLiteral("Divers")};
     s.totalCaption = QStringLiteral("Total Frais généraux");
     s.openingCategory = OverheadsEstimateCategory;
@@ -31,7 +32,8 @@ RubricScreenLayout OverheadsScreenLayout() {
 }
 }  // namespace
 
-Tfrm_FraisGeneraux::Tfrm_FraisGeneraux(QWidget* parent) : RubricScreen(OverheadsScreenLayout(), parent) {
+Tfrm_FraisGeneraux::Tfrm_FraisGeneraux(QWidget* parent)
+    : RubricScreen(OverheadsScreenLayout(), parent) {
     setObjectName(QStringLiteral("frm_FraisGeneraux"));
     BBTN_AideAmort = new QPushButton(HelpCaption, bottomStrip());
     BBTN_AideAmort->setObjectName(QStringLiteral("BBTN_AideAmort"));
@@ -40,7 +42,8 @@ Tfrm_FraisGeneraux::Tfrm_FraisGeneraux(QWidget* parent) : RubricScreen(Overheads
     BBTN_AideAmort->setFixedSize(size.width() + 12, size.height());
     BBTN_AideAmort->move(homeLeft(), 2);
     bottomStrip()->installEventFilter(this);
-    connect(BBTN_AideAmort, &QPushButton::clicked, this, Guarded([this] { BBTN_AideAmortClick(); }));
+    connect(BBTN_AideAmort, &QPushButton::clicked, this,
+            Guarded([this] { BBTN_AideAmortClick(); }));
     setTabOrder(BBTN_Graphique, BBTN_AideAmort);
     setTabOrder(BBTN_AideAmort, Memo1);
 }

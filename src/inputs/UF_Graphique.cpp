@@ -25,7 +25,9 @@ void Gauge::addProgress(qint64 amount) {
     update();
 }
 
-int Gauge::percent() const { return GaugePercent(progress_, maximum_); }
+int Gauge::percent() const {
+    return GaugePercent(progress_, maximum_);
+}
 
 void Gauge::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -87,7 +89,8 @@ void Tfrm_Graphique::setDistribution(const QString& title, qint64 total, const Q
         Gauges[k]->setVisible(shown);
         Gauges[k]->setMaximum(total);
         if (!shown) continue;
-        Labels[k]->setText(bars[k].caption + QStringLiteral(" : ") + QString::number(bars[k].amount));
+        Labels[k]->setText(bars[k].caption + QStringLiteral(" : ") +
+                           QString::number(bars[k].amount));
         Gauges[k]->setAccessibleName(bars[k].caption);
         Gauges[k]->addProgress(bars[k].amount);
     }

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "data/AppState.h"
 #include "data/Numbers.h"
 #include "inputs/UF_Graphique.h"
 #include "inputs/UF_SaisieNature.h"
@@ -21,7 +22,6 @@
 #include "platform/Grid.h"
 #include "platform/Guard.h"
 #include "platform/RichText.h"
-#include "data/AppState.h"
 
 namespace {
 
@@ -133,7 +133,8 @@ protected:
     }
 };
 
-RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent) : CheckedDialog(parent), layout_(layout) {
+RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent)
+    : CheckedDialog(parent), layout_(layout) {
     setWindowTitle(layout.caption);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
 
@@ -171,7 +172,8 @@ RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent) : 
     for (int c = 0; c < NatureColumnCount; ++c) gridWidth += Grille->columnWidth(c);
     const int gridHeight = 2 * Grille->frameWidth() + HeaderHeight + NatureRowCount * RowHeight;
     Grille->setFixedSize(gridWidth, gridHeight);
-    Grille->setAfterEdit([this](int col, int row, const QString& value) { GrilleAfterEdit(col, row, value); });
+    Grille->setAfterEdit(
+        [this](int col, int row, const QString& value) { GrilleAfterEdit(col, row, value); });
 
     PN_Suppression = new QFrame(this);
     PN_Suppression->setObjectName(QStringLiteral("PN_Suppression"));
@@ -182,7 +184,8 @@ RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent) : 
         b->setObjectName(QStringLiteral("SB_Suppr%1").arg(k));
         b->setIcon(WasteBinIcon());
         b->setAutoRaise(true);
-        b->setGeometry(3, Grille->frameWidth() + HeaderHeight + (k - 1) * RowHeight + 1, 20, RowHeight - 2);
+        b->setGeometry(3, Grille->frameWidth() + HeaderHeight + (k - 1) * RowHeight + 1, 20,
+                       RowHeight - 2);
         b->setAccessibleName(QStringLiteral("Supprimer la nature %1").arg(k));
         b->setToolTip(QStringLiteral("Supprimer cette nature"));
         connect(b, &QToolButton::clicked, this, Guarded([this, b] { SB_Suppr1Click(b); }));
@@ -200,7 +203,8 @@ RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent) : 
     Edt_Tot_Categorie = TotalField(this, QStringLiteral("Edt_Tot_Categorie"));
     LBL_Categorie->setBuddy(Edt_Tot_Categorie);
     Lbl_Total = new QLabel(layout.totalCaption, this);
-    Lbl_Total->setObjectName(layout.rubric == ProfitRubric ? QStringLiteral("Lbl_TotBen") : QStringLiteral("Lbl_TotFrais"));
+    Lbl_Total->setObjectName(layout.rubric == ProfitRubric ? QStringLiteral("Lbl_TotBen")
+                                                           : QStringLiteral("Lbl_TotFrais"));
     Edt_Total = TotalField(this, QStringLiteral("Edt_Total"));
     Lbl_Total->setBuddy(Edt_Total);
     Edt_Total->setAccessibleName(layout.totalCaption);
@@ -212,7 +216,8 @@ RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent) : 
     BitBtn1 = Button(this, QStringLiteral("BitBtn1"), QStringLiteral("&Fermer"));
     connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
     connect(BitBtn3, &QPushButton::clicked, this, Guarded([this] { BitBtn3Click(); }));
-    connect(BBTN_Graphique, &QPushButton::clicked, this, Guarded([this] { BBTN_GraphiqueClick(); }));
+    connect(BBTN_Graphique, &QPushButton::clicked, this,
+            Guarded([this] { BBTN_GraphiqueClick(); }));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
     // Help page and notes.
@@ -309,7 +314,9 @@ RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent) : 
 
 RubricScreen::~RubricScreen() = default;
 
-int RubricScreen::activeCategory() const { return sheet_->category(); }
+int RubricScreen::activeCategory() const {
+    return sheet_->category();
+}
 
 void RubricScreen::showEvent(QShowEvent* event) {
     CheckedDialog::showEvent(event);
@@ -320,7 +327,8 @@ void RubricScreen::showEvent(QShowEvent* event) {
 }
 
 void RubricScreen::selectCategory(int category) {
-    if (category >= 1 && category <= categoryLabels.size()) Label1Click(categoryLabels[category - 1]);
+    if (category >= 1 && category <= categoryLabels.size())
+        Label1Click(categoryLabels[category - 1]);
 }
 
 void RubricScreen::Label1Click(QLabel* label) {
@@ -362,7 +370,9 @@ void RubricScreen::BitBtn2Click() {
 }
 
 void RubricScreen::BitBtn3Click() {
-    Dialogs::ShowInfo(QStringLiteral("Pour supprimer une nature, cliquez sur la petite poubelle à droite."), this);
+    Dialogs::ShowInfo(
+        QStringLiteral("Pour supprimer une nature, cliquez sur la petite poubelle à droite."),
+        this);
     placeDeleteButtons();
     PN_Suppression->show();
 }
@@ -375,7 +385,9 @@ void RubricScreen::SB_Suppr1Click(QToolButton* button) {
     Grille->commitEdit();
     const int key = button->objectName().mid(8, 2).toInt();
     const QString name = sheet_->row(key - 1).name.trimmed();
-    if (!Dialogs::AskYesNoWarning(QStringLiteral("Êtes-vous sur de vouloir supprimer la nature ") + name, this)) return;
+    if (!Dialogs::AskYesNoWarning(
+            QStringLiteral("Êtes-vous sur de vouloir supprimer la nature ") + name, this))
+        return;
     sheet_->deleteNature(key);
     showGrid();
     showTotals();
@@ -387,7 +399,8 @@ void RubricScreen::BBTN_GraphiqueClick() {
     for (int k = 1; k <= layout_.chartBars && k <= layout_.categories.size(); ++k)
         bars.append({layout_.categories[k - 1], CategoryTotal(layout_.rubric, k)});
     Tfrm_Graphique chart(this);
-    chart.setDistribution(layout_.chartTitle + Edt_Total->text() + QStringLiteral(" euros"), sheet_->rubricTotal(), bars);
+    chart.setDistribution(layout_.chartTitle + Edt_Total->text() + QStringLiteral(" euros"),
+                          sheet_->rubricTotal(), bars);
     chart.exec();
 }
 
@@ -408,7 +421,8 @@ void RubricScreen::showRow(int row) {
         for (int c = 0; c < NatureColumnCount; ++c) Grille->setCells(c, row, QString());
     } else {
         Grille->setCells(NameColumn, row, line.name);
-        for (int c = MonthColumn; c <= TotalColumn; ++c) Grille->setCells(c, row, QString::number(line.cell(c)));
+        for (int c = MonthColumn; c <= TotalColumn; ++c)
+            Grille->setCells(c, row, QString::number(line.cell(c)));
     }
     if (row < SB_Suppr.size()) SB_Suppr[row]->setVisible(line.named());
 }

@@ -16,7 +16,8 @@ class QPushButton;
 class QTextEdit;
 class QToolButton;
 
-// Nature grid: NATURES, MEN, BIM, TRI, SEM, ANN, MONTANT; 17 empty rows, grey headers, yellow totals.
+// Nature grid: NATURES, MEN, BIM, TRI, SEM, ANN, MONTANT; 17 empty rows, grey headers, yellow
+// totals.
 void PrepareNatureGrid(Grid* grid, bool negativeAmounts = false);
 // Recap grid of the billing screens: 6 empty rows, columns 450 and 75 wide, grey headers.
 void PrepareRecapGrid(Grid* grid);
@@ -26,12 +27,12 @@ void LoadHelpPage(QTextEdit* view, int rubric, int category);
 // What tells the profit and the overheads screens apart.
 struct RubricScreenLayout {
     int rubric = ProfitRubric;
-    QString caption;            // window caption before the launcher sets its title
-    QStringList categories;     // caption of Label1, Label2, ...
-    QString totalCaption;       // "Total Bénéfice"
-    int openingCategory = 1;    // shown from the first show on
+    QString caption;          // window caption before the launcher sets its title
+    QStringList categories;   // caption of Label1, Label2, ...
+    QString totalCaption;     // "Total Bénéfice"
+    int openingCategory = 1;  // shown from the first show on
     bool negativeAmounts = false;
-    QString chartTitle;         // followed by the rubric total and " euros"
+    QString chartTitle;  // followed by the rubric total and " euros"
     int chartBars = 8;
 };
 

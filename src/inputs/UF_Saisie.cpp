@@ -35,7 +35,8 @@ Tfrm_Saisie::Tfrm_Saisie(const QString& question, QWidget* parent) : QDialog(par
     Edt_Montant = new QLineEdit(GB_Montant);
     Edt_Montant->setObjectName(QStringLiteral("Edt_Montant"));
     Edt_Montant->setAccessibleName(QStringLiteral("Montant"));
-    Edt_Montant->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*$")), Edt_Montant));
+    Edt_Montant->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*$")), Edt_Montant));
     Edt_Montant->setMaxLength(10);
     Edt_Montant->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* euros = new QLabel(QStringLiteral("euros"), GB_Montant);
@@ -62,7 +63,9 @@ Tfrm_Saisie::Tfrm_Saisie(const QString& question, QWidget* parent) : QDialog(par
     connect(BBTN_Ok, &QPushButton::clicked, this, [this] { BBTN_OkClick(); });
 }
 
-QString Tfrm_Saisie::typedAmount() const { return Edt_Montant->text(); }
+QString Tfrm_Saisie::typedAmount() const {
+    return Edt_Montant->text();
+}
 
 void Tfrm_Saisie::BBTN_ConnuOuiClick() {
     GB_Montant->show();

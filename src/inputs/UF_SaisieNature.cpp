@@ -37,7 +37,9 @@ TFrm_SaisieNature::TFrm_SaisieNature(QWidget* parent) : QDialog(parent) {
     edt_Nature->setFocus();
 }
 
-QString TFrm_SaisieNature::name() const { return edt_Nature->text(); }
+QString TFrm_SaisieNature::name() const {
+    return edt_Nature->text();
+}
 
 bool TFrm_SaisieNature::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edt_Nature && event->type() == QEvent::KeyPress) {

@@ -5,9 +5,10 @@ RubricScreenLayout ProfitScreenLayout() {
     RubricScreenLayout s;
     s.rubric = ProfitRubric;
     s.caption = QStringLiteral("Bénéfice");
-    s.categories = {QStringLiteral("Maison"),   QStringLiteral("Voiture"), QStringLiteral("Enfants"),
-                    QStringLiteral("Madame"),   QStringLiteral("Monsieur"), QStringLiteral("Famille"),
-                    QStringLiteral("Animaux"),  QStringLiteral("Divers"),  QStringLiteral("A déduire")};
+    s.categories = {
+        QStringLiteral("Maison"),  QStringLiteral("Voiture"),  QStringLiteral("Enfants"),
+        QStringLiteral("Madame"),  QStringLiteral("Monsieur"), QStringLiteral("Famille"),
+        QStringLiteral("Animaux"), QStringLiteral("Divers"),   QStringLiteral("A déduire")};
     s.totalCaption = QStringLiteral("Total Bénéfice");
     s.openingCategory = ProfitEstimateCategory;
     s.negativeAmounts = true;

@@ -5,7 +5,8 @@
 
 // The row at the bottom of a dialog: `left` widgets (a check box, a note) on the left, the
 // buttons pushed to the right.
-inline QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> left, std::initializer_list<QWidget*> buttons) {
+inline QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> left,
+                              std::initializer_list<QWidget*> buttons) {
     auto* row = new QHBoxLayout;
     for (QWidget* w : left) row->addWidget(w);
     row->addStretch();
@@ -13,4 +14,6 @@ inline QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> left, std::initial
     return row;
 }
 
-inline QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons) { return ButtonRow({}, buttons); }
+inline QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons) {
+    return ButtonRow({}, buttons);
+}

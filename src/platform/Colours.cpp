@@ -37,7 +37,8 @@ void SetBoxColours(QWidget* box, const QColor& base, const QColor& text) {
     box->setPalette(p);
 }
 
-void ColourNumberedLabels(QWidget* window, const std::function<QColor(std::optional<int>)>& colour) {
+void ColourNumberedLabels(QWidget* window,
+                          const std::function<QColor(std::optional<int>)>& colour) {
     const auto labels = window->findChildren<QLabel*>();
     for (QLabel* label : labels) {
         const QString name = label->objectName();

@@ -11,7 +11,8 @@ int ColourToBgr(const QColor& colour);
 
 // Colours the labels of a window whose name begins with "Label": `colour` receives the number of
 // the name (none when it has none) and gives the colour, or an invalid colour to leave the label.
-void ColourNumberedLabels(QWidget* window, const std::function<QColor(std::optional<int> number)>& colour);
+void ColourNumberedLabels(QWidget* window,
+                          const std::function<QColor(std::optional<int> number)>& colour);
 // Gives the label colour to the labels "Label1".."LabelN" of a window (numbered step labels).
 void ColourStepLabels(QWidget* window, int step);
 // Gives every "Label..." of a window the label colour, the one of `category` the active colour.

@@ -12,7 +12,9 @@ Handler& CurrentHandler() {
     return h;
 }
 
-QWidget* Parent(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
+QWidget* Parent(QWidget* parent) {
+    return parent ? parent : QApplication::activeWindow();
+}
 
 Answer Show(Kind kind, const QString& message, QWidget* parent) {
     if (CurrentHandler()) return CurrentHandler()(kind, message);
@@ -44,16 +46,24 @@ Answer Show(Kind kind, const QString& message, QWidget* parent) {
 }
 }  // namespace
 
-void ShowError(const QString& message, QWidget* parent) { Show(Kind::Error, message, parent); }
-void ShowInfo(const QString& message, QWidget* parent) { Show(Kind::Information, message, parent); }
-void ShowWarning(const QString& message, QWidget* parent) { Show(Kind::Warning, message, parent); }
+void ShowError(const QString& message, QWidget* parent) {
+    Show(Kind::Error, message, parent);
+}
+void ShowInfo(const QString& message, QWidget* parent) {
+    Show(Kind::Information, message, parent);
+}
+void ShowWarning(const QString& message, QWidget* parent) {
+    Show(Kind::Warning, message, parent);
+}
 bool AskYesNo(const QString& message, QWidget* parent) {
     return Show(Kind::Question, message, parent) == Answer::Yes;
 }
 bool AskYesNoWarning(const QString& message, QWidget* parent) {
     return Show(Kind::WarningQuestion, message, parent) == Answer::Yes;
 }
-void setHandler(Handler handler) { CurrentHandler() = std::move(handler); }
+void setHandler(Handler handler) {
+    CurrentHandler() = std::move(handler);
+}
 
 namespace {
 ColourChooser& CurrentColourChooser() {
@@ -72,13 +82,18 @@ bool ChooseColour(QColor& chosen, QWidget* parent) {
     return chosen.isValid();
 }
 
-void SetColourChooser(ColourChooser chooser) { CurrentColourChooser() = std::move(chooser); }
+void SetColourChooser(ColourChooser chooser) {
+    CurrentColourChooser() = std::move(chooser);
+}
 
-QString AskSaveFileName(const QString& caption, const QString& proposed, const QString& filter, QWidget* parent) {
+QString AskSaveFileName(const QString& caption, const QString& proposed, const QString& filter,
+                        QWidget* parent) {
     if (CurrentSaveFileChooser()) return CurrentSaveFileChooser()(caption, proposed, filter);
     return QFileDialog::getSaveFileName(Parent(parent), caption, proposed, filter);
 }
 
-void SetSaveFileChooser(SaveFileChooser chooser) { CurrentSaveFileChooser() = std::move(chooser); }
+void SetSaveFileChooser(SaveFileChooser chooser) {
+    CurrentSaveFileChooser() = std::move(chooser);
+}
 
 }  // namespace Dialogs

@@ -32,7 +32,8 @@ void SetColourChooser(ColourChooser chooser);  // empty: the platform's colour d
 // the full path offered; `filter` as Qt writes it ("Document Word (*.docx)").
 QString AskSaveFileName(const QString& caption, const QString& proposed, const QString& filter,
                         QWidget* parent = nullptr);
-using SaveFileChooser = std::function<QString(const QString& caption, const QString& proposed, const QString& filter)>;
+using SaveFileChooser =
+    std::function<QString(const QString& caption, const QString& proposed, const QString& filter)>;
 void SetSaveFileChooser(SaveFileChooser chooser);  // empty: the platform's file dialog
 
 }  // namespace Dialogs

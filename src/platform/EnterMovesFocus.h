@@ -19,7 +19,9 @@ public:
         auto* filter = new EnterMovesFocus((*std::begin(fields))->window());
         for (QWidget* f : fields) f->installEventFilter(filter);
     }
-    static void install(std::initializer_list<QWidget*> fields) { install<std::initializer_list<QWidget*>>(fields); }
+    static void install(std::initializer_list<QWidget*> fields) {
+        install<std::initializer_list<QWidget*>>(fields);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {

@@ -89,7 +89,8 @@ class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
         const GridColumn& c = grid_->columnSpec(index.column());
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
@@ -101,7 +102,9 @@ public:
                 pattern = QStringLiteral("^%1\\d{0,9}$").arg(sign);
                 break;
             case GridColumn::Kind::Decimal:
-                pattern = QStringLiteral("^%1\\d{0,12}([.,]\\d{0,%2})?$").arg(sign).arg(qMax(c.decimals, 0));
+                pattern = QStringLiteral("^%1\\d{0,12}([.,]\\d{0,%2})?$")
+                              .arg(sign)
+                              .arg(qMax(c.decimals, 0));
                 if (c.decimals <= 0) pattern = QStringLiteral("^%1\\d{0,12}$").arg(sign);
                 break;
             case GridColumn::Kind::Text:
@@ -109,7 +112,8 @@ public:
                 break;
         }
         if (!pattern.isEmpty()) {
-            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), editor));
+            editor->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(pattern), editor));
             editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
         grid_->editorCreated(editor, index.column());
@@ -117,11 +121,14 @@ public:
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        if (auto* e = qobject_cast<QLineEdit*>(editor)) e->setText(grid_->Cells(index.column(), index.row()));
+        if (auto* e = qobject_cast<QLineEdit*>(editor))
+            e->setText(grid_->Cells(index.column(), index.row()));
     }
 
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-        if (auto* e = qobject_cast<QLineEdit*>(editor)) grid_->editorCommitted(index.column(), index.row(), e->text());
+    void setModelData(QWidget* editor, QAbstractItemModel*,
+                      const QModelIndex& index) const override {
+        if (auto* e = qobject_cast<QLineEdit*>(editor))
+            grid_->editorCommitted(index.column(), index.row(), e->text());
     }
 
 protected:
@@ -211,7 +218,9 @@ double Grid::number(int col, int row) const {
     return ParseCellNumber(Cells(col, row), &v) ? v : 0.0;
 }
 
-int Grid::integer(int col, int row) const { return NearestInt(number(col, row)); }
+int Grid::integer(int col, int row) const {
+    return NearestInt(number(col, row));
+}
 
 void Grid::setNumber(int col, int row, double value) {
     const GridColumn& c = columnSpec(col);
@@ -276,12 +285,14 @@ QColor Grid::cellColour(int col, int row) const {
 bool Grid::editCell(int col, int row) {
     if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return false;
     setCurrentCell(row, col);
-    return edit(model()->index(row, col), QAbstractItemView::AllEditTriggers, nullptr) && isEditing();
+    return edit(model()->index(row, col), QAbstractItemView::AllEditTriggers, nullptr) &&
+           isEditing();
 }
 
 bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     if (!index.isValid()) return false;
-    const bool opening = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
+    const bool opening =
+        trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
     if (opening && state() != QAbstractItemView::EditingState) {
         const GridColumn& c = columnSpec(index.column());
         if (!c.editable) return false;
@@ -305,7 +316,8 @@ QString Grid::normalised(int col, const QString& text) const {
     if (!c.isNumber()) return text;
     double v = 0;
     if (!ParseCellNumber(text, &v)) return c.defaultText;
-    if (c.kind == GridColumn::Kind::Integer) return QString::number(static_cast<qlonglong>(std::llround(v)));
+    if (c.kind == GridColumn::Kind::Integer)
+        return QString::number(static_cast<qlonglong>(std::llround(v)));
     return FloatToFixed(v, c.decimals);
 }
 
@@ -335,24 +347,31 @@ void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 
 bool Grid::eventFilter(QObject* watched, QEvent* event) {
     auto* e = qobject_cast<QLineEdit*>(watched);
-    if (!e || e != editor_ || event->type() != QEvent::KeyPress) return QTableWidget::eventFilter(watched, event);
+    if (!e || e != editor_ || event->type() != QEvent::KeyPress)
+        return QTableWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const int col = e->property("gridColumn").toInt();
     const GridColumn& c = columnSpec(col);
-    if (c.kind == GridColumn::Kind::Decimal && (key->text() == QLatin1String(".") || key->text() == QLatin1String(","))) {
+    if (c.kind == GridColumn::Kind::Decimal &&
+        (key->text() == QLatin1String(".") || key->text() == QLatin1String(","))) {
         e->insert(QString(LocaleDecimalSeparator()));
         return true;
     }
     int dr = 0, dc = 0;
     switch (key->key()) {
-        case Qt::Key_Up: dr = -1; break;
-        case Qt::Key_Down: dr = 1; break;
+        case Qt::Key_Up:
+            dr = -1;
+            break;
+        case Qt::Key_Down:
+            dr = 1;
+            break;
         case Qt::Key_Left:
             if (!c.isNumber() && (e->cursorPosition() > 0 || e->hasSelectedText())) return false;
             dc = -1;
             break;
         case Qt::Key_Right:
-            if (!c.isNumber() && (e->cursorPosition() < e->text().size() || e->hasSelectedText())) return false;
+            if (!c.isNumber() && (e->cursorPosition() < e->text().size() || e->hasSelectedText()))
+                return false;
             dc = 1;
             break;
         default:

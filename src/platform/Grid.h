@@ -1,11 +1,10 @@
 #pragma once
 #include <QColor>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTableWidget>
 #include <QVector>
 #include <functional>
-
-#include <QLineEdit>
 
 // One column of a Grid: what it holds, how it is shown and what its editor accepts.
 struct GridColumn {
@@ -25,7 +24,8 @@ struct GridColumn {
     static GridColumn text(const QString& caption, int width, bool editable = true);
     // Whole numbers shown with the mask "#," (grouping, no decimals), unset cells read "0".
     static GridColumn integer(const QString& caption, int width, bool editable = true);
-    static GridColumn decimal(const QString& caption, int width, int decimals, bool editable = true);
+    static GridColumn decimal(const QString& caption, int width, int decimals,
+                              bool editable = true);
     bool isNumber() const { return kind != Kind::Text; }
 };
 

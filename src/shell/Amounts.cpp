@@ -5,11 +5,11 @@
 #include "billing/Coefficients.h"
 #include "billing/Supplies.h"
 #include "billing/TimeTotals.h"
+#include "data/AppState.h"
 #include "data/Database.h"
 #include "data/Numbers.h"
 #include "data/SharedQueries.h"
 #include "inputs/Contributions.h"
-#include "data/AppState.h"
 
 AmountTexts RefreshAmounts() {
     // Without a project the Query functions give 0 and there is nothing to recompute.

@@ -3,12 +3,12 @@
 
 // The texts of the main window's amounts panel.
 struct AmountTexts {
-    QString benefice;       // "45 000"
+    QString benefice;  // "45 000"
     QString cotisations;
     QString fraisGeneraux;
-    QString margeBen;       // "10 %"
+    QString margeBen;  // "10 %"
     QString fournitures;
-    QString temps;          // "1 600 h"
+    QString temps;  // "1 600 h"
 };
 
 // Re-reads the stored totals into the process-wide values, brings the contributions, supplies,

@@ -86,8 +86,11 @@ void GuideButton::paintEvent(QPaintEvent*) {
     QLinearGradient bg(r.topLeft(), r.bottomLeft());
     const bool hot = isEnabled() && (underMouse() || isDown());
     bg.setColorAt(0, Qt::white);
-    bg.setColorAt(1, isDown() ? QColor(0xCF, 0xE7, 0xD5) : hot ? QColor(0xE3, 0xF1, 0xE6) : QColor(0xE4, 0xEF, 0xE6));
-    p.setPen(QPen(hasFocus() ? QColor(0x2E, 0x7D, 0x46) : QColor(0xA9, 0xB8, 0xC6), hasFocus() ? 2 : 1));
+    bg.setColorAt(1, isDown() ? QColor(0xCF, 0xE7, 0xD5)
+                     : hot    ? QColor(0xE3, 0xF1, 0xE6)
+                              : QColor(0xE4, 0xEF, 0xE6));
+    p.setPen(
+        QPen(hasFocus() ? QColor(0x2E, 0x7D, 0x46) : QColor(0xA9, 0xB8, 0xC6), hasFocus() ? 2 : 1));
     p.setBrush(bg);
     p.drawRoundedRect(r, 6, 6);
     const QPixmap pm = icon().pixmap(iconSize(), isEnabled() ? QIcon::Normal : QIcon::Disabled);

@@ -3,16 +3,17 @@
 #include <iterator>
 
 #include "billing/TimeTotals.h"
+#include "data/AppState.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
 #include "data/SharedQueries.h"
-#include "data/AppState.h"
 
 const QString NeedProfitMessage = QStringLiteral("Vous devez d'abord saisir votre bénéfice!");
 const QString NeedTimeGridMessage = QStringLiteral("Vous devez d'abord saisir la grille de temps!");
-const QString NeedCoefficientsMessage = QStringLiteral("Vous devez d'abord saisir les coefficients");
-const QString NoProjectMessage =
-    QStringLiteral("Aucun dossier n'est ouvert : créez ou ouvrez d'abord un dossier (menu Fichier).");
+const QString NeedCoefficientsMessage =
+    QStringLiteral("Vous devez d'abord saisir les coefficients");
+const QString NoProjectMessage = QStringLiteral(
+    "Aucun dossier n'est ouvert : créez ou ouvrez d'abord un dossier (menu Fichier).");
 
 namespace {
 
@@ -41,18 +42,30 @@ bool OpensScreen(FunctionWindow w) {
 
 QString FunctionTitle(int title) {
     switch (title) {
-        case 1: return QStringLiteral("Combien je veux gagner?");
-        case 2: return QStringLiteral("Frais généraux de l'entreprise");
-        case 3: return QStringLiteral("Cotisations sociales du chef d'entreprise et du conjoint");
-        case 4: return QStringLiteral("Pourcentage de marge bénéficiaire du chiffre d'affaires");
-        case 5: return QStringLiteral("Achat de fournitures");
-        case 6: return QStringLiteral("Temps productif annuel du chef d'entreprise");
-        case 7: return QStringLiteral("Coefficients de frais généraux de facturation");
-        case 8: return QStringLiteral("Taux horaires de facturation");
-        case 9: return QStringLiteral("Synthèse des paramètres de facturation");
-        case 10: return QStringLiteral("Etablir un devis en prix de revient");
-        case 11: return QStringLiteral("Devis et factures client");
-        default: return QString();
+        case 1:
+            return QStringLiteral("Combien je veux gagner?");
+        case 2:
+            return QStringLiteral("Frais généraux de l'entreprise");
+        case 3:
+            return QStringLiteral("Cotisations sociales du chef d'entreprise et du conjoint");
+        case 4:
+            return QStringLiteral("Pourcentage de marge bénéficiaire du chiffre d'affaires");
+        case 5:
+            return QStringLiteral("Achat de fournitures");
+        case 6:
+            return QStringLiteral("Temps productif annuel du chef d'entreprise");
+        case 7:
+            return QStringLiteral("Coefficients de frais généraux de facturation");
+        case 8:
+            return QStringLiteral("Taux horaires de facturation");
+        case 9:
+            return QStringLiteral("Synthèse des paramètres de facturation");
+        case 10:
+            return QStringLiteral("Etablir un devis en prix de revient");
+        case 11:
+            return QStringLiteral("Devis et factures client");
+        default:
+            return QString();
     }
 }
 

@@ -5,27 +5,27 @@
 // what must be entered first.
 
 enum class FunctionWindow {
-    None,           // only the amounts refresh
-    Profit,         // known-amount question, else the profit screen
-    Overheads,      // known-amount question, else the overheads screen
+    None,       // only the amounts refresh
+    Profit,     // known-amount question, else the profit screen
+    Overheads,  // known-amount question, else the overheads screen
     Contributions,
     ProductiveTime,
     Coefficients,
     HourlyRates,
     Quote,
-    Guide,          // the guide document of the help folder
+    Guide,  // the guide document of the help folder
     Supplies,
     Synthesis,
-    Soon,           // an information box "Bientôt"
+    Soon,  // an information box "Bientôt"
     Margin,
 };
 
 enum class Prerequisite {
     None,
-    Profit,           // a profit entered
-    ProfitAndTime,    // a profit and the time grid
-    ProfitAndCase,    // a profit and a billing case chosen
-    BillingCase,      // a billing case chosen
+    Profit,         // a profit entered
+    ProfitAndTime,  // a profit and the time grid
+    ProfitAndCase,  // a profit and a billing case chosen
+    BillingCase,    // a billing case chosen
 };
 
 struct LauncherEntry {

@@ -4,25 +4,32 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "data/AppState.h"
 #include "data/Database.h"
 #include "data/Errors.h"
+#include "data/Settings.h"
 #include "data/SharedQueries.h"
 #include "data/Skeleton.h"
-#include "data/AppState.h"
-#include "data/Settings.h"
 
 const QString ProjectFileName = QStringLiteral("Velmo.abs");
-const QString NameInUseMessage = QStringLiteral("Ce nom est déjà utilisé, veuillez en choisir un autre");
+const QString NameInUseMessage =
+    QStringLiteral("Ce nom est déjà utilisé, veuillez en choisir un autre");
 const QString NotAProjectMessage = QStringLiteral("Ce répertoire ne contient pas de projet Velmo!");
 
 namespace {
 
-QString CleanFolder(const QString& path) { return QDir::cleanPath(QDir::fromNativeSeparators(path)); }
+QString CleanFolder(const QString& path) {
+    return QDir::cleanPath(QDir::fromNativeSeparators(path));
+}
 
-QString Display(const QString& path) { return QDir::toNativeSeparators(path); }
+QString Display(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 // The files a project folder may hold; the journal is there only after an interrupted write.
-QStringList ProjectFiles() { return {ProjectFileName, ProjectFileName + QStringLiteral("-journal")}; }
+QStringList ProjectFiles() {
+    return {ProjectFileName, ProjectFileName + QStringLiteral("-journal")};
+}
 
 // Names that make one folder directly under the projects folder, on this system and on others.
 bool UsableFolderName(const QString& name) {
@@ -93,7 +100,8 @@ QString CreateProject(const QString& name) {
     EnsureSkeleton();
     const QString projects = ProjectsFolder();
     if (!QDir().mkpath(projects))
-        throw VelmoError(QStringLiteral("Impossible de créer le dossier des projets « %1 ».").arg(Display(projects)));
+        throw VelmoError(QStringLiteral("Impossible de créer le dossier des projets « %1 ».")
+                             .arg(Display(projects)));
     // A folder differing only by case would be the same project on other systems.
     const QStringList existing = FolderEntries(projects);
     for (const QString& e : existing)
@@ -104,11 +112,14 @@ QString CreateProject(const QString& name) {
     const QString file = QDir(folder).filePath(ProjectFileName);
     try {
         if (!QFile::copy(SkeletonFile(), file))
-            throw VelmoError(QStringLiteral("Le projet n'a pas pu être créé : la copie de la base de données modèle "
-                                            "« %1 » a échoué (fichier absent ou illisible, ou disque plein).")
-                                 .arg(Display(SkeletonFile())));
+            throw VelmoError(
+                QStringLiteral(
+                    "Le projet n'a pas pu être créé : la copie de la base de données modèle "
+                    "« %1 » a échoué (fichier absent ou illisible, ou disque plein).")
+                    .arg(Display(SkeletonFile())));
         // The skeleton is installed read-only; the project must be writable.
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(
+            file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         CheckDatabaseFile(file);
         WriteCurrentProjectSetting(folder);
     } catch (...) {
@@ -142,33 +153,40 @@ QString ChooserListFolder(const QString& startPath) {
 }
 
 QStringList FolderEntries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                  QDir::Name | QDir::IgnoreCase);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDir::Name | QDir::IgnoreCase);
 }
 
 void DeleteProjectFolder(const QString& folder) {
     const QString name = ProjectNameFromPath(folder);
     if (ProjectOpen() && SamePath(folder, ProjectFolder))
-        throw VelmoError(QStringLiteral("Le dossier %1 est le dossier ouvert : il ne peut pas être supprimé.\n"
-                                        "Ouvrez d'abord un autre dossier.")
-                             .arg(name));
+        throw VelmoError(
+            QStringLiteral("Le dossier %1 est le dossier ouvert : il ne peut pas être supprimé.\n"
+                           "Ouvrez d'abord un autre dossier.")
+                .arg(name));
     if (!QFileInfo(folder).isDir())
-        throw VelmoError(QStringLiteral("Impossible de supprimer « %1 » : ce n'est pas un dossier de projet.")
-                             .arg(Display(folder)));
+        throw VelmoError(
+            QStringLiteral("Impossible de supprimer « %1 » : ce n'est pas un dossier de projet.")
+                .arg(Display(folder)));
     // Checked before anything is deleted, so that a refused deletion loses nothing.
     QStringList others = FolderEntries(folder);
     for (const QString& f : ProjectFiles()) others.removeAll(f);
     if (!others.isEmpty())
-        throw VelmoError(QStringLiteral("Impossible de supprimer le dossier « %1 » : il contient d'autres fichiers "
-                                        "que les données du projet (%2).")
-                             .arg(Display(folder), others.join(QStringLiteral(", "))));
+        throw VelmoError(
+            QStringLiteral(
+                "Impossible de supprimer le dossier « %1 » : il contient d'autres fichiers "
+                "que les données du projet (%2).")
+                .arg(Display(folder), others.join(QStringLiteral(", "))));
     for (const QString& f : ProjectFiles()) {
         const QString path = QDir(folder).filePath(f);
         if (QFileInfo::exists(path) && !QFile::remove(path))
-            throw VelmoError(QStringLiteral("Impossible de supprimer le fichier « %1 ».").arg(Display(path)));
+            throw VelmoError(
+                QStringLiteral("Impossible de supprimer le fichier « %1 ».").arg(Display(path)));
     }
     if (!QDir().rmdir(folder))
-        throw VelmoError(QStringLiteral("Impossible de supprimer le dossier « %1 ».").arg(Display(folder)));
+        throw VelmoError(
+            QStringLiteral("Impossible de supprimer le dossier « %1 ».").arg(Display(folder)));
 }
 
 void SelectProjectFolder(const QString& folder) {

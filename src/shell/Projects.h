@@ -13,7 +13,8 @@ QString ProjectNameFromPath(const QString& path);
 
 // The current project's folder as the settings hold it (no trailing separator); empty when none.
 QString CurrentProjectSetting();
-void WriteCurrentProjectSetting(const QString& folder);  // throws when the settings cannot be written
+void WriteCurrentProjectSetting(
+    const QString& folder);  // throws when the settings cannot be written
 
 // Makes the project named in the settings current: name, folder, reset totals, connection and
 // profit. On a connection failure no project is current and the error is rethrown.

@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <memory>
 
+#include "data/Settings.h"
 #include "data/Skeleton.h"
 #include "platform/CheckedDialog.h"
 #include "platform/Guard.h"
-#include "data/Settings.h"
 #include "shell/UF_InfosProgramme.h"
 #include "shell/UF_Principal.h"
 #include "shell/UF_SplashScreen.h"
@@ -28,9 +28,13 @@ void WaitPainting(int milliseconds) {
 }
 }  // namespace
 
-Tfrm_SplashScreen* SplashScreen() { return SplashRef().data(); }
+Tfrm_SplashScreen* SplashScreen() {
+    return SplashRef().data();
+}
 
-void SetSplashScreen(Tfrm_SplashScreen* splash) { SplashRef() = splash; }
+void SetSplashScreen(Tfrm_SplashScreen* splash) {
+    SplashRef() = splash;
+}
 
 int RunStartup(const StartupHooks& hooks) {
     QApplication::setApplicationName(QStringLiteral("Velmy"));

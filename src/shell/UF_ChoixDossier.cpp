@@ -20,7 +20,8 @@ Tfrm_ChoixDossier::Tfrm_ChoixDossier(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_ChoixDossier"));
     setWindowTitle(QStringLiteral("Choix du dossier"));
 
-    Memo1 = new QPlainTextEdit(QStringLiteral("Pour supprimer un dossier, appuyez sur la touche SUPPR"), this);
+    Memo1 = new QPlainTextEdit(
+        QStringLiteral("Pour supprimer un dossier, appuyez sur la touche SUPPR"), this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
@@ -34,7 +35,8 @@ Tfrm_ChoixDossier::Tfrm_ChoixDossier(QWidget* parent) : QDialog(parent) {
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->installEventFilter(this);
     SetBoxColours(ListBox1, LightYellow);
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, Guarded([this](QListWidgetItem*) { BBTN_OK->click(); }));
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this,
+            Guarded([this](QListWidgetItem*) { BBTN_OK->click(); }));
 
     BBTN_OK = new QPushButton(QStringLiteral("OK"), this);
     BBTN_OK->setObjectName(QStringLiteral("BBTN_OK"));
@@ -57,7 +59,9 @@ Tfrm_ChoixDossier::Tfrm_ChoixDossier(QWidget* parent) : QDialog(parent) {
     ListBox1->setFocus();
 }
 
-void Tfrm_ChoixDossier::SetChemin(const QString& path) { Chemin = path; }
+void Tfrm_ChoixDossier::SetChemin(const QString& path) {
+    Chemin = path;
+}
 
 void Tfrm_ChoixDossier::RemplitListe() {
     ListBox1->clear();
@@ -83,7 +87,8 @@ void Tfrm_ChoixDossier::BBTN_OKClick() {
 void Tfrm_ChoixDossier::SupprimeDossier() {
     const QString name = SelectedName();
     if (name.isEmpty()) return;
-    if (!Dialogs::AskYesNo(QStringLiteral("Voulez-vous supprimer le dossier ") + name, this)) return;
+    if (!Dialogs::AskYesNo(QStringLiteral("Voulez-vous supprimer le dossier ") + name, this))
+        return;
     DeleteProjectFolder(CheminListe());
     RemplitListe();
 }

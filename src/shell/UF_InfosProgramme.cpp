@@ -8,12 +8,12 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "data/Settings.h"
 #include "platform/ButtonRow.h"
 #include "platform/Colours.h"
 #include "platform/Guard.h"
 #include "platform/RichText.h"
 #include "platform/ShellOpen.h"
-#include "data/Settings.h"
 
 namespace {
 constexpr int PresentationBackground = 0x99CCFF;  // light orange
@@ -81,8 +81,6 @@ void Tfrm_InfosProgramme::showEvent(QShowEvent* event) {
 }
 
 void Tfrm_InfosProgramme::done(int result) {
-    RunGuarded([this] {
-        WriteFlagSetting(Settings::PresentationHidden, CheckBox1->isChecked());
-    });
+    RunGuarded([this] { WriteFlagSetting(Settings::PresentationHidden, CheckBox1->isChecked()); });
     CheckedDialog::done(result);
 }

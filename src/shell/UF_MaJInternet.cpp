@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/Settings.h"
 #include "platform/ButtonRow.h"
 #include "platform/Colours.h"
 #include "platform/ShellOpen.h"
-#include "data/Settings.h"
 
 namespace {
 constexpr int NoticeBackground = 0x80FFFF;  // light yellow

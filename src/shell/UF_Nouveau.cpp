@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "data/Errors.h"
 #include "data/SharedQueries.h"
@@ -35,7 +35,8 @@ Tfrm_Nouveau::Tfrm_Nouveau(QWidget* parent) : QDialog(parent) {
 
     QFont bold = font();
     bold.setBold(true);
-    Label1 = new QLabel(QStringLiteral("Saisissez ici le nom du projet ou de l'entrepreneur"), this);
+    Label1 =
+        new QLabel(QStringLiteral("Saisissez ici le nom du projet ou de l'entrepreneur"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(bold);
     Label1->setWordWrap(true);
@@ -74,7 +75,8 @@ Tfrm_Nouveau::Tfrm_Nouveau(QWidget* parent) : QDialog(parent) {
     Edit6 = edit("Edit6", QStringLiteral("Divers : "), QStringLiteral("Divers"));
     Edit7 = edit("Edit7", QString(), QStringLiteral("Divers, ligne 2"));
     Edit8 = edit("Edit8", QString(), QStringLiteral("Divers, ligne 3"));
-    EnterMovesFocus::install({edt_NomProjet, Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8});
+    EnterMovesFocus::install(
+        {edt_NomProjet, Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8});
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));

@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/AppState.h"
+#include "data/Settings.h"
 #include "data/SharedQueries.h"
 #include "platform/ButtonRow.h"
 #include "platform/Colours.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
-#include "data/AppState.h"
-#include "data/Settings.h"
 
 Tfrm_preferences::Tfrm_preferences(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("frm_preferences"));

@@ -1,8 +1,8 @@
 #pragma once
 #include <QColor>
+#include <functional>
 
 #include "platform/CheckedDialog.h"
-#include <functional>
 
 class QFrame;
 class QLabel;

@@ -12,7 +12,9 @@
 #include <QToolButton>
 #include <exception>
 
+#include "data/AppState.h"
 #include "data/Errors.h"
+#include "data/Settings.h"
 #include "inputs/InputsLauncher.h"
 #include "platform/CheckedDialog.h"
 #include "platform/Dialogs.h"
@@ -20,16 +22,14 @@
 #include "platform/ShellOpen.h"
 #include "shell/Amounts.h"
 #include "shell/GuideButton.h"
-#include "data/AppState.h"
 #include "shell/Projects.h"
-#include "data/Settings.h"
+#include "shell/Startup.h"
 #include "shell/UF_ChoixDossier.h"
 #include "shell/UF_InfosProgramme.h"
 #include "shell/UF_MaJInternet.h"
 #include "shell/UF_Nouveau.h"
 #include "shell/UF_Preferences.h"
 #include "shell/UF_SplashScreen.h"
-#include "shell/Startup.h"
 #include "shell/Uf_Coordonnees.h"
 #include "shell/Upgrades.h"
 
@@ -45,7 +45,6 @@ QHash<int, FunctionOpener>& Openers() {
     };
     return openers;
 }
-
 
 // Client-area layout of the window at its designed size.
 constexpr int DesignWidth = 656;
@@ -111,7 +110,9 @@ const char* MainStyle = R"(
 
 }  // namespace
 
-Tfrm_Principal* MainWindow() { return TheMainWindow; }
+Tfrm_Principal* MainWindow() {
+    return TheMainWindow;
+}
 
 void SetFunctionOpener(FunctionWindow window, FunctionOpener opener) {
     Openers()[static_cast<int>(window)] = std::move(opener);
@@ -147,7 +148,8 @@ void Tfrm_Principal::BuildButtons() {
         if (i == HiddenEntry)
             b->hide();
         else
-            connect(b, &QPushButton::clicked, this, Guarded([this, code = Roster[i].code] { LanceFonction(code); }));
+            connect(b, &QPushButton::clicked, this,
+                    Guarded([this, code = Roster[i].code] { LanceFonction(code); }));
         functionButtons_.append(b);
     }
     BBTN_Guide = new GuideButton(central_);
@@ -163,7 +165,8 @@ void Tfrm_Principal::BuildButtons() {
         amountLabels_.append(l);
     }
 
-    for (int i = 1; i < functionButtons_.size(); ++i) setTabOrder(functionButtons_[i - 1], functionButtons_[i]);
+    for (int i = 1; i < functionButtons_.size(); ++i)
+        setTabOrder(functionButtons_[i - 1], functionButtons_[i]);
     setTabOrder(functionButtons_.last(), BBTN_Guide);
 }
 
@@ -195,8 +198,10 @@ void Tfrm_Principal::BuildMenu() {
 
     Fonctions1 = menuBar()->addMenu(QStringLiteral("F&onctions"));
     Fonctions1->setObjectName(QStringLiteral("Fonctions1"));
-    QAction* coord = item(Fonctions1, QStringLiteral("Coordonnées de l'entrepreneur"), "Coordonnesdelentrepreneur1");
-    connect(coord, &QAction::triggered, this, Guarded([this](bool) { Coordonnesdelentrepreneur1Click(); }));
+    QAction* coord = item(Fonctions1, QStringLiteral("Coordonnées de l'entrepreneur"),
+                          "Coordonnesdelentrepreneur1");
+    connect(coord, &QAction::triggered, this,
+            Guarded([this](bool) { Coordonnesdelentrepreneur1Click(); }));
     Fonctions1->addSeparator();
     for (int i = 0; i < int(std::size(Roster)); ++i) {
         // Menu texts keep a literal "&" of a title.
@@ -210,8 +215,10 @@ void Tfrm_Principal::BuildMenu() {
 
     QMenu* contact = menuBar()->addMenu(QStringLiteral("&Pour nous contacter"));
     contact->setObjectName(QStringLiteral("Pournouscontacter1"));
-    QAction* maj = item(contact, QStringLiteral("Mise à jour par Internet"), "Tlchargerunenouvelleversion1");
-    connect(maj, &QAction::triggered, this, Guarded([this](bool) { Tlchargerunenouvelleversion1Click(); }));
+    QAction* maj =
+        item(contact, QStringLiteral("Mise à jour par Internet"), "Tlchargerunenouvelleversion1");
+    connect(maj, &QAction::triggered, this,
+            Guarded([this](bool) { Tlchargerunenouvelleversion1Click(); }));
     QAction* mail = item(contact, QStringLiteral("Envoyer un mail"), "Contacterlamaintenance1");
     connect(mail, &QAction::triggered, this, Guarded([](bool) { SendMail(); }));
     QAction* site = item(contact, QStringLiteral("Site Internet"), "SiteInternet1");
@@ -221,8 +228,10 @@ void Tfrm_Principal::BuildMenu() {
     help->setObjectName(QStringLiteral("N1"));
     QAction* about = item(help, QStringLiteral("A propos de"), "Aproposde1");
     connect(about, &QAction::triggered, this, Guarded([this](bool) { Aproposde1Click(); }));
-    QAction* presentation = item(help, QStringLiteral("Revoir la présentation"), "Revoirlaprsentation1");
-    connect(presentation, &QAction::triggered, this, Guarded([this](bool) { Revoirlaprsentation1Click(); }));
+    QAction* presentation =
+        item(help, QStringLiteral("Revoir la présentation"), "Revoirlaprsentation1");
+    connect(presentation, &QAction::triggered, this,
+            Guarded([this](bool) { Revoirlaprsentation1Click(); }));
     QAction* prefs = item(help, QStringLiteral("Préférences"), "Prfrences1");
     connect(prefs, &QAction::triggered, this, Guarded([this](bool) { Prfrences1Click(); }));
     item(help, QStringLiteral("Aide"), "Aide1");
@@ -239,7 +248,8 @@ void Tfrm_Principal::PlaceWidgets() {
     }
     for (int i = 0; i < amountLabels_.size(); ++i)
         amountLabels_[i]->setGeometry(central_->width() - RightMargin - AmountWidth,
-                                      functionButtons_[AmountLabels[i].second]->y(), AmountWidth, ButtonHeight);
+                                      functionButtons_[AmountLabels[i].second]->y(), AmountWidth,
+                                      ButtonHeight);
 }
 
 bool Tfrm_Principal::eventFilter(QObject* watched, QEvent* event) {
@@ -333,7 +343,8 @@ void Tfrm_Principal::EnregistreEtat() {
 
 void Tfrm_Principal::MiseAJour() {
     if (!ProjectOpen()) return;
-    ::MiseAJour([this](const QString& question) { return Dialogs::AskYesNoWarning(question, this); });
+    ::MiseAJour(
+        [this](const QString& question) { return Dialogs::AskYesNoWarning(question, this); });
 }
 
 void Tfrm_Principal::LanceFonction(int code) {
@@ -361,14 +372,16 @@ void Tfrm_Principal::LanceFonction(int code) {
 void Tfrm_Principal::OpenGuide() {
     const QString guide = QDir(HelpFolder()).filePath(QStringLiteral("guide.pdf"));
     if (!QFileInfo(guide).isFile())
-        throw VelmoError(QStringLiteral("Le guide « %1 » est introuvable.").arg(QDir::toNativeSeparators(guide)));
+        throw VelmoError(QStringLiteral("Le guide « %1 » est introuvable.")
+                             .arg(QDir::toNativeSeparators(guide)));
     OpenDocument(guide);
 }
 
 void Tfrm_Principal::AfficheMontants() {
     const AmountTexts t = RefreshAmounts();
     // In the order of the amounts panel.
-    const QString texts[] = {t.benefice, t.cotisations, t.fraisGeneraux, t.margeBen, t.fournitures, t.temps};
+    const QString texts[] = {t.benefice, t.cotisations, t.fraisGeneraux,
+                             t.margeBen, t.fournitures, t.temps};
     for (int i = 0; i < amountLabels_.size(); ++i) amountLabels_[i]->setText(texts[i]);
 }
 

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
+#include "data/Settings.h"
 #include "platform/ButtonRow.h"
 #include "platform/Guard.h"
-#include "data/Settings.h"
 
 namespace {
 const QString SansFamily = QStringLiteral("Liberation Sans");
@@ -202,9 +202,7 @@ void Tfrm_SplashScreen::showTimed() {
 void Tfrm_SplashScreen::done(int result) {
     // Only a modal show is closed by the user; a timed show is hidden by the start-up.
     if (testAttribute(Qt::WA_ShowModal)) {
-        RunGuarded([this] {
-            WriteFlagSetting(Settings::SplashAuto, CheckBox1->isChecked());
-        });
+        RunGuarded([this] { WriteFlagSetting(Settings::SplashAuto, CheckBox1->isChecked()); });
     }
     QDialog::done(result);
 }

@@ -42,9 +42,12 @@ QStringList FixedStatements(int step) {
             return {
                 QStringLiteral("Update Version set version = 5"),
                 QStringLiteral("Update Taux set Montant_Taux = 4534 where cle_taux = 2"),
-                QStringLiteral("Update Taux set Cle_taux = Cle_Taux + 1 where Cle_Taux > 2 and Cle_Taux < 30"),
-                QStringLiteral("Insert Into taux (cle_taux,nom_taux,montant_taux) values (3,\"Plafond Retraite RSI\",33775)"),
-                QStringLiteral("Update Taux set Cle_taux = Cle_Taux + 1 where Cle_Taux > 8 and Cle_Taux < 30"),
+                QStringLiteral(
+                    "Update Taux set Cle_taux = Cle_Taux + 1 where Cle_Taux > 2 and Cle_Taux < 30"),
+                QStringLiteral("Insert Into taux (cle_taux,nom_taux,montant_taux) values "
+                               "(3,\"Plafond Retraite RSI\",33775)"),
+                QStringLiteral(
+                    "Update Taux set Cle_taux = Cle_Taux + 1 where Cle_Taux > 8 and Cle_Taux < 30"),
                 QStringLiteral("Insert Into taux (cle_taux,nom_taux,pourcent_taux) values "
                                "(9,\"Régime complémentaire sur plafond RSI\",7.10)"),
                 QStringLiteral("Update Taux set Pourcent_taux = 7.50 where cle_taux = 10"),
@@ -52,15 +55,18 @@ QStringList FixedStatements(int step) {
         case 5:
             return {
                 QStringLiteral("Update Version set version = 6"),
-                QStringLiteral("CREATE TABLE parametre (  Param_Cle SHORTINT NOT NULL,  Param_Memo MEMO)"),
+                QStringLiteral(
+                    "CREATE TABLE parametre (  Param_Cle SHORTINT NOT NULL,  Param_Memo MEMO)"),
             };
         case 6:
             return {
                 QStringLiteral("Update Version set version = 7"),
-                QStringLiteral("Update Natures set Cle_Nature = 14 where Cle_Nature = 15 and Cle_rubrique = 2 "
-                               "and Cle_categorie = 6"),
-                QStringLiteral("Update Natures set Cle_Nature = 15 where Cle_Nature = 16 and Cle_rubrique = 2 "
-                               "and Cle_categorie = 6"),
+                QStringLiteral(
+                    "Update Natures set Cle_Nature = 14 where Cle_Nature = 15 and Cle_rubrique = 2 "
+                    "and Cle_categorie = 6"),
+                QStringLiteral(
+                    "Update Natures set Cle_Nature = 15 where Cle_Nature = 16 and Cle_rubrique = 2 "
+                    "and Cle_categorie = 6"),
             };
         case 7:
             return {
@@ -90,10 +96,12 @@ QStringList FixedStatements(int step) {
                 QStringLiteral("Update Taux set Montant_taux = 9.43 where cle_taux = 1"),
                 QStringLiteral("Update Taux set Montant_taux = 4814 where cle_taux = 2"),
                 QStringLiteral("Update Taux set Montant_taux = 37032 where cle_taux = 3"),
-                QStringLiteral("Update Taux set Pourcent_taux = 0.70,Nom_Taux = \"Indemnités Journalières "
-                               "(dans la limite de 5 plafonds)\" where cle_taux = 5"),
-                QStringLiteral("Update Taux set Pourcent_taux = 6.50,Nom_Taux = \"Cotisations Maladie sur la "
-                               "totalité du bénéfice souhaité\" where cle_taux = 6"),
+                QStringLiteral(
+                    "Update Taux set Pourcent_taux = 0.70,Nom_Taux = \"Indemnités Journalières "
+                    "(dans la limite de 5 plafonds)\" where cle_taux = 5"),
+                QStringLiteral(
+                    "Update Taux set Pourcent_taux = 6.50,Nom_Taux = \"Cotisations Maladie sur la "
+                    "totalité du bénéfice souhaité\" where cle_taux = 6"),
                 QStringLiteral("Update Taux set Pourcent_taux = 16.85 where cle_taux = 7"),
                 QStringLiteral("Update Taux set Pourcent_taux = 1.6 where cle_taux = 8"),
                 QStringLiteral("Update Taux set Pourcent_taux = 7 where cle_taux = 9"),
@@ -102,31 +110,45 @@ QStringList FixedStatements(int step) {
             };
         case 11:
             return {
-                QStringLiteral("insert into categories (cle_categorie,cle_rubrique,nom_categorie) values (9,1,\"A déduire\")"),
-                QStringLiteral("Update natures set cle_nature = 9,cle_categorie = 6 where cle_nature = 1 and "
-                               "cle_rubrique = 1 and cle_categorie = 8"),
-                QStringLiteral("Update natures set cle_nature = cle_nature - 1 where cle_rubrique = 1 and cle_categorie = 8"),
-                QStringLiteral("Update natures set nom_nature = \"BENEFICE ESTIME\" where cle_nature = 3 and "
-                               "cle_rubrique = 1 and cle_categorie = 8"),
-                QStringLiteral("Update natures set cle_categorie = 9 where cle_nature = 1 and cle_rubrique = 1 and "
+                QStringLiteral("insert into categories (cle_categorie,cle_rubrique,nom_categorie) "
+                               "values (9,1,\"A déduire\")"),
+                QStringLiteral(
+                    "Update natures set cle_nature = 9,cle_categorie = 6 where cle_nature = 1 and "
+                    "cle_rubrique = 1 and cle_categorie = 8"),
+                QStringLiteral("Update natures set cle_nature = cle_nature - 1 where cle_rubrique "
+                               "= 1 and cle_categorie = 8"),
+                QStringLiteral(
+                    "Update natures set nom_nature = \"BENEFICE ESTIME\" where cle_nature = 3 and "
+                    "cle_rubrique = 1 and cle_categorie = 8"),
+                QStringLiteral("Update natures set cle_categorie = 9 where cle_nature = 1 and "
+                               "cle_rubrique = 1 and "
                                "cle_categorie = 8"),
-                QStringLiteral("Update natures set cle_nature = cle_nature - 1 where cle_rubrique = 1 and cle_categorie = 8"),
-                QStringLiteral("Update natures set cle_nature = 8,cle_categorie = 9 where cle_nature = 1 and "
-                               "cle_rubrique = 1 and cle_categorie = 8"),
-                QStringLiteral("Insert into natures (cle_nature,cle_rubrique,cle_categorie,nom_nature) values "
-                               "(1,1,8,\"Impôt sur les revenus\")"),
-                QStringLiteral("Insert into natures (cle_nature,cle_rubrique,cle_categorie,nom_nature) values "
-                               "(2,1,9,\"Loyers encaissés\")"),
-                QStringLiteral("Insert into natures (cle_nature,cle_rubrique,cle_categorie,nom_nature) values "
-                               "(3,1,9,\"Dividendes encaissés\")"),
-                QStringLiteral("Insert into natures (cle_nature,cle_rubrique,cle_categorie,nom_nature) values "
-                               "(4,1,9,\"Prestations sociales\")"),
-                QStringLiteral("Insert into natures (cle_nature,cle_rubrique,cle_categorie,nom_nature) values "
-                               "(5,1,9,\"Pensions percues\")"),
-                QStringLiteral("Insert into natures (cle_nature,cle_rubrique,cle_categorie,nom_nature) values "
-                               "(6,1,9,\"Rentes\")"),
-                QStringLiteral("Insert into natures (cle_nature,cle_rubrique,cle_categorie,nom_nature) values "
-                               "(7,1,9,\"Aides\")"),
+                QStringLiteral("Update natures set cle_nature = cle_nature - 1 where cle_rubrique "
+                               "= 1 and cle_categorie = 8"),
+                QStringLiteral(
+                    "Update natures set cle_nature = 8,cle_categorie = 9 where cle_nature = 1 and "
+                    "cle_rubrique = 1 and cle_categorie = 8"),
+                QStringLiteral(
+                    "Insert into natures (cle_nature,cle_rubrique,cle_categorie,nom_nature) values "
+                    "(1,1,8,\"Impôt sur les revenus\")"),
+                QStringLiteral(
+                    "Insert into natures (cle_nature,cle_rubrique,cle_categorie,nom_nature) values "
+                    "(2,1,9,\"Loyers encaissés\")"),
+                QStringLiteral(
+                    "Insert into natures (cle_nature,cle_rubrique,cle_categorie,nom_nature) values "
+                    "(3,1,9,\"Dividendes encaissés\")"),
+                QStringLiteral(
+                    "Insert into natures (cle_nature,cle_rubrique,cle_categorie,nom_nature) values "
+                    "(4,1,9,\"Prestations sociales\")"),
+                QStringLiteral(
+                    "Insert into natures (cle_nature,cle_rubrique,cle_categorie,nom_nature) values "
+                    "(5,1,9,\"Pensions percues\")"),
+                QStringLiteral(
+                    "Insert into natures (cle_nature,cle_rubrique,cle_categorie,nom_nature) values "
+                    "(6,1,9,\"Rentes\")"),
+                QStringLiteral(
+                    "Insert into natures (cle_nature,cle_rubrique,cle_categorie,nom_nature) values "
+                    "(7,1,9,\"Aides\")"),
                 QStringLiteral("Update Version set version = 12"),
             };
         case 12:
@@ -134,8 +156,10 @@ QStringList FixedStatements(int step) {
                 QStringLiteral("Update Taux set Montant_taux = 38616 where cle_taux = 0"),
                 QStringLiteral("Update Taux set Montant_taux = 9.67 where cle_taux = 1"),
                 QStringLiteral("Update Taux set Montant_taux = 37546 where cle_taux = 2"),
-                QStringLiteral("Update Taux set nom_taux = \"Allocations familiales, revenus < 110% du PASS\" where cle_taux = 3"),
-                QStringLiteral("Update Taux set nom_taux = \"Allocations familiales, revenus > 140% du PASS\" where cle_taux = 4"),
+                QStringLiteral("Update Taux set nom_taux = \"Allocations familiales, revenus < "
+                               "110% du PASS\" where cle_taux = 3"),
+                QStringLiteral("Update Taux set nom_taux = \"Allocations familiales, revenus > "
+                               "140% du PASS\" where cle_taux = 4"),
                 QStringLiteral("Update Taux set Pourcent_taux = 17.65 where cle_taux = 7"),
                 QStringLiteral("Update Version set version = 13"),
             };
@@ -148,9 +172,12 @@ QStringList FixedStatements(int step) {
             // Only the base lines move up to free key 8: at this version they end at 13, and the
             // user's Madelin (15-29) and spouse (30+) lines keep their keys.
             for (int m = 13; m >= 8; --m)
-                s << QStringLiteral("Update Taux set cle_taux = %1 where cle_taux = %2").arg(m + 1).arg(m);
-            s << QStringLiteral("Insert into Taux (Cle_Taux,Nom_Taux,Pourcent_Taux,Montant_Taux) values "
-                                "(8,\"Assurance vieillesse au-delà du plafond sécurité sociale\",0.6,0)")
+                s << QStringLiteral("Update Taux set cle_taux = %1 where cle_taux = %2")
+                         .arg(m + 1)
+                         .arg(m);
+            s << QStringLiteral(
+                     "Insert into Taux (Cle_Taux,Nom_Taux,Pourcent_Taux,Montant_Taux) values "
+                     "(8,\"Assurance vieillesse au-delà du plafond sécurité sociale\",0.6,0)")
               << QStringLiteral("Update Version set version = 14");
             return s;
         }
@@ -159,18 +186,23 @@ QStringList FixedStatements(int step) {
                 QStringLiteral("Update Taux set Montant_taux = 39732 where cle_taux = 0"),
                 QStringLiteral("Update Taux set Montant_taux = 9.88 where cle_taux = 1"),
                 QStringLiteral("Update Taux set Montant_taux = 37846 where cle_taux = 2"),
-                QStringLiteral("Update Taux set Pourcent_taux = 0,Montant_Taux = 0 where cle_taux = 3"),
+                QStringLiteral(
+                    "Update Taux set Pourcent_taux = 0,Montant_Taux = 0 where cle_taux = 3"),
                 QStringLiteral("Update Taux set Pourcent_taux = 3.1 where cle_taux = 4"),
-                QStringLiteral("Update Taux set nom_taux = \"Allocations familiales, revenus >= 110% du PASS\" where cle_taux = 4"),
+                QStringLiteral("Update Taux set nom_taux = \"Allocations familiales, revenus >= "
+                               "110% du PASS\" where cle_taux = 4"),
                 QStringLiteral("Update Taux set Pourcent_taux = 0.85 where cle_taux = 5"),
                 QStringLiteral("Update Taux set Pourcent_taux = 6.35 where cle_taux = 6"),
                 QStringLiteral("Update Taux set Pourcent_taux = 1.3 where cle_taux = 9"),
-                QStringLiteral("Update Taux set nom_taux = \"Plafond Retraite RSI\" where cle_taux = 2"),
+                QStringLiteral(
+                    "Update Taux set nom_taux = \"Plafond Retraite RSI\" where cle_taux = 2"),
                 QStringLiteral("Update Taux set Pourcent_taux = 6.8 where cle_taux = 12"),
                 QStringLiteral("Delete from Taux where cle_taux = 4"),
             };
             for (int m = 4; m <= 13; ++m)
-                s << QStringLiteral("Update Taux set cle_taux = %1 where cle_taux = %2").arg(m).arg(m + 1);
+                s << QStringLiteral("Update Taux set cle_taux = %1 where cle_taux = %2")
+                         .arg(m)
+                         .arg(m + 1);
             s << QStringLiteral("Update Version set version = 15");
             return s;
         }
@@ -198,10 +230,12 @@ void RunStep(int step) {
         for (const QString& sql : statements) Query(sql).exec();
         t.commit();
     } catch (const DatabaseError& e) {
-        throw DatabaseError(QStringLiteral("La mise à jour des données de la version %1 à la version %2 a échoué.\n%3")
-                                .arg(step)
-                                .arg(step + 1)
-                                .arg(e.message()));
+        throw DatabaseError(
+            QStringLiteral(
+                "La mise à jour des données de la version %1 à la version %2 a échoué.\n%3")
+                .arg(step)
+                .arg(step + 1)
+                .arg(e.message()));
     }
 }
 

@@ -18,9 +18,12 @@ struct CountingFile {
     sqlite3_file* real;
 };
 
-sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<CountingFile*>(f)->real; }
+sqlite3_file* Real(sqlite3_file* f) {
+    return reinterpret_cast<CountingFile*>(f)->real;
+}
 
-int CountingOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+int CountingOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
+                 int* outFlags) {
     auto* f = reinterpret_cast<CountingFile*>(file);
     f->real = reinterpret_cast<sqlite3_file*>(f + 1);
     f->base.pMethods = nullptr;
@@ -66,15 +69,21 @@ void RegisterCountingVfs() {
     CountingMethods.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) {
         return Real(f)->pMethods->xFileSize(Real(f), s);
     };
-    CountingMethods.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
-    CountingMethods.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
+    CountingMethods.xLock = [](sqlite3_file* f, int l) {
+        return Real(f)->pMethods->xLock(Real(f), l);
+    };
+    CountingMethods.xUnlock = [](sqlite3_file* f, int l) {
+        return Real(f)->pMethods->xUnlock(Real(f), l);
+    };
     CountingMethods.xCheckReservedLock = [](sqlite3_file* f, int* r) {
         return Real(f)->pMethods->xCheckReservedLock(Real(f), r);
     };
     CountingMethods.xFileControl = [](sqlite3_file* f, int op, void* a) {
         return Real(f)->pMethods->xFileControl(Real(f), op, a);
     };
-    CountingMethods.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
+    CountingMethods.xSectorSize = [](sqlite3_file* f) {
+        return Real(f)->pMethods->xSectorSize(Real(f));
+    };
     CountingMethods.xDeviceCharacteristics = [](sqlite3_file* f) {
         return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
     };
@@ -82,7 +91,6 @@ void RegisterCountingVfs() {
 }
 
 namespace {
-
 
 int CountCommit(void*) {
     ++Commits;
@@ -92,15 +100,21 @@ int CountCommit(void*) {
 }  // namespace
 
 DiskCounter::DiskCounter() {
-    if (ProjectDatabase().connected()) sqlite3_commit_hook(ProjectDatabase().handle(), CountCommit, nullptr);
+    if (ProjectDatabase().connected())
+        sqlite3_commit_hook(ProjectDatabase().handle(), CountCommit, nullptr);
     syncs0_ = Syncs;
     commits0_ = Commits;
 }
 
 DiskCounter::~DiskCounter() {
-    if (ProjectDatabase().connected()) sqlite3_commit_hook(ProjectDatabase().handle(), nullptr, nullptr);
+    if (ProjectDatabase().connected())
+        sqlite3_commit_hook(ProjectDatabase().handle(), nullptr, nullptr);
 }
 
-long DiskCounter::syncs() const { return Syncs - syncs0_; }
+long DiskCounter::syncs() const {
+    return Syncs - syncs0_;
+}
 
-long DiskCounter::commits() const { return Commits - commits0_; }
+long DiskCounter::commits() const {
+    return Commits - commits0_;
+}

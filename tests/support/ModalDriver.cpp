@@ -5,7 +5,8 @@
 namespace {
 void CloseLater(QWidget* w, int result) {
     if (auto* d = qobject_cast<QDialog*>(w))
-        QMetaObject::invokeMethod(d, [d, result] { d->done(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            d, [d, result] { d->done(result); }, Qt::QueuedConnection);
     else
         QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
 }
@@ -17,7 +18,9 @@ ModalDriver::ModalDriver(int timeoutMs) : timeoutMs_(timeoutMs) {
     timer_.start();
 }
 
-ModalDriver::~ModalDriver() { timer_.stop(); }
+ModalDriver::~ModalDriver() {
+    timer_.stop();
+}
 
 ModalDriver& ModalDriver::then(Step step) {
     steps_.append({[](QWidget*) { return true; }, std::move(step)});

@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QLocale>
 
-#include "data/Database.h"
-#include "shell/Projects.h"
 #include "data/AppState.h"
+#include "data/Database.h"
 #include "data/Settings.h"
+#include "shell/Projects.h"
 
 void InitTestEnvironment() {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
@@ -48,7 +48,9 @@ DialogRecorder::DialogRecorder() {
     });
 }
 
-DialogRecorder::~DialogRecorder() { Dialogs::setHandler({}); }
+DialogRecorder::~DialogRecorder() {
+    Dialogs::setHandler({});
+}
 
 QStringList DialogRecorder::messages() const {
     QStringList out;

@@ -40,12 +40,12 @@ private:
 // Sets the French locale and the offscreen platform for a test program.
 void InitTestEnvironment();
 
-#define VELMO_TEST_MAIN(TestClass)                          \
-    int main(int argc, char** argv) {                       \
-        qputenv("QT_QPA_PLATFORM", "offscreen");            \
-        QApplication app(argc, argv);                       \
-        InitTestEnvironment();                              \
-        TestClass tc;                                       \
-        QTEST_SET_MAIN_SOURCE_PATH                          \
-        return QTest::qExec(&tc, argc, argv);               \
+#define VELMO_TEST_MAIN(TestClass)               \
+    int main(int argc, char** argv) {            \
+        qputenv("QT_QPA_PLATFORM", "offscreen"); \
+        QApplication app(argc, argv);            \
+        InitTestEnvironment();                   \
+        TestClass tc;                            \
+        QTEST_SET_MAIN_SOURCE_PATH               \
+        return QTest::qExec(&tc, argc, argv);    \
     }
