@@ -1,0 +1,29 @@
+# The desktop integration (menu entry, icons, AppStream metadata) and the Debian package.
+# `cmake --install` to any prefix lays out the same tree as the package under /usr.
+
+set(VELMO_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/resources/packaging)
+set(VELMO_APP_ID fr.velmo.Velmo)
+
+# PNG icons for the menus that do not draw SVG, rendered at build time from the one SVG.
+find_package(Qt6 REQUIRED COMPONENTS Svg)
+add_executable(make_icons tools/make_icons.cpp)
+target_link_libraries(make_icons PRIVATE Qt6::Gui Qt6::Svg)
+set(VELMO_ICON_SIZES 16 32 48 64 128 256)
+set(VELMO_ICON_THEME ${CMAKE_BINARY_DIR}/icons/hicolor)
+set(VELMO_ICON_PNGS)
+foreach(size ${VELMO_ICON_SIZES})
+    list(APPEND VELMO_ICON_PNGS ${VELMO_ICON_THEME}/${size}x${size}/apps/velmo.png)
+endforeach()
+add_custom_command(
+    OUTPUT ${VELMO_ICON_PNGS}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            $<TARGET_FILE:make_icons> ${VELMO_PACKAGING_DIR}/velmo.svg ${VELMO_ICON_THEME} ${VELMO_ICON_SIZES}
+    DEPENDS make_icons ${VELMO_PACKAGING_DIR}/velmo.svg
+    COMMENT "Rendu des icônes PNG"
+    VERBATIM)
+add_custom_target(velmo_icons ALL DEPENDS ${VELMO_ICON_PNGS})
+
+install(FILES ${VELMO_PACKAGING_DIR}/velmo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${VELMO_PACKAGING_DIR}/${VELMO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${VELMO_PACKAGING_DIR}/velmo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(DIRECTORY ${VELMO_ICON_THEME}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
