@@ -2,7 +2,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all run test bench install-deps configure build format format-check clean
+.PHONY: all run test bench deb install-deps configure build format format-check clean
 
 all: build
 
@@ -27,6 +27,10 @@ test: build
 bench: build
 	cmake --build $(BUILD) --target velmo_bench -j $(JOBS)
 	$(BUILD)/velmo_bench
+
+# The Debian package velmo_<version>_amd64.deb, in $(BUILD).
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 FORMAT_FILES = $(shell find src tests bench tools -name '*.cpp' -o -name '*.h')
 

@@ -27,3 +27,26 @@ install(FILES ${VELMO_PACKAGING_DIR}/velmo.desktop DESTINATION ${CMAKE_INSTALL_D
 install(FILES ${VELMO_PACKAGING_DIR}/${VELMO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${VELMO_PACKAGING_DIR}/velmo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(DIRECTORY ${VELMO_ICON_THEME}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+
+# `make deb`: velmo_<version>_amd64.deb, its library dependencies found by dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME velmo)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR Velmo)
+set(CPACK_PACKAGE_CONTACT "Velmo <support@velmo.fr>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "le juste taux horaire de votre entreprise")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.velmo.fr)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time, so dpkg-shlibdeps cannot see them: Qt's French buttons and the screens' fonts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Velmo aide l'artisan et le patron d'une petite entreprise de services à
+calculer le taux horaire à facturer pour couvrir ses frais généraux, payer
+ses cotisations sociales et se verser le bénéfice souhaité, puis établit
+les devis à partir de leur prix de revient.")
+include(CPack)
