@@ -50,3 +50,9 @@ calculer le taux horaire à facturer pour couvrir ses frais généraux, payer
 ses cotisations sociales et se verser le bénéfice souhaité, puis établit
 les devis à partir de leur prix de revient.")
 include(CPack)
+
+# Installs to a temporary prefix, validates the menu entry and the metadata, starts the program.
+add_test(NAME package_install
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/installed.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
+            ${VELMO_APP_ID} ${VELMO_ICON_SIZES})
+set_tests_properties(package_install PROPERTIES TIMEOUT 180)
