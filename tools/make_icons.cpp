@@ -20,7 +20,8 @@ int Fail(const QString& message) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc < 4) return Fail(QStringLiteral("usage: make_icons <icon.svg> <theme folder> <size>..."));
+    if (argc < 4)
+        return Fail(QStringLiteral("usage: make_icons <icon.svg> <theme folder> <size>..."));
 
     const QString source = QString::fromLocal8Bit(argv[1]);
     QSvgRenderer renderer(source);
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         bool ok = false;
         const int size = QString::fromLocal8Bit(argv[i]).toInt(&ok);
-        if (!ok || size <= 0 || size > 1024) return Fail(QStringLiteral("bad size: %1").arg(argv[i]));
+        if (!ok || size <= 0 || size > 1024)
+            return Fail(QStringLiteral("bad size: %1").arg(argv[i]));
         QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
