@@ -8,6 +8,10 @@
 #include "platform/Colours.h"
 #include "support/TestSupport.h"
 
+namespace {
+const QString NNBSP_TEXT(QChar(0x202F));
+}  // namespace
+
 class TestHelpers : public QObject {
     Q_OBJECT
 private slots:
@@ -17,6 +21,8 @@ private slots:
     void groupedTextToInt();
     void textToFloatRejects_data();
     void textToFloatRejects();
+    void typedNumbers_data();
+    void typedNumbers();
     void displayFormats_data();
     void displayFormats();
     void margins();
@@ -175,6 +181,76 @@ void TestHelpers::dates() {
     QCOMPARE(YearOfDate(date), year);
     QCOMPARE(DayOfYearOfDate(date), day);
     QCOMPARE(DaysInYearOfDate(date), daysInYear);
+}
+
+void TestHelpers::typedNumbers_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<bool>("negative");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("message");  // empty when taken
+    const double big = 999999999;
+    QTest::newRow("whole") << "12500" << 0 << false << 0.0 << big << 12500.0 << "";
+    QTest::newRow("grouped") << QStringLiteral("12") + NNBSP_TEXT + QStringLiteral("500") << 0
+                             << false << 0.0 << big << 12500.0 << "";
+    QTest::newRow("empty reads 0") << "" << 0 << false << 0.0 << big << 0.0 << "";
+    QTest::newRow("comma in a whole field") << "12,50" << 0 << false << 0.0 << big << 0.0
+                                            << "Montant : Montants en euros entiers, sans centimes";
+    QTest::newRow("point in a whole field") << "18500.75" << 0 << false << 0.0 << big << 0.0
+                                            << "Montant : Montants en euros entiers, sans centimes";
+    QTest::newRow("decimal comma") << "9,88" << 2 << false << 0.0 << big << 9.88 << "";
+    QTest::newRow("decimal point") << "9.88" << 2 << false << 0.0 << big << 9.88 << "";
+    QTest::newRow("too many decimals")
+        << "9,885" << 2 << false << 0.0 << big << 0.0 << "Montant : 2 décimales au plus.";
+    QTest::newRow("two separators") << "1,2,5" << 2 << false << 0.0 << big << 0.0
+                                    << "Montant : « 1,2,5 » contient plus d'un séparateur décimal.";
+    QTest::newRow("letters") << "12a" << 0 << false << 0.0 << big << 0.0
+                             << "Montant : « 12a » n'est pas un nombre.";
+    QTest::newRow("lone separator")
+        << "," << 2 << false << 0.0 << big << 0.0 << "Montant : « , » n'est pas un nombre.";
+    QTest::newRow("sign refused") << "-5" << 0 << false << 0.0 << big << 0.0
+                                  << "Montant : la valeur ne peut pas être négative.";
+    QTest::newRow("sign taken") << "-5" << 0 << true << 0.0 << big << -5.0 << "";
+    QTest::newRow("minus inside") << "5-" << 0 << true << 0.0 << big << 0.0
+                                  << "Montant : « 5- » n'est pas un nombre.";
+    QTest::newRow("above the limit") << "1000000000" << 0 << false << 0.0 << big << 0.0
+                                     << "Montant : la valeur doit être comprise entre 0 et 999" +
+                                            NNBSP_TEXT + "999" + NNBSP_TEXT + "999.";
+    QTest::newRow("at the limit") << "999999999" << 0 << false << 0.0 << big << big << "";
+    QTest::newRow("64-bit input") << "99999999999999999999" << 0 << false << 0.0 << big << 0.0
+                                  << "Montant : la valeur doit être comprise entre 0 et 999" +
+                                         NNBSP_TEXT + "999" + NNBSP_TEXT + "999.";
+    QTest::newRow("weeks above 52") << "53" << 0 << false << 0.0 << 52.0 << 0.0
+                                    << "Montant : la valeur doit être comprise entre 0 et 52.";
+    QTest::newRow("empty below a minimum")
+        << "" << 0 << false << 1.0 << 365.0 << 0.0
+        << "Montant : la valeur doit être comprise entre 1 et 365.";
+}
+
+void TestHelpers::typedNumbers() {
+    QFETCH(QString, typed);
+    QFETCH(int, decimals);
+    QFETCH(bool, negative);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(double, value);
+    QFETCH(QString, message);
+    NumberRule rule;
+    rule.field = QStringLiteral("Montant");
+    rule.decimals = decimals;
+    rule.negative = negative;
+    rule.minimum = minimum;
+    rule.maximum = maximum;
+    rule.wholeMessage = QStringLiteral("Montants en euros entiers, sans centimes");
+    try {
+        const double v = ParseTypedNumber(typed, rule);
+        QVERIFY2(message.isEmpty(), "the text must be refused");
+        QCOMPARE(v, value);
+    } catch (const VelmoError& e) {
+        QCOMPARE(e.message(), message);
+    }
 }
 
 void TestHelpers::stepLabels() {

@@ -74,6 +74,51 @@ int GroupedTextToInt(const QString& text) {
     return ok ? v : 0;
 }
 
+double ParseTypedNumber(const QString& typed, const NumberRule& rule) {
+    const QString t = StripGroupSpaces(typed.trimmed());
+    const QString name = rule.field.isEmpty() ? QString() : rule.field + QStringLiteral(" : ");
+    auto refuse = [&](const QString& why) -> double { throw VelmoError(name + why); };
+    int separators = 0;
+    int decimals = 0;
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c == QLatin1Char('-') && i == 0) {
+            if (!rule.negative) refuse(QStringLiteral("la valeur ne peut pas être négative."));
+        } else if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
+            ++separators;
+        } else if (c.isDigit() && c.unicode() < 128) {
+            if (separators) ++decimals;
+        } else {
+            refuse(QStringLiteral("« %1 » n'est pas un nombre.").arg(typed.trimmed()));
+        }
+    }
+    if (separators > 1)
+        refuse(
+            QStringLiteral("« %1 » contient plus d'un séparateur décimal.").arg(typed.trimmed()));
+    if (t == QLatin1String("-") || t.endsWith(QLatin1Char('-')) || t == QLatin1String(".") ||
+        t == QLatin1String(",") || t == QLatin1String("-.") || t == QLatin1String("-,"))
+        refuse(QStringLiteral("« %1 » n'est pas un nombre.").arg(typed.trimmed()));
+    if (separators && rule.decimals == 0)
+        refuse(rule.wholeMessage.isEmpty()
+                   ? QStringLiteral("saisissez un nombre entier, sans décimales.")
+                   : rule.wholeMessage);
+    if (decimals > rule.decimals)
+        refuse(QStringLiteral("%1 décimales au plus.").arg(rule.decimals));
+    QString n = t.isEmpty() ? QStringLiteral("0") : t;
+    n.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = n.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        refuse(QStringLiteral("« %1 » n'est pas un nombre.").arg(typed.trimmed()));
+    const double low =
+        rule.negative ? (rule.minimum < 0 ? rule.minimum : -rule.maximum) : rule.minimum;
+    if (v > rule.maximum || v < low)
+        refuse(
+            QStringLiteral("la valeur doit être comprise entre %1 et %2.")
+                .arg(FormatNumber(low, rule.decimals), FormatNumber(rule.maximum, rule.decimals)));
+    return v;
+}
+
 QString FloatToFixed(double value, int digits) {
     return UngroupedLocale().toString(RoundHalfAway(value, digits), 'f', digits);
 }

@@ -16,6 +16,21 @@ QString FloatToFixed(double value, int digits);  // no grouping, locale separato
 QString FloatToFixed2(double value);
 QString StripGroupSpaces(const QString& text);
 
+// What a field or a grid cell accepts. A text the user typed is taken whole or refused with a
+// French message; it is never cut or read in part.
+struct NumberRule {
+    QString field;     // the caption the user reads, named in the messages
+    int decimals = 0;  // 0: whole numbers only
+    bool negative = false;
+    double maximum = 999999999;
+    double minimum = 0;    // used when above 0, or with negative
+    QString wholeMessage;  // the message for a decimal typed where a whole number goes
+};
+// Spaces of grouping are ignored, a comma or a point is the decimal separator; the empty text
+// reads 0 (checked against the range like any value). Throws VelmoError with a French message:
+// letters, two separators, a sign where none is allowed, too many decimals, a value out of range.
+double ParseTypedNumber(const QString& typed, const NumberRule& rule);
+
 // "%.0n", "%.2n", "%.3n": thousands grouping in the user's locale, halves away from zero.
 QString FormatNumber(double value, int decimals = 0);
 // A whole value without grouping or decimals, else the shortest text ("10", "12,5").
