@@ -385,7 +385,7 @@ void RubricScreen::SB_Suppr1Click(QToolButton* button) {
     Grille->commitEdit();
     const int key = button->objectName().mid(8, 2).toInt();
     const QString name = sheet_->row(key - 1).name.trimmed();
-    if (!Dialogs::AskYesNoWarning(
+    if (!Dialogs::ConfirmDeletion(
             QStringLiteral("Êtes-vous sur de vouloir supprimer la nature ") + name, this))
         return;
     sheet_->deleteNature(key);

@@ -41,6 +41,12 @@ Answer Show(Kind kind, const QString& message, QWidget* parent) {
                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
                        ? Answer::Yes
                        : Answer::No;
+        case Kind::Deletion:
+            return QMessageBox::warning(Parent(parent), title, message,
+                                        QMessageBox::Yes | QMessageBox::No,
+                                        QMessageBox::No) == QMessageBox::Yes
+                       ? Answer::Yes
+                       : Answer::No;
     }
     return Answer::Ok;
 }
@@ -60,6 +66,9 @@ bool AskYesNo(const QString& message, QWidget* parent) {
 }
 bool AskYesNoWarning(const QString& message, QWidget* parent) {
     return Show(Kind::WarningQuestion, message, parent) == Answer::Yes;
+}
+bool ConfirmDeletion(const QString& message, QWidget* parent) {
+    return Show(Kind::Deletion, message, parent) == Answer::Yes;
 }
 void setHandler(Handler handler) {
     CurrentHandler() = std::move(handler);

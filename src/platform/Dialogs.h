@@ -9,7 +9,7 @@ class QWidget;
 // file choosers) goes through here, so that tests can answer them without a human.
 namespace Dialogs {
 
-enum class Kind { Error, Information, Warning, Question, WarningQuestion };
+enum class Kind { Error, Information, Warning, Question, WarningQuestion, Deletion };
 enum class Answer { Ok, Yes, No };
 
 void ShowError(const QString& message, QWidget* parent = nullptr);
@@ -18,6 +18,8 @@ void ShowWarning(const QString& message, QWidget* parent = nullptr);
 // Yes/No question; true only for Yes.
 bool AskYesNo(const QString& message, QWidget* parent = nullptr);
 bool AskYesNoWarning(const QString& message, QWidget* parent = nullptr);
+// A question whose Yes deletes something: "Non" is the default button.
+bool ConfirmDeletion(const QString& message, QWidget* parent = nullptr);
 
 // Replaces the real boxes: the handler receives each box and returns its answer.
 using Handler = std::function<Answer(Kind, const QString&)>;

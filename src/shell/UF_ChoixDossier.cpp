@@ -87,7 +87,7 @@ void Tfrm_ChoixDossier::BBTN_OKClick() {
 void Tfrm_ChoixDossier::SupprimeDossier() {
     const QString name = SelectedName();
     if (name.isEmpty()) return;
-    if (!Dialogs::AskYesNo(QStringLiteral("Voulez-vous supprimer le dossier ") + name, this))
+    if (!Dialogs::ConfirmDeletion(QStringLiteral("Voulez-vous supprimer le dossier ") + name, this))
         return;
     DeleteProjectFolder(CheminListe());
     RemplitListe();

@@ -40,7 +40,8 @@ QString TempAppData::openNewProject(const QString& name) {
 DialogRecorder::DialogRecorder() {
     Dialogs::setHandler([this](Dialogs::Kind kind, const QString& message) {
         shown.append({kind, message});
-        if (kind == Dialogs::Kind::Question || kind == Dialogs::Kind::WarningQuestion) {
+        if (kind == Dialogs::Kind::Question || kind == Dialogs::Kind::WarningQuestion ||
+            kind == Dialogs::Kind::Deletion) {
             if (answers_.isEmpty()) return Dialogs::Answer::No;
             return answers_.takeFirst();
         }
