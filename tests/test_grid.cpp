@@ -7,6 +7,8 @@
 
 namespace {
 
+const QString NNBSP(QChar(0x202F));
+
 struct Edit {
     int col;
     int row;
@@ -21,10 +23,12 @@ struct GridFixture {
     GridFixture() {
         GridColumn signedInt = GridColumn::integer(QStringLiteral("SIGNE"), 60);
         signedInt.allowNegative = true;
+        GridColumn amount = GridColumn::integer(QStringLiteral("MEN"), 60);
+        amount.wholeMessage = QStringLiteral("Montants en euros entiers, sans centimes");
         GridColumn label = GridColumn::text(QStringLiteral("LIBELLE"), 120);
         label.maxLength = 5;
-        grid.setColumns({GridColumn::integer(QStringLiteral("MEN"), 60), signedInt,
-                         GridColumn::decimal(QStringLiteral("PRIX"), 80, 2), label});
+        grid.setColumns(
+            {amount, signedInt, GridColumn::decimal(QStringLiteral("PRIX"), 80, 2), label});
         grid.setRowCount(4);
         grid.setAfterEdit([this](int col, int row, const QString& v) {
             edits.append({col, row, v});
@@ -58,8 +62,10 @@ struct GridFixture {
 class TestGrid : public QObject {
     Q_OBJECT
 private slots:
-    void editorsAcceptOnlyWhatTheColumnHolds_data();
-    void editorsAcceptOnlyWhatTheColumnHolds();
+    void editorsTakeATypedNumberWholeOrRefuseIt_data();
+    void editorsTakeATypedNumberWholeOrRefuseIt();
+    void editorLeftUntouchedChangesNothing_data();
+    void editorLeftUntouchedChangesNothing();
     void typingReplacesTheCellAndReportsOnce();
     void arrowKeysCommitAndLeaveTheEditor_data();
     void arrowKeysCommitAndLeaveTheEditor();
@@ -74,41 +80,106 @@ private slots:
     void headersAndCellsArePaintedInTheirColours();
 };
 
-void TestGrid::editorsAcceptOnlyWhatTheColumnHolds_data() {
+void TestGrid::editorsTakeATypedNumberWholeOrRefuseIt_data() {
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("stored");
-    QTest::newRow("letters dropped") << 0 << "12a3"
-                                     << "123";
+    QTest::addColumn<QString>("stored");   // the cell afterwards; its value before was "7"
+    QTest::addColumn<QString>("refusal");  // the message shown; empty when taken
+    QTest::newRow("whole amount") << 0 << "1234"
+                                  << "1234"
+                                  << "";
+    QTest::newRow("grouped amount") << 0 << "12 500"
+                                    << "12500"
+                                    << "";
+    QTest::newRow("comma in a whole amount") << 0 << "12,50"
+                                             << "7"
+                                             << "Montants en euros entiers, sans centimes";
+    QTest::newRow("point in a whole amount") << 0 << "18500.75"
+                                             << "7"
+                                             << "Montants en euros entiers, sans centimes";
+    QTest::newRow("letters") << 0 << "12a3"
+                             << "7"
+                             << "« 12a3 » n'est pas un nombre.";
     QTest::newRow("no minus in amounts") << 0 << "-5"
-                                         << "5";
-    QTest::newRow("at most nine digits") << 0 << "12345678901"
-                                         << "123456789";
+                                         << "7"
+                                         << "la valeur ne peut pas être négative.";
+    QTest::newRow("beyond the limit")
+        << 0 << "12345678901"
+        << "7"
+        << "la valeur doit être comprise entre 0 et 999" + NNBSP + "999" + NNBSP + "999.";
     QTest::newRow("minus where allowed") << 1 << "-5"
-                                         << "-5";
-    QTest::newRow("minus only in front") << 1 << "5-2"
-                                         << "52";
-    QTest::newRow("lone minus reads zero") << 1 << "-"
-                                           << "0";
+                                         << "-5"
+                                         << "";
+    QTest::newRow("minus inside") << 1 << "5-2"
+                                  << "7"
+                                  << "« 5-2 » n'est pas un nombre.";
+    QTest::newRow("lone minus") << 1 << "-"
+                                << "7"
+                                << "« - » n'est pas un nombre.";
     QTest::newRow("full stop becomes the separator") << 2 << "12.5"
-                                                     << "12,50";
-    QTest::newRow("one separator only") << 2 << "1.2,34"
-                                        << "1,23";
+                                                     << "12,50"
+                                                     << "";
+    QTest::newRow("two separators") << 2 << "1.2,34"
+                                    << "7,00"
+                                    << "« 1,2,34 » contient plus d'un séparateur décimal.";
+    QTest::newRow("too many decimals") << 2 << "1,234"
+                                       << "7,00"
+                                       << "2 décimales au plus.";
     QTest::newRow("text limited in length") << 3 << "Peintures"
-                                            << "Peint";
+                                            << "Peint"
+                                            << "";
 }
 
-void TestGrid::editorsAcceptOnlyWhatTheColumnHolds() {
+void TestGrid::editorsTakeATypedNumberWholeOrRefuseIt() {
     QFETCH(int, col);
     QFETCH(QString, keys);
     QFETCH(QString, stored);
+    QFETCH(QString, refusal);
     GridFixture f;
+    DialogRecorder boxes;
+    f.grid.setCells(col, 1, col == 2 ? QStringLiteral("7,00") : QStringLiteral("7"));
     f.type(col, 1, keys);
+    if (col != 3)
+        QCOMPARE(
+            f.grid.currentEditor()->text().remove(QLatin1Char('.')).remove(QLatin1Char(',')),
+            QString(keys).remove(QLatin1Char('.')).remove(QLatin1Char(',')));  // every key kept
     f.press(Qt::Key_Return);
     QVERIFY(!f.grid.isEditing());
     QCOMPARE(f.grid.Cells(col, 1), stored);
-    QCOMPARE(f.edits.size(), 1);
-    QCOMPARE(f.edits[0].value, stored);
+    if (refusal.isEmpty()) {
+        QVERIFY(boxes.shown.isEmpty());
+        QCOMPARE(f.edits.size(), 1);
+        QCOMPARE(f.edits[0].value, stored);
+    } else {
+        QCOMPARE(boxes.messages(), QStringList{refusal});
+        QVERIFY(f.edits.isEmpty());
+    }
+}
+
+void TestGrid::editorLeftUntouchedChangesNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("F2 then Enter") << int(Qt::Key_Return);
+    QTest::newRow("F2 then Tab") << int(Qt::Key_Tab);
+    QTest::newRow("F2 then arrow") << int(Qt::Key_Down);
+}
+
+void TestGrid::editorLeftUntouchedChangesNothing() {
+    QFETCH(int, key);
+    GridFixture f;
+    f.grid.setCells(0, 1, QStringLiteral("120"));
+    f.grid.setFocus();
+    f.grid.setCurrentCell(1, 0);
+    QTest::keyClick(&f.grid, Qt::Key_F2);
+    QVERIFY(f.grid.isEditing());
+    f.press(Qt::Key(key));
+    f.grid.commitEdit();  // Tab opens the next cell: left untouched too
+    QVERIFY(!f.grid.isEditing());
+    QCOMPARE(f.grid.Cells(0, 1), QStringLiteral("120"));
+    QVERIFY(f.edits.isEmpty());
+    // Double-click opens it too; committing from code without a change reports nothing.
+    QVERIFY(f.grid.editCell(0, 1));
+    f.grid.commitEdit();
+    QVERIFY(f.edits.isEmpty());
 }
 
 void TestGrid::typingReplacesTheCellAndReportsOnce() {

@@ -155,6 +155,7 @@ private slots:
     void knownAmountRefusesWhatIsNotAWholeAmount();
     void knownAmountStoresTheEstimatedLine_data();
     void knownAmountStoresTheEstimatedLine();
+    void knownAmountReplacesThePeriodsAndSumsTheLines();
 
     // Chart and depreciation
     void gaugePercent_data();
@@ -168,6 +169,7 @@ private slots:
     void profitScreenOpensOnDiversAndStoresOnClose();
     void arrowKeyLeavesTheCellAndStoresIt();
     void addAndDeleteThroughTheScreen();
+    void keyGapsKeepEachRowOnItsLine();
     void emptyNameInTheDialogIsRefused();
     void nameDialogCapitalisesTheFirstLetter_data();
     void nameDialogCapitalisesTheFirstLetter();
@@ -232,13 +234,16 @@ void TestInputs::typedAmountsFollowThePeriods() {
     for (const QString& step : typed) {
         const QStringList kv = step.split(QLatin1Char('='));
         QVERIFY(sheet.typeAmount(1, ColumnOf(kv[0]), kv[1]));
-        QVERIFY(!sheet.unsaved());
+        QCOMPARE(Project::lines(rubric, category)[1].amounts.last(),
+                 sheet.row(1).total);  // stored at once
     }
     const QList<StoredLine> lines = Project::lines(rubric, category);
     QCOMPARE(lines[1].amounts, stored);
     QCOMPARE(lines[0].amounts.last(), 1000);  // the other line is untouched
     QCOMPARE(sheet.categoryTotal(), qint64(1000 + stored.last()));
-    QCOMPARE(sheet.rubricTotal(), qint64(20000 + stored.last()));
+    // The stored total is the sum of the stored lines, whatever it held before.
+    QCOMPARE(sheet.rubricTotal(), qint64(1000 + stored.last()));
+    QCOMPARE(Project::storedTotal(rubric), QString::number(1000 + stored.last()));
 }
 
 void TestInputs::unnamedRowIsZeroedAndNotStored() {
@@ -519,6 +524,10 @@ void TestInputs::knownAmountRefusesWhatIsNotAWholeAmount_data() {
     QTest::newRow("letters") << "12a";
     QTest::newRow("decimal") << "12,5";
     QTest::newRow("beyond the integer range") << "99999999999";
+    QTest::newRow("decimal point") << "18500.75";
+    QTest::newRow("above a line's limit") << "2147483647";
+    QTest::newRow("one above the limit") << "1000000000";
+    QTest::newRow("negative") << "-5";
 }
 
 void TestInputs::knownAmountRefusesWhatIsNotAWholeAmount() {
@@ -570,6 +579,25 @@ void TestInputs::knownAmountStoresTheEstimatedLine() {
         QCOMPARE(kind == 1 ? ProfitTotal : OverheadsTotal, amount.toInt());
     }
     QCOMPARE(RubricTotalText(kind), "42" + NB + "000");
+}
+
+void TestInputs::knownAmountReplacesThePeriodsAndSumsTheLines() {
+    Project p;
+    p.setLines(1, 8, {QStringLiteral("Impôts"), QStringLiteral("Bénéfice estimé")});
+    p.setLineTotal(1, 8, 1, 1000);
+    Query(QStringLiteral(
+              "Update Natures set Montant_M = 300, Total_Nature = 3600 where cle_rubrique = 1 "
+              "and Cle_categorie = 8 and cle_nature = 2"))
+        .exec();
+    p.setLines(1, 9, {QStringLiteral("Loyers encaissés")});
+    p.setLineTotal(1, 9, 1, -4600);  // the lines cancel out: the total reads 0
+    StoreRubricTotalFromLines(1);
+    QCOMPARE(RubricTotalText(1), QStringLiteral("0"));
+    StoreKnownAmount(1, QStringLiteral("999999999"));
+    QCOMPARE(Project::lines(1, 8)[1].amounts, (QList<int>{0, 0, 0, 0, 999999999, 999999999}));
+    const qint64 sum = 1000 + 999999999LL - 4600;
+    QCOMPARE(Project::storedTotal(1), QString::number(sum));
+    QCOMPARE(qint64(ProfitTotal), sum);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -650,16 +678,23 @@ void TestInputs::screensTypeAmountsAndKeepTotals_data() {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("yearly");
+    QTest::addColumn<QString>("refusal");
     QTest::newRow("Maison ANN 12000") << 1 << 1 << "ANN"
-                                      << "12000" << 12000;
+                                      << "12000" << 12000 << "";
     QTest::newRow("A déduire ANN 500") << 1 << 9 << "ANN"
-                                       << "500" << -500;
+                                       << "500" << -500 << "";
     QTest::newRow("A déduire typed with minus") << 1 << 9 << "MEN"
-                                                << "-20" << -240;
+                                                << "-20" << -240 << "";
     QTest::newRow("Locaux MEN 250") << 2 << 1 << "MEN"
-                                    << "250" << 3000;
+                                    << "250" << 3000 << "";
     QTest::newRow("no minus in overheads") << 2 << 1 << "MEN"
-                                           << "-250" << 3000;
+                                           << "-250" << 0 << "la valeur ne peut pas être négative.";
+    QTest::newRow("cents refused, not multiplied")
+        << 1 << 1 << "MEN"
+        << "12,50" << 0 << "Montants en euros entiers, sans centimes";
+    QTest::newRow("cents refused in overheads")
+        << 2 << 1 << "ANN"
+        << "18500.75" << 0 << "Montants en euros entiers, sans centimes";
 }
 
 void TestInputs::screensTypeAmountsAndKeepTotals() {
@@ -668,11 +703,14 @@ void TestInputs::screensTypeAmountsAndKeepTotals() {
     QFETCH(QString, column);
     QFETCH(QString, typed);
     QFETCH(int, yearly);
+    QFETCH(QString, refusal);
     Project p;
     p.setLines(rubric, category, {QStringLiteral("Ligne")});
-    Query(QStringLiteral("Update Rubriques set Total_Rubrique = 10000 where cle_rubrique = %1")
-              .arg(rubric))
-        .exec();
+    // A line of 10 000 in another category: the rubric total is the sum of every stored line.
+    const int other = category == 1 ? 2 : 1;
+    p.setLines(rubric, other, {QStringLiteral("Autre")});
+    p.setLineTotal(rubric, other, 1, 10000);
+    StoreRubricTotalFromLines(rubric);
     std::unique_ptr<RubricScreen> screen;
     if (rubric == 1)
         screen = std::make_unique<Tfrm_Benefices>();
@@ -683,10 +721,12 @@ void TestInputs::screensTypeAmountsAndKeepTotals() {
     QTest::mouseClick(screen->categoryLabels[category - 1], Qt::LeftButton);
     QCOMPARE(screen->activeCategory(), category);
     TypeCell(screen->Grille, ColumnOf(column), 0, typed);
+    QCOMPARE(p.boxes.messages(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
     QCOMPARE(screen->Grille->Cells(TotalColumn, 0), QString::number(yearly));
     QCOMPARE(Project::lines(rubric, category)[0].amounts.last(), yearly);
     QCOMPARE(screen->Edt_Tot_Categorie->text(), FormatNumber(yearly));
     QCOMPARE(screen->Edt_Total->text(), FormatNumber(10000 + yearly));
+    QCOMPARE(Project::storedTotal(rubric), QString::number(10000 + yearly));
     QCOMPARE(screen->LBL_Categorie->text(),
              QStringLiteral("Total ") + screen->categoryLabels[category - 1]->text());
 }
@@ -792,6 +832,50 @@ void TestInputs::addAndDeleteThroughTheScreen() {
     QCOMPARE(screen.Edt_Total->text(), SumRubricText(2));
     QCOMPARE(screen.Edt_Tot_Categorie->text(), QStringLiteral("600"));
     QVERIFY(!screen.PN_Suppression->isVisible());
+}
+
+// An upgraded project can hold Famille with keys 1..7 and 9.
+void TestInputs::keyGapsKeepEachRowOnItsLine() {
+    Project p;
+    p.setLines(1, 6, {"L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "Pension"});
+    Query(
+        QStringLiteral(
+            "Delete from Natures where cle_rubrique = 1 and Cle_categorie = 6 and cle_nature = 8"))
+        .exec();
+    Tfrm_Benefices screen;
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    screen.selectCategory(6);
+    QCOMPARE(screen.Grille->Cells(NameColumn, 7), QStringLiteral("Pension"));
+
+    // The row after the gap saves to its own line.
+    TypeCell(screen.Grille, ColumnOf(QStringLiteral("ANN")), 7, QStringLiteral("1200"));
+    QCOMPARE(Project::lines(1, 6).last().key, 9);
+    QCOMPARE(Project::lines(1, 6).last().amounts.last(), 1200);
+
+    // An add fills the gap instead of overwriting the named line 9.
+    ModalDriver modal;
+    modal.then<TFrm_SaisieNature>([](TFrm_SaisieNature* d) {
+        QTest::keyClicks(d->edt_Nature, QStringLiteral("vacances"));
+        d->BBTN_Ok->click();
+    });
+    screen.BitBtn2->click();
+    QCOMPARE(Project::names(1, 6), (QStringList{"1:L1", "2:L2", "3:L3", "4:L4", "5:L5", "6:L6",
+                                                "7:L7", "8:Vacances", "9:Pension"}));
+    QCOMPARE(Project::lines(1, 6).last().amounts.last(), 1200);
+    TypeCell(screen.Grille, ColumnOf(QStringLiteral("MEN")), 8, QStringLiteral("50"));
+    QCOMPARE(Project::lines(1, 6)[7].amounts, (QList<int>{50, 0, 0, 0, 0, 600}));
+    QCOMPARE(Project::lines(1, 6)[8].amounts.last(), 1200);
+
+    // The waste bin of a row deletes the line that row shows.
+    screen.BitBtn3->click();
+    p.boxes.setNextAnswer(Dialogs::Answer::Yes);
+    screen.SB_Suppr[7]->click();
+    QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Deletion);
+    QCOMPARE(p.boxes.last(),
+             QStringLiteral("Êtes-vous sur de vouloir supprimer la nature Pension"));
+    QCOMPARE(Project::names(1, 6).last(), QStringLiteral("8:Vacances"));
+    QCOMPARE(Project::storedTotal(1), QStringLiteral("600"));
 }
 
 void TestInputs::emptyNameInTheDialogIsRefused() {
@@ -910,11 +994,17 @@ void TestInputs::launcherAsksForAKnownAmountFirst() {
         d->BBTN_ConnuOui->click();
         QVERIFY(!d->GB_Montant->isHidden());
         QVERIFY(d->BBTN_Ok->isDefault());
-        // A wrong amount keeps the dialog open.
-        d->BBTN_Ok->click();
-        QVERIFY(d->isVisible());
-        QTest::keyClicks(d->Edt_Montant, QStringLiteral("35 0a00"));
-        QCOMPARE(d->Edt_Montant->text(), QStringLiteral("35000"));
+        // A wrong amount keeps the dialog open, with what was typed.
+        for (const QString& wrong : {QString(), QStringLiteral("18500,75"),
+                                     QStringLiteral("35 0a00"), QStringLiteral("2147483647")}) {
+            d->Edt_Montant->clear();
+            QTest::keyClicks(d->Edt_Montant, wrong);
+            QCOMPARE(d->Edt_Montant->text(), wrong);
+            d->BBTN_Ok->click();
+            QVERIFY(d->isVisible());
+        }
+        d->Edt_Montant->clear();
+        QTest::keyClicks(d->Edt_Montant, QStringLiteral("35000"));
         d->BBTN_Ok->click();
     });
     const QString caption = kind == 1 ? QStringLiteral("Combien je veux gagner? [DUPONT]")
@@ -926,7 +1016,7 @@ void TestInputs::launcherAsksForAKnownAmountFirst() {
     QTest::qWait(100);
     QVERIFY(asked);
     QCOMPARE(modal.seen, QStringList{"Tfrm_Saisie"});  // the screen did not open
-    QCOMPARE(p.boxes.messages(), QStringList{QStringLiteral("Le montant saisi est incorrect!")});
+    QCOMPARE(p.boxes.messages(), QStringList(4, QStringLiteral("Le montant saisi est incorrect!")));
     QCOMPARE(Project::storedTotal(kind), QStringLiteral("35000"));
     QCOMPARE(kind == 1 ? ProfitTotal : OverheadsTotal, 35000);
     // On a new project the estimate is a line of its own at the end of the category.

@@ -44,6 +44,20 @@ QString TotalDisplayText(const QString& stored) {
     return FormatNumber(ok ? v : 0.0);
 }
 
+qint64 StoredRubricTotal(int rubric) {
+    const QString stored = StoredTotalText(RubricRowSql, rubric, QStringLiteral("Total_Rubrique"));
+    return stored.isEmpty() ? -1 : static_cast<qint64>(stored.toDouble());
+}
+
+// Computed contributions stay on the disk until a profit of 0 clears them.
+bool ComputedContributionsStored() {
+    Query q(
+        QStringLiteral("Select count(*) as N from Taux where Cle_Taux > 2 and Cle_Taux < 14 and "
+                       "Montant_Taux <> 0"));
+    q.open();
+    return q.integer(0) > 0;
+}
+
 }  // namespace
 
 int PeriodMultiplier(int column) {
@@ -66,7 +80,8 @@ int NatureLine::cell(int column) const {
 NatureRows LoadNatures(int rubric, int category) {
     NatureRows rows;
     Query q(QStringLiteral(
-        "Select Nom_Nature,Montant_M,Montant_B,Montant_T,Montant_S,Montant_A,Total_Nature "
+        "Select "
+        "Nom_Nature,Montant_M,Montant_B,Montant_T,Montant_S,Montant_A,Total_Nature,cle_nature "
         "from natures where cle_rubrique = :CR and Cle_categorie = :CC order by cle_nature"));
     q.bind(KeyCR, rubric).bind(KeyCC, category);
     q.open();
@@ -76,33 +91,25 @@ NatureRows LoadNatures(int rubric, int category) {
         line.name = q.text(0);
         for (int i = 0; i < 5; ++i) line.amounts[i] = q.integer(i + 1);
         line.total = q.integer(6);
+        line.key = q.integer(7);
     }
     return rows;
 }
 
-void SaveNatures(const NatureRows& rows, int rubric, int category, bool& unsaved) {
-    if (!unsaved) return;
-    Transaction t;
+void SaveNature(const NatureLine& line, int rubric, int category) {
     Query q;
     q.add(QStringLiteral(
         "Update natures set Montant_M = :MM,Montant_B = :MB,Montant_T = :MT,Montant_S = :MS, "
         "Montant_A = :Ma, Total_Nature = :TN"));
     q.add(
         QStringLiteral(" where cle_rubrique = :CR and Cle_categorie = :CC and cle_nature = :CN "));
-    q.bind(KeyCR, rubric).bind(KeyCC, category);
+    q.bind(KeyCR, rubric).bind(KeyCC, category).bind(KeyCN, line.key);
     static const QString names[] = {QStringLiteral("MM"), QStringLiteral("MB"),
                                     QStringLiteral("MT"), QStringLiteral("MS"),
                                     QStringLiteral("MA")};
-    for (int i = 0; i < NatureRowCount; ++i) {
-        const NatureLine& line = rows[i];
-        if (line.name.isEmpty()) continue;
-        q.bind(KeyCN, i + 1);
-        for (int a = 0; a < 5; ++a) q.bind(names[a], line.amounts[a]);
-        q.bind(QStringLiteral("TN"), line.total);
-        q.exec();
-    }
-    t.commit();
-    unsaved = false;
+    for (int a = 0; a < 5; ++a) q.bind(names[a], line.amounts[a]);
+    q.bind(QStringLiteral("TN"), line.total);
+    q.exec();
 }
 
 void DeleteNature(int key, int rubric, int category) {
@@ -157,6 +164,20 @@ int FirstFreeRow(const NatureRows& rows) {
     return -1;
 }
 
+int FirstFreeNatureKey(int rubric, int category) {
+    Query q(QStringLiteral(
+        "Select cle_nature from natures where cle_rubrique = :CR and Cle_categorie = :CC and "
+        "trim(coalesce(Nom_Nature, '')) <> '' order by cle_nature"));
+    q.bind(KeyCR, rubric).bind(KeyCC, category);
+    int key = 1;
+    for (q.open(); !q.eof(); q.next()) {
+        const int k = q.integer(0);
+        if (k > key) break;
+        if (k == key) ++key;
+    }
+    return key;
+}
+
 qint64 SumNatureColumn(const NatureRows& rows, int column) {
     qint64 sum = 0;
     for (const NatureLine& line : rows) sum += line.cell(column);
@@ -202,6 +223,17 @@ void SaveRubricTotal(int rubric, const QString& totalText) {
     SaveRubricTotal(rubric, static_cast<qint64>(std::trunc(v)));
 }
 
+qint64 StoreRubricTotalFromLines(int rubric) {
+    const qint64 sum = SumRubric(rubric);
+    Query stored(RubricRowSql);
+    stored.bind(KeyCR, rubric);
+    stored.open();
+    if (stored.eof() || stored.isNull(QStringLiteral("Total_Rubrique")) ||
+        static_cast<qint64>(stored.number(QStringLiteral("Total_Rubrique"))) != sum)
+        SaveRubricTotal(rubric, sum);
+    return sum;
+}
+
 QString LoadRubricMemo(int rubric) {
     return StoredTotalText(RubricRowSql, rubric, QStringLiteral("Memo_Rubrique"));
 }
@@ -229,10 +261,14 @@ QString KnownAmountQuestion(int kind) {
 }
 
 int ParseKnownAmount(const QString& typed) {
-    bool ok = false;
-    const int v = typed.trimmed().toInt(&ok);
-    if (!ok) throw VelmoError(QStringLiteral("Le montant saisi est incorrect!"));
-    return v;
+    NumberRule rule;
+    rule.maximum = MaxNatureTotal;
+    try {
+        if (typed.trimmed().isEmpty()) throw VelmoError(QString());
+        return static_cast<int>(ParseTypedNumber(typed, rule));
+    } catch (const VelmoError&) {
+        throw VelmoError(QStringLiteral("Le montant saisi est incorrect!"));
+    }
 }
 
 void StoreKnownAmount(int kind, const QString& typed) {
@@ -243,7 +279,6 @@ void StoreKnownAmount(int kind, const QString& typed) {
                                                : QStringLiteral("Frais généraux estimés");
 
     Transaction t;
-    SaveRubricTotal(kind, amount);
     Query find(
         QStringLiteral("Select * from Natures where cle_rubrique = :CR and cle_categorie = :CC and "
                        "velmo_fold(nom_nature) = velmo_fold(:NN) order by cle_nature"));
@@ -266,21 +301,19 @@ void StoreKnownAmount(int kind, const QString& typed) {
         ins.bind(QStringLiteral("MA"), amount);
         ins.exec();
     } else {
-        const int key = find.integer(QStringLiteral("cle_nature"));
-        Query upd(QStringLiteral(
-            "Update Natures set Montant_A = :MA, Total_Nature = :MA where cle_rubrique = :CR "
-            "and cle_categorie = :CC and cle_nature = :CN"));
-        upd.bind(QStringLiteral("MA"), amount)
-            .bind(KeyCR, kind)
-            .bind(KeyCC, category)
-            .bind(KeyCN, key);
-        upd.exec();
+        // The yearly amount replaces whatever period the line held.
+        NatureLine line;
+        line.key = find.integer(QStringLiteral("cle_nature"));
+        line.amounts[YearColumn - MonthColumn] = amount;
+        line.total = amount;
+        SaveNature(line, kind, category);
     }
+    const qint64 total = StoreRubricTotalFromLines(kind);
     t.commit();
     if (kind == ProfitRubric)
-        ProfitTotal = amount;
+        ProfitTotal = TruncInt(static_cast<double>(total));
     else
-        OverheadsTotal = amount;
+        OverheadsTotal = TruncInt(static_cast<double>(total));
 }
 
 int GaugePercent(qint64 progress, qint64 maximum) {
@@ -301,53 +334,47 @@ RubricSheet::RubricSheet(int rubric, int category) : rubric_(rubric) {
 void RubricSheet::load(int category) {
     category_ = category;
     rows_ = LoadNatures(rubric_, category);
-    categoryTotal_ = SumNatureColumn(rows_, TotalColumn);
-}
-
-void RubricSheet::save() {
-    SaveNatures(rows_, rubric_, category_, unsaved_);
+    categoryTotal_ = CategoryTotal(rubric_, category);
 }
 
 void RubricSheet::selectCategory(int category) {
-    save();
     load(category);
+}
+
+NumberRule RubricSheet::amountRule() {
+    NumberRule rule;
+    rule.negative = true;
+    rule.maximum = MaxNatureTotal;
+    rule.wholeMessage = QStringLiteral("Montants en euros entiers, sans centimes");
+    return rule;
 }
 
 bool RubricSheet::typeAmount(int row, int column, const QString& text) {
     if (row < 0 || row >= NatureRowCount || PeriodMultiplier(column) == 0) return false;
-    unsaved_ = true;
-    NatureLine& line = rows_[row];
-    if (line.name.isEmpty()) {
-        line.amounts.fill(0);
-        line.total = 0;
+    if (!rows_[row].named()) {
+        rows_[row].amounts.fill(0);
+        rows_[row].total = 0;
         return false;
     }
-    QString t = StripGroupSpaces(text.trimmed());
-    qint64 value = 0;
-    if (!t.isEmpty() && t != QLatin1String("-")) {
-        bool ok = false;
-        value = t.toLongLong(&ok);
-        if (!ok)
-            throw VelmoError(
-                QStringLiteral("« %1 » n'est pas un montant en euros entiers.").arg(text));
-    }
+    qint64 value = static_cast<qint64>(ParseTypedNumber(text, amountRule()));
     if (deductions()) value = -std::llabs(value);
     const qint64 yearly = value * PeriodMultiplier(column);
     if (std::llabs(yearly) > MaxNatureTotal)
         throw VelmoError(
             QStringLiteral("Le montant annuel d'une nature ne peut pas dépasser %1 euros.")
                 .arg(FormatNumber(MaxNatureTotal)));
+    NatureLine line = rows_[row];
     line.amounts.fill(0);
     line.amounts[column - MonthColumn] = static_cast<int>(value);
     line.total = static_cast<int>(yearly);
-    const qint64 categoryTotal = SumNatureColumn(rows_, TotalColumn);
-    const qint64 rubricTotal = rubricTotal_ + categoryTotal - categoryTotal_;
-    // The rubric total goes with its lines, so that a screen that never closes (a crash, a
-    // power cut) leaves a total that still adds up.
+    // The line and the rubric total built from the stored lines land together; the sheet
+    // shows what was stored, never a figure the disk refused.
     Transaction transaction;
-    save();
-    SaveRubricTotal(rubric_, rubricTotal);
+    SaveNature(line, rubric_, category_);
+    const qint64 rubricTotal = StoreRubricTotalFromLines(rubric_);
+    const qint64 categoryTotal = CategoryTotal(rubric_, category_);
     transaction.commit();
+    rows_[row] = line;
     categoryTotal_ = categoryTotal;
     rubricTotal_ = rubricTotal;
     return true;
@@ -361,9 +388,11 @@ int RubricSheet::checkRoomForNature() const {
 
 int RubricSheet::addNature(const QString& name) {
     const int r = checkRoomForNature();
-    InsertNature(r + 1, rubric_, category_, name);
+    const int key = FirstFreeNatureKey(rubric_, category_);
+    InsertNature(key, rubric_, category_, name);
     rows_[r] = NatureLine();
     rows_[r].name = name;
+    rows_[r].key = key;
     return r;
 }
 
@@ -371,10 +400,8 @@ void RubricSheet::deleteNature(int key) {
     qint64 rubricTotal = 0;
     {
         Transaction t;
-        save();
         DeleteNature(key, rubric_, category_);
-        rubricTotal = SumRubric(rubric_);
-        SaveRubricTotal(rubric_, rubricTotal);
+        rubricTotal = StoreRubricTotalFromLines(rubric_);
         t.commit();
     }
     load(category_);
@@ -382,13 +409,20 @@ void RubricSheet::deleteNature(int key) {
 }
 
 int RubricSheet::close(const QString& memo) {
-    Transaction t;
-    save();
-    SaveRubricTotal(rubric_, rubricTotal_);
-    const int total = TruncInt(static_cast<double>(rubricTotal_));
-    if (rubric_ == ProfitRubric && total == 0) ClearContributions();
-    SaveRubricMemo(rubric_, memo);
-    t.commit();
+    // Only what differs from the disk is written: a screen looked at and closed writes nothing.
+    const qint64 sum = SumRubric(rubric_);
+    const int total = TruncInt(static_cast<double>(sum));
+    const bool clearContributions =
+        rubric_ == ProfitRubric && total == 0 && ComputedContributionsStored();
+    if (sum != StoredRubricTotal(rubric_) || memo != LoadRubricMemo(rubric_) ||
+        clearContributions) {
+        Transaction t;
+        StoreRubricTotalFromLines(rubric_);
+        if (clearContributions) ClearContributions();
+        if (memo != LoadRubricMemo(rubric_)) SaveRubricMemo(rubric_, memo);
+        t.commit();
+    }
+    rubricTotal_ = sum;
     if (rubric_ == ProfitRubric) {
         ProfitTotal = total;
         if (total == 0) ContributionsTotal = 0;

@@ -2,6 +2,8 @@
 #include <QString>
 #include <array>
 
+#include "data/Numbers.h"
+
 // The rubric grid engine: nature lines of a rubric category with their periodic amounts, the
 // rubric totals and notes, and the known-amount shortcut. No widgets: the screens mirror a
 // RubricSheet in their grid.
@@ -24,6 +26,7 @@ constexpr int MaxNatureTotal = 999999999;
 
 struct NatureLine {
     QString name;
+    int key = 0;                   // cle_nature of the stored line; 0 for a blank row
     std::array<int, 5> amounts{};  // per month, two months, quarter, half-year, year
     int total = 0;                 // yearly amount
     bool named() const { return !name.trimmed().isEmpty(); }
@@ -34,13 +37,15 @@ using NatureRows = std::array<NatureLine, NatureRowCount>;
 
 // Table Natures.
 NatureRows LoadNatures(int rubric, int category);  // the first 17 lines, in key order
-// Writes the amounts of every named row when `unsaved` is set, in one transaction; clears it.
-void SaveNatures(const NatureRows& rows, int rubric, int category, bool& unsaved);
+// Writes the amounts of one stored line (by its key).
+void SaveNature(const NatureLine& line, int rubric, int category);
 // Deletes a line and moves the following ones down by one, in one transaction.
 void DeleteNature(int key, int rubric, int category);
 // A new line with no amounts; a name of spaces only is refused.
 void InsertNature(int key, int rubric, int category, const QString& name);
 int FirstFreeRow(const NatureRows& rows);  // -1 when every row holds a name
+// The first key no named line of the category holds: a gap in the keys is filled first.
+int FirstFreeNatureKey(int rubric, int category);
 qint64 SumNatureColumn(const NatureRows& rows, int column);
 
 // Table Rubriques and the sums of the stored lines.
@@ -50,6 +55,8 @@ qint64 SumRubric(int rubric);
 int CategoryTotal(int rubric, int category);
 void SaveRubricTotal(int rubric, const QString& totalText);
 void SaveRubricTotal(int rubric, qint64 total);
+// Stores the sum of the rubric's stored lines as its total (when it differs); returns it.
+qint64 StoreRubricTotalFromLines(int rubric);
 QString LoadRubricMemo(int rubric);
 void SaveRubricMemo(int rubric, const QString& text);
 
@@ -60,8 +67,9 @@ QString HelpPagePath(int rubric, int category);
 QString KnownAmountQuestion(int kind);  // empty for any other kind
 // A typed whole amount; "Le montant saisi est incorrect!" when it is not one.
 int ParseKnownAmount(const QString& typed);
-// Stores the amount as the rubric total and on the rubric's estimated line (found again
-// whatever its case and accents), in one transaction; then sets ProfitTotal or OverheadsTotal.
+// Stores the amount on the rubric's estimated line (found again whatever its case and accents;
+// its other periods cleared) and the rubric total summed from the lines, in one transaction;
+// then sets ProfitTotal or OverheadsTotal.
 void StoreKnownAmount(int kind, const QString& typed);
 
 // Gauge of the distribution chart: the share of `maximum` that `progress` fills, held 0..100.
@@ -77,28 +85,30 @@ public:
     int category() const { return category_; }
     const NatureRows& rows() const { return rows_; }
     const NatureLine& row(int r) const { return rows_.at(r); }
-    bool unsaved() const { return unsaved_; }
     qint64 categoryTotal() const { return categoryTotal_; }
     qint64 rubricTotal() const { return rubricTotal_; }
     // Typed amounts of this category are stored negative.
     bool deductions() const { return rubric_ == ProfitRubric && category_ == DeductionCategory; }
+    // What an amount cell accepts.
+    static NumberRule amountRule();
 
-    // Stores the shown category and shows another.
+    // Shows another category (every typed amount is already stored).
     void selectCategory(int category);
     // The user typed `text` in an amount column of a row. A row without a name is zeroed and
     // nothing is stored (returns false). Otherwise the other periods become 0, the yearly amount
-    // follows, the category is stored and both totals move.
+    // follows, and the line with the rubric total summed from the stored lines is stored in one
+    // transaction. A refused text or a failed write throws and leaves the sheet as stored.
     bool typeAmount(int row, int column, const QString& text);
     // Throws "Pour ajouter une nature, ..." when the 17 rows are named.
     int checkRoomForNature() const;
-    // Adds a named line in the first free row; returns the row.
+    // Adds a named line in the first free row, under the first key no named line holds.
     int addNature(const QString& name);
-    // Stores pending amounts, deletes line `key` (1-based) and renumbers, in one transaction;
-    // reloads the category and takes the rubric total from the stored lines.
+    // Deletes the line of key `key`, renumbers the following ones and stores the rubric total
+    // summed from the stored lines, in one transaction; reloads the category.
     void deleteNature(int key);
-    void save();
-    // Stores the lines, the rubric total and the notes in one transaction and sets the
-    // process-wide total; a profit of 0 also clears the contributions. Returns the total.
+    // Stores what differs from the disk (the total summed from the lines, the notes; a profit of
+    // 0 also clears the computed contributions) in one transaction, and sets the process-wide
+    // total. Returns the total.
     int close(const QString& memo);
 
 private:
@@ -107,7 +117,6 @@ private:
     int rubric_;
     int category_ = 0;
     NatureRows rows_;
-    bool unsaved_ = false;
     qint64 categoryTotal_ = 0;
     qint64 rubricTotal_ = 0;
 };

@@ -75,6 +75,8 @@ void PrepareNatureGrid(Grid* grid, bool negativeAmounts) {
     for (const char* caption : {"MEN", "BIM", "TRI", "SEM", "ANN"}) {
         GridColumn c = GridColumn::integer(QString::fromLatin1(caption), 50);
         c.allowNegative = negativeAmounts;
+        c.maximum = MaxNatureTotal;
+        c.wholeMessage = RubricSheet::amountRule().wholeMessage;
         cols << c;
     }
     cols << GridColumn::integer(QStringLiteral("MONTANT"), 60, false);
@@ -383,8 +385,9 @@ void RubricScreen::SB_Suppr1Click(QToolButton* button) {
         ~Hide() { panel->hide(); }
     } hide{PN_Suppression};
     Grille->commitEdit();
-    const int key = button->objectName().mid(8, 2).toInt();
-    const QString name = sheet_->row(key - 1).name.trimmed();
+    const int row = button->objectName().mid(8, 2).toInt() - 1;
+    const int key = sheet_->row(row).key;
+    const QString name = sheet_->row(row).name.trimmed();
     if (!Dialogs::ConfirmDeletion(
             QStringLiteral("Êtes-vous sur de vouloir supprimer la nature ") + name, this))
         return;
@@ -406,11 +409,20 @@ void RubricScreen::BBTN_GraphiqueClick() {
 
 void RubricScreen::done(int result) {
     if (!closed_ && prepared()) {
+        Grille->commitEdit();
+        if (!RunGuarded([this] { sheet_->close(Memo1->toPlainText()); }, this)) {
+            // The screen stays open with what was typed; closing anyway is asked the next time.
+            if (!saveFailed_) {
+                saveFailed_ = true;
+                return;
+            }
+            if (!Dialogs::ConfirmDeletion(QStringLiteral("Les notes et le total n'ont pas pu être "
+                                                         "enregistrés. Fermer quand même et perdre "
+                                                         "ces modifications ?"),
+                                          this))
+                return;
+        }
         closed_ = true;
-        RunGuarded([this] {
-            Grille->commitEdit();
-            sheet_->close(Memo1->toPlainText());
-        });
     }
     CheckedDialog::done(result);
 }

@@ -93,6 +93,7 @@ private:
     std::unique_ptr<RubricSheet> sheet_;
     bool firstTime_ = true;
     bool closed_ = false;
+    bool saveFailed_ = false;
     QHBoxLayout* buttonRow_;
     QWidget* bottomStrip_;
 };

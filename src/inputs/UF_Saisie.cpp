@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "inputs/Rubrics.h"
@@ -35,9 +34,6 @@ Tfrm_Saisie::Tfrm_Saisie(const QString& question, QWidget* parent) : QDialog(par
     Edt_Montant = new QLineEdit(GB_Montant);
     Edt_Montant->setObjectName(QStringLiteral("Edt_Montant"));
     Edt_Montant->setAccessibleName(QStringLiteral("Montant"));
-    Edt_Montant->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*$")), Edt_Montant));
-    Edt_Montant->setMaxLength(10);
     Edt_Montant->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* euros = new QLabel(QStringLiteral("euros"), GB_Montant);
     BBTN_Ok = new QPushButton(QStringLiteral("OK"), GB_Montant);

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <cmath>
 
@@ -95,40 +94,29 @@ public:
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
         editor->setAccessibleName(c.caption);
-        QString pattern;
-        const QString sign = c.allowNegative ? QStringLiteral("-?") : QString();
-        switch (c.kind) {
-            case GridColumn::Kind::Integer:
-                pattern = QStringLiteral("^%1\\d{0,9}$").arg(sign);
-                break;
-            case GridColumn::Kind::Decimal:
-                pattern = QStringLiteral("^%1\\d{0,12}([.,]\\d{0,%2})?$")
-                              .arg(sign)
-                              .arg(qMax(c.decimals, 0));
-                if (c.decimals <= 0) pattern = QStringLiteral("^%1\\d{0,12}$").arg(sign);
-                break;
-            case GridColumn::Kind::Text:
-                if (c.maxLength > 0) editor->setMaxLength(c.maxLength);
-                break;
-        }
-        if (!pattern.isEmpty()) {
-            editor->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(pattern), editor));
+        // A number cell keeps every key typed: a text that is not a number of the column is
+        // refused when the cell is left, with the reason, and the cell keeps its value.
+        if (c.isNumber())
             editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
+        else if (c.maxLength > 0)
+            editor->setMaxLength(c.maxLength);
         grid_->editorCreated(editor, index.column());
         return editor;
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        if (auto* e = qobject_cast<QLineEdit*>(editor))
-            e->setText(grid_->Cells(index.column(), index.row()));
+        if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+            const QString text = grid_->Cells(index.column(), index.row());
+            e->setText(text);
+            e->setProperty("initialText", text);
+        }
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel*,
                       const QModelIndex& index) const override {
         if (auto* e = qobject_cast<QLineEdit*>(editor))
-            grid_->editorCommitted(index.column(), index.row(), e->text());
+            grid_->editorCommitted(index.column(), index.row(), e->text(),
+                                   e->property("initialText").toString());
     }
 
 protected:
@@ -311,21 +299,30 @@ void Grid::editorCreated(QLineEdit* editor, int col) {
     editor->installEventFilter(this);
 }
 
-QString Grid::normalised(int col, const QString& text) const {
+NumberRule Grid::numberRule(int col) const {
     const GridColumn& c = columnSpec(col);
-    if (!c.isNumber()) return text;
-    double v = 0;
-    if (!ParseCellNumber(text, &v)) return c.defaultText;
-    if (c.kind == GridColumn::Kind::Integer)
-        return QString::number(static_cast<qlonglong>(std::llround(v)));
-    return FloatToFixed(v, c.decimals);
+    NumberRule rule;
+    rule.decimals = c.kind == GridColumn::Kind::Decimal ? c.decimals : 0;
+    rule.negative = c.allowNegative;
+    rule.maximum = c.maximum;
+    rule.wholeMessage = c.wholeMessage;
+    return rule;
 }
 
-void Grid::editorCommitted(int col, int row, const QString& text) {
+void Grid::editorCommitted(int col, int row, const QString& text, const QString& initial) {
     // The editor is done with: a handler that commits again must not re-enter.
     editor_ = nullptr;
     if (committing_) return;
-    const QString value = normalised(col, text);
+    // An editor left as it opened changes nothing.
+    if (text == initial) return;
+    const GridColumn& c = columnSpec(col);
+    QString value = text;
+    if (c.isNumber()) {
+        double v = 0;
+        if (!RunGuarded([&] { v = ParseTypedNumber(text, numberRule(col)); }, this)) return;
+        value = c.kind == GridColumn::Kind::Integer ? QString::number(static_cast<qlonglong>(v))
+                                                    : FloatToFixed(v, c.decimals);
+    }
     setCells(col, row, value);
     if (!afterEdit_) return;
     committing_ = true;

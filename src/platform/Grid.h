@@ -6,6 +6,8 @@
 #include <QVector>
 #include <functional>
 
+#include "data/Numbers.h"
+
 // One column of a Grid: what it holds, how it is shown and what its editor accepts.
 struct GridColumn {
     enum class Kind { Text, Integer, Decimal };
@@ -20,6 +22,8 @@ struct GridColumn {
     bool allowNegative = false;  // the editor accepts a leading minus sign
     int maxLength = 0;           // text columns: longest text typed, 0 = no limit
     QString defaultText;         // what an unset cell reads as ("0" for numbers)
+    double maximum = 999999999;  // number columns: largest value typed
+    QString wholeMessage;        // integer columns: why a typed decimal is refused
 
     static GridColumn text(const QString& caption, int width, bool editable = true);
     // Whole numbers shown with the mask "#," (grouping, no decimals), unset cells read "0".
@@ -85,8 +89,8 @@ private:
     friend class GridDelegate;
     QTableWidgetItem* cellItem(int col, int row, bool create);
     void editorCreated(QLineEdit* editor, int col);
-    void editorCommitted(int col, int row, const QString& text);
-    QString normalised(int col, const QString& text) const;
+    void editorCommitted(int col, int row, const QString& text, const QString& initial);
+    NumberRule numberRule(int col) const;
 
     QVector<GridColumn> columns_;
     QVector<QColor> columnColours_;
