@@ -1,4 +1,7 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 #include "data/AppState.h"
 #include "data/Database.h"
@@ -6,6 +9,7 @@
 #include "data/Numbers.h"
 #include "data/Query.h"
 #include "data/SharedQueries.h"
+#include "shell/Projects.h"
 #include "support/TestSupport.h"
 
 class TestData : public QObject {
@@ -24,7 +28,53 @@ private slots:
     void contactMemoSavedTwiceKeepsOneRow();
     void integerFieldsRoundHalfToEven_data();
     void integerFieldsRoundHalfToEven();
+    void textOfTheDetailsIsKeptVerbatim_data();
+    void textOfTheDetailsIsKeptVerbatim();
+    void oldMemoColumnIsRepairedInPlace();
+    void secondCopyIsRefusedAndACrashLeavesNothing();
+    void engineErrorsSpeakFrench_data();
+    void engineErrorsSpeakFrench();
+    void readOnlyProjectOpensForReading();
 };
+
+namespace {
+
+// Holds a file locked as another copy of the program would, until killed.
+class OtherCopy {
+public:
+    explicit OtherCopy(const QString& file) {
+        process_.start(QStringLiteral("flock"), {QStringLiteral("-x"), QStringLiteral("-o"), file,
+                                                 QStringLiteral("sleep"), QStringLiteral("30")});
+        process_.waitForStarted();
+        for (int i = 0; i < 300 && !OpenInAnotherCopy(file); ++i) QTest::qWait(10);
+    }
+    ~OtherCopy() { crash(); }
+    void crash() {
+        if (process_.state() == QProcess::NotRunning) return;
+        QProcess::execute(QStringLiteral("pkill"), {QStringLiteral("-9"), QStringLiteral("-P"),
+                                                    QString::number(process_.processId())});
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+private:
+    QProcess process_;
+};
+
+// Makes a file unwritable for this process, root included; false when the system will not.
+bool MakeUnwritable(const QString& path) {
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (!QFileInfo(path).isWritable()) return true;
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path});
+    return !QFileInfo(path).isWritable();
+}
+
+void MakeWritable(const QString& path) {
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+}  // namespace
 
 void TestData::queryBindsByNameWithoutCase() {
     TempAppData app;
@@ -100,7 +150,13 @@ void TestData::missingOrDamagedFileIsAnError() {
         db.connect();
         QFAIL("a damaged file must not open");
     } catch (const DatabaseError& e) {
-        QVERIFY(e.message().startsWith(QStringLiteral("Impossible d'ouvrir la base de données")));
+        const QString folder = QFileInfo(damaged).dir().dirName();
+        QVERIFY2(e.message().startsWith(
+                     QStringLiteral("Le fichier de données du dossier « %1 » est endommagé")
+                         .arg(folder)),
+                 qPrintable(e.message()));
+        QVERIFY(e.message().contains(
+            QStringLiteral("Détail pour l'assistance : file is not a database")));
     }
     QVERIFY(!db.connected());
 }
@@ -196,6 +252,154 @@ void TestData::integerFieldsRoundHalfToEven() {
     Query(QStringLiteral("Insert into Coefficient (Cas,Cle_Coeff,Valeur) values (3,1,0)")).exec();
     w.bind(QStringLiteral("V"), stored).exec();
     QCOMPARE(QuerySuppliesAmount(), read);
+}
+
+void TestData::textOfTheDetailsIsKeptVerbatim_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("phone with a leading zero") << "0612345678";
+    QTest::newRow("international prefix") << "+33 6 12 34 56 78";
+    QTest::newRow("zeros only") << "000";
+    QTest::newRow("looks like a real number") << "1e5";
+    QTest::newRow("SIRET") << "12345678900012";
+}
+
+void TestData::textOfTheDetailsIsKeptVerbatim() {
+    QFETCH(QString, text);
+    TempAppData app;
+    app.openNewProject();
+    SaveContactMemo(text);
+    QCOMPARE(LoadContactMemo(), text);
+}
+
+void TestData::oldMemoColumnIsRepairedInPlace() {
+    TempAppData app;
+    const QString folder = app.openNewProject(QStringLiteral("ANCIEN"));
+    // As an older program left it: the details column declared MEMO, so numbers lost their form.
+    for (const char* sql : {"DROP TABLE parametre",
+                            "CREATE TABLE parametre (Param_Cle SHORTINT NOT NULL, Param_Memo MEMO)",
+                            "INSERT INTO parametre VALUES (1, '0612345678')",
+                            "INSERT INTO parametre VALUES (2, 'Bâtiment')"})
+        Query(QString::fromUtf8(sql)).exec();
+    {
+        Query before(
+            QStringLiteral("Select typeof(Param_Memo) from parametre where Param_Cle = 1"));
+        before.open();
+        QCOMPARE(before.text(0), QStringLiteral("integer"));
+    }
+    LoadCurrentProject();
+    Query type(QStringLiteral(
+        "Select upper(type) from pragma_table_info('parametre') where lower(name) = 'param_memo'"));
+    type.open();
+    QCOMPARE(type.text(0), QStringLiteral("TEXT"));
+    Query rows(QStringLiteral("Select Param_Cle, Param_Memo from parametre order by Param_Cle"));
+    rows.open();
+    QCOMPARE(rows.text(1), QStringLiteral("612345678"));  // what the old column kept
+    rows.next();
+    QCOMPARE(rows.text(1), QStringLiteral("Bâtiment"));
+    Query version(QStringLiteral("Select max(Version) from version"));
+    version.open();
+    QCOMPARE(version.integer(0), 15);
+    SaveContactMemo(QStringLiteral("0612345678"));
+    QCOMPARE(LoadContactMemo(), QStringLiteral("0612345678"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Velmo.abs")});
+}
+
+void TestData::secondCopyIsRefusedAndACrashLeavesNothing() {
+    TempAppData app;
+    const QString folder = app.openNewProject(QStringLiteral("PARTAGE"));
+    const QString file = QDir(folder).filePath(QStringLiteral("Velmo.abs"));
+    // While this copy holds the project, another cannot take it.
+    QCOMPARE(QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), QStringLiteral("-x"),
+                                                         file, QStringLiteral("true")}),
+             1);
+    ProjectDatabase().disconnect();
+    QCOMPARE(QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), QStringLiteral("-x"),
+                                                         file, QStringLiteral("true")}),
+             0);
+
+    OtherCopy other(file);
+    QVERIFY(OpenInAnotherCopy(file));
+    try {
+        LoadCurrentProject();
+        QFAIL("a project open in another copy must not open");
+    } catch (const DatabaseError& e) {
+        QCOMPARE(e.message(),
+                 QStringLiteral(
+                     "Le dossier « PARTAGE » est déjà ouvert dans un autre exemplaire de Velmo. "
+                     "Fermez-le d'abord, puis ouvrez le dossier ici."));
+    }
+    QVERIFY(!ProjectOpen());
+    other.crash();
+    QVERIFY(!OpenInAnotherCopy(file));
+    LoadCurrentProject();
+    QVERIFY(ProjectOpen());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Velmo.abs")});
+    // A second connection of this same copy is not another copy.
+    Database mine(QStringLiteral("meme"));
+    mine.setFileName(file);
+    mine.connect();
+    QVERIFY(mine.connected());
+}
+
+void TestData::engineErrorsSpeakFrench_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("locked")
+        << 5 << "Le fichier de données du dossier « DUPONT » est occupé par un autre programme";
+    QTest::newRow("read-only")
+        << 8 << "Le fichier de données du dossier « DUPONT » est en lecture seule";
+    QTest::newRow("disk full") << 13
+                               << "Le disque est plein : rien n'a été enregistré dans le fichier "
+                                  "de données du dossier « DUPONT »";
+    QTest::newRow("not a database")
+        << 26 << "Le fichier de données du dossier « DUPONT » est endommagé";
+    QTest::newRow("damaged") << 11 << "Le fichier de données du dossier « DUPONT » est endommagé";
+    QTest::newRow("cannot open")
+        << 14 << "Le fichier de données du dossier « DUPONT » ne peut pas être ouvert";
+    QTest::newRow("input/output")
+        << 10 << "Erreur de lecture ou d'écriture du fichier de données du dossier « DUPONT »";
+    QTest::newRow("extended locked code")
+        << (5 | (1 << 8)) << "Le fichier de données du dossier « DUPONT » est occupé";
+    QTest::newRow("anything else") << 1 << "Erreur de la base de données du dossier « DUPONT »";
+}
+
+void TestData::engineErrorsSpeakFrench() {
+    QFETCH(int, code);
+    QFETCH(QString, sentence);
+    const QString text = EngineErrorText(QStringLiteral("/x/Velmo/dossiers/DUPONT/Velmo.abs"), code,
+                                         QStringLiteral("engine says"));
+    QVERIFY2(text.startsWith(sentence), qPrintable(text));
+    QVERIFY(text.endsWith(QStringLiteral("\n(Détail pour l'assistance : engine says)")));
+}
+
+void TestData::readOnlyProjectOpensForReading() {
+    TempAppData app;
+    const QString folder = app.openNewProject(QStringLiteral("LECTURE"));
+    SaveContactMemo(QStringLiteral("avant"));
+    ProjectDatabase().disconnect();
+    const QString file = QDir(folder).filePath(QStringLiteral("Velmo.abs"));
+    if (!MakeUnwritable(file)) {
+        MakeWritable(file);
+        QSKIP("this system lets the test write any file");
+    }
+    struct Restore {
+        QString file;
+        ~Restore() { MakeWritable(file); }
+    } restore{file};
+    LoadCurrentProject();
+    QVERIFY(ProjectOpen());
+    QVERIFY(ProjectDatabase().readOnly());
+    QCOMPARE(LoadContactMemo(), QStringLiteral("avant"));
+    try {
+        SaveContactMemo(QStringLiteral("après"));
+        QFAIL("a read-only project must refuse the write");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral(
+                     "Le fichier de données du dossier « LECTURE » est en lecture seule")),
+                 qPrintable(e.message()));
+    }
+    ProjectDatabase().disconnect();
 }
 
 VELMO_TEST_MAIN(TestData)

@@ -1,4 +1,5 @@
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -170,6 +171,9 @@ private slots:
     void arrowKeyLeavesTheCellAndStoresIt();
     void addAndDeleteThroughTheScreen();
     void keyGapsKeepEachRowOnItsLine();
+    void categoryLabelsFromTheKeyboard();
+    void failedWriteLeavesTheLineAsStored();
+    void failedSaveOnCloseKeepsTheScreenOpen();
     void emptyNameInTheDialogIsRefused();
     void nameDialogCapitalisesTheFirstLetter_data();
     void nameDialogCapitalisesTheFirstLetter();
@@ -763,6 +767,81 @@ void TestInputs::profitScreenOpensOnDiversAndStoresOnClose() {
     QCOMPARE(ProfitTotal, 10000);
     QCOMPARE(LoadRubricMemo(1), QStringLiteral("Vacances comprises."));
     QVERIFY(p.boxes.shown.isEmpty());
+}
+
+void TestInputs::categoryLabelsFromTheKeyboard() {
+    Project p;
+    Tfrm_FraisGeneraux screen;
+    screen.show();
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    // Tab goes from one category to the next; Space selects it.
+    screen.categoryLabels[0]->setFocus();
+    QTest::keyClick(screen.categoryLabels[0], Qt::Key_Tab);
+    QVERIFY(screen.categoryLabels[1]->hasFocus());
+    QTest::keyClick(screen.categoryLabels[1], Qt::Key_Space);
+    QCOMPARE(screen.activeCategory(), 2);
+    // Alt with the category's number, from anywhere on the screen.
+    screen.Memo1->setFocus();
+    QTest::keyClick(screen.Memo1, Qt::Key_5, Qt::AltModifier);
+    QCOMPARE(screen.activeCategory(), 5);
+    QCOMPARE(screen.LBL_Categorie->text(), QStringLiteral("Total Assurances"));
+    // Announced as a button that can be pressed.
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(screen.categoryLabels[6]);
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::Button);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Divers"));
+    QVERIFY(a->actionInterface());
+    QVERIFY(
+        a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(screen.activeCategory(), 7);
+}
+
+void TestInputs::failedWriteLeavesTheLineAsStored() {
+    Project p;
+    p.setLines(2, 1, {QStringLiteral("Loyer")});
+    RubricSheet sheet(2, 1);
+    sheet.typeAmount(0, ColumnOf(QStringLiteral("MEN")), QStringLiteral("100"));
+    // The disk refuses the rubric total written with the line.
+    Query(
+        QStringLiteral("Create trigger refus before update on Rubriques begin select raise(abort, "
+                       "'database or disk is full'); end"))
+        .exec();
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, sheet.typeAmount(0, ColumnOf(QStringLiteral("ANN")),
+                                                             QStringLiteral("5000")));
+    QCOMPARE(Project::lines(2, 1)[0].amounts,
+             (QList<int>{100, 0, 0, 0, 0, 1200}));  // rolled back together
+    QCOMPARE(sheet.row(0).amounts[0], 100);         // the sheet shows what is stored
+    QCOMPARE(sheet.row(0).total, 1200);
+    QCOMPARE(sheet.rubricTotal(), qint64(1200));
+}
+
+void TestInputs::failedSaveOnCloseKeepsTheScreenOpen() {
+    Project p;
+    Tfrm_FraisGeneraux screen;
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    screen.Memo1->setPlainText(QStringLiteral("Assurance à renégocier"));
+    Query(
+        QStringLiteral("Create trigger refus before update on Rubriques begin select raise(abort, "
+                       "'database or disk is full'); end"))
+        .exec();
+    screen.BitBtn1->click();
+    QVERIFY(screen.isVisible());
+    QCOMPARE(p.boxes.shown.size(), 1);
+    QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Error);
+    QCOMPARE(screen.Memo1->toPlainText(), QStringLiteral("Assurance à renégocier"));
+    // Closing again asks before anything typed is lost; "Non" keeps the screen.
+    p.boxes.setNextAnswer(Dialogs::Answer::No);
+    QTest::keyClick(&screen, Qt::Key_Escape);
+    QVERIFY(screen.isVisible());
+    QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Deletion);
+    // Once the disk takes it again, closing stores the notes.
+    Query(QStringLiteral("Drop trigger refus")).exec();
+    screen.BitBtn1->click();
+    QVERIFY(!screen.isVisible());
+    QCOMPARE(LoadRubricMemo(2), QStringLiteral("Assurance à renégocier"));
 }
 
 void TestInputs::arrowKeyLeavesTheCellAndStoresIt() {

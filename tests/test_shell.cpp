@@ -20,6 +20,7 @@
 #include "data/Query.h"
 #include "data/Settings.h"
 #include "data/SharedQueries.h"
+#include "data/Skeleton.h"
 #include "platform/Colours.h"
 #include "platform/ShellOpen.h"
 #include "shell/Launcher.h"
@@ -85,6 +86,8 @@ private slots:
     void failedSkeletonCopyLeavesNothing_data();
     void failedSkeletonCopyLeavesNothing();
     void unwritableSettingsLeaveNoProject();
+    void damagedSkeletonIsWrittenAnew_data();
+    void damagedSkeletonIsWrittenAnew();
     void deleteProjectFolder();
     void storedProjectThatCannotOpen();
 
@@ -112,6 +115,8 @@ private slots:
     void ouvrir();
     void preferencesStoreColoursAndDetails_data();
     void preferencesStoreColoursAndDetails();
+
+    void windowWithoutProjectAfterAFailedOpening();
 
     // Start-up
     void startup_data();
@@ -221,17 +226,20 @@ void TestShell::createProjectMakesItCurrentInSettings() {
 
 void TestShell::createProjectRefusesNames_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("empty") << QString();
-    QTest::newRow("blanks") << QStringLiteral("   ");
-    QTest::newRow("existing") << QStringLiteral("DUPONT");
-    QTest::newRow("existing, other case") << QStringLiteral("Dupont");
-    QTest::newRow("sub-folder") << QStringLiteral("A/B");
-    QTest::newRow("parent") << QStringLiteral("..");
-    QTest::newRow("reserved character") << QStringLiteral("A:B");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << QString() << EmptyNameMessage;
+    QTest::newRow("blanks") << QStringLiteral("   ") << EmptyNameMessage;
+    QTest::newRow("existing") << QStringLiteral("DUPONT") << NameInUseMessage;
+    QTest::newRow("existing, other case") << QStringLiteral("Dupont") << NameInUseMessage;
+    QTest::newRow("sub-folder") << QStringLiteral("A/B") << ForbiddenNameMessage;
+    QTest::newRow("parent") << QStringLiteral("..") << ForbiddenNameMessage;
+    QTest::newRow("reserved character") << QStringLiteral("A:B") << ForbiddenNameMessage;
+    QTest::newRow("too long for the file system") << QString(128, QChar(0xC9)) << LongNameMessage;
 }
 
 void TestShell::createProjectRefusesNames() {
     QFETCH(QString, name);
+    QFETCH(QString, message);
     const QString existing = CreateProject(QStringLiteral("DUPONT"));
     const QByteArray before = [&] {
         QFile f(existing + QStringLiteral("/Velmo.abs"));
@@ -242,7 +250,7 @@ void TestShell::createProjectRefusesNames() {
         CreateProject(name);
         QFAIL("the name must be refused");
     } catch (const VelmoError& e) {
-        QCOMPARE(e.message(), NameInUseMessage);
+        QCOMPARE(e.message(), message);
     }
     QCOMPARE(FolderEntries(ProjectsFolder()), QStringList{QStringLiteral("DUPONT")});
     QCOMPARE(FolderEntries(QDir(ProjectsFolder()).filePath(QStringLiteral(".."))),
@@ -257,30 +265,65 @@ void TestShell::createProjectRefusesNames() {
 void TestShell::failedSkeletonCopyLeavesNothing_data() {
     QTest::addColumn<QString>("skeleton");  // what stands at the skeleton's path
     QTest::newRow("a folder") << QStringLiteral("folder");
-    QTest::newRow("a damaged file") << QStringLiteral("damaged");
 }
 
 void TestShell::failedSkeletonCopyLeavesNothing() {
     QFETCH(QString, skeleton);
     QDir().mkpath(QFileInfo(SkeletonFile()).absolutePath());
-    if (skeleton == QLatin1String("folder")) {
-        QVERIFY(QDir().mkpath(SkeletonFile()));
-    } else {
-        QFile f(SkeletonFile());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(8192, 'z'));
-    }
+    QVERIFY(QDir().mkpath(SkeletonFile()));
     try {
         CreateProject(QStringLiteral("ABC"));
         QFAIL("the creation must fail");
     } catch (const VelmoError& e) {
-        QVERIFY2(
-            e.message().startsWith(QStringLiteral("Le projet n'a pas pu être créé")) ||
-                e.message().startsWith(QStringLiteral("Impossible d'ouvrir la base de données")),
-            qPrintable(e.message()));
+        QVERIFY2(e.message().startsWith(QStringLiteral("Impossible d'écrire le fichier")),
+                 qPrintable(e.message()));
     }
     QVERIFY(!QFileInfo::exists(ProjectsFolder() + QStringLiteral("/ABC")));
     QCOMPARE(CurrentProjectSetting(), QString());
+}
+
+void TestShell::damagedSkeletonIsWrittenAnew_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("garbage") << "garbage";
+    QTest::newRow("empty file") << "empty";
+    QTest::newRow("details declared MEMO") << "memo";
+    QTest::newRow("older data version") << "version";
+    QTest::newRow("a table missing") << "table";
+}
+
+void TestShell::damagedSkeletonIsWrittenAnew() {
+    QFETCH(QString, damage);
+    EnsureSkeleton();
+    const QString skeleton = SkeletonFile();
+    if (damage == QLatin1String("garbage") || damage == QLatin1String("empty")) {
+        QFile f(skeleton);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (damage == QLatin1String("garbage")) f.write(QByteArray(8192, 'z'));
+    } else {
+        Database db(QStringLiteral("squelette"));
+        db.setFileName(skeleton);
+        db.connect();
+        if (damage == QLatin1String("memo")) {
+            db.execute(QStringLiteral("DROP TABLE parametre"));
+            db.execute(QStringLiteral(
+                "CREATE TABLE parametre (Param_Cle SHORTINT NOT NULL, Param_Memo MEMO)"));
+        } else if (damage == QLatin1String("version")) {
+            db.execute(QStringLiteral("Update version set Version = 14"));
+        } else {
+            db.execute(QStringLiteral("DROP TABLE Devis"));
+        }
+    }
+    // Every new project would be born broken: the skeleton is written anew first.
+    CreateProject(QStringLiteral("NEUF"));
+    QVERIFY(LoadCurrentProject());
+    SaveContactMemo(QStringLiteral("0612345678"));
+    QCOMPARE(LoadContactMemo(), QStringLiteral("0612345678"));
+    Query version(QStringLiteral("Select max(Version) from version"));
+    version.open();
+    QCOMPARE(version.integer(0), 15);
+    Query quotes(QStringLiteral("Select count(*) from Devis"));
+    quotes.open();
+    QCOMPARE(quotes.integer(0), 0);
 }
 
 void TestShell::unwritableSettingsLeaveNoProject() {
@@ -482,6 +525,14 @@ void TestShell::launcherGuideSoonAndUnknownCodes() {
     guide.close();
     Child<QAction>(w.get(), QStringLiteral("Guide1"))->trigger();
     QCOMPARE(opened_, QStringList{guide.fileName()});
+    QCOMPARE(boxes_->shown.size(), 1);
+
+    // No program to show a PDF: the user is told, not left waiting.
+    SetShellOpenHook([](const ShellRequest&) { return false; });
+    Child<QToolButton>(w.get(), QStringLiteral("BBTN_Guide"))->click();
+    QCOMPARE(boxes_->shown.size(), 2);
+    QVERIFY2(boxes_->last().startsWith(QStringLiteral("Aucun programme n'a pu ouvrir le guide")),
+             qPrintable(boxes_->last()));
 
     boxes_->clear();
     w->LanceFonction(11);
@@ -678,9 +729,11 @@ void TestShell::newProjectBadNamesKeepDialogOpen() {
     });
     Child<QAction>(w.get(), QStringLiteral("Nouveau1"))->trigger();
     QVERIFY(stillOpen);
-    QCOMPARE(boxes_->messages(), (QStringList{NameInUseMessage, NameInUseMessage}));
-    // Declining to create a project ends the program.
-    QVERIFY(w->quitRequested());
+    QCOMPARE(boxes_->messages(), (QStringList{EmptyNameMessage, NameInUseMessage}));
+    // "Annuler" from the menu returns to the project that was open.
+    QVERIFY(!w->quitRequested());
+    QVERIFY(ProjectOpen());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Velmo [ABC]"));
     QCOMPARE(FolderEntries(ProjectsFolder()), QStringList{"ABC"});
     QCOMPARE(LoadContactMemo(), QStringLiteral("ancien"));
     QCOMPARE(CurrentProjectSetting(), existing);
@@ -732,6 +785,7 @@ void TestShell::chooserListsAndDeletes() {
     boxes_->setNextAnswer(Dialogs::Answer::No);
     QTest::keyClick(list, Qt::Key_Delete);
     QCOMPARE(boxes_->last(), QStringLiteral("Voulez-vous supprimer le dossier ANCIEN"));
+    QCOMPARE(boxes_->shown.last().first, Dialogs::Kind::Deletion);  // "Non" by default
     QCOMPARE(names().size(), 4);
     QVERIFY(QFileInfo::exists(ProjectsFolder() + QStringLiteral("/ANCIEN/Velmo.abs")));
 
@@ -745,7 +799,7 @@ void TestShell::chooserListsAndDeletes() {
     list->setCurrentRow(1);
     boxes_->setNextAnswer(Dialogs::Answer::Yes);
     QTest::keyClick(list, Qt::Key_Delete);
-    QCOMPARE(boxes_->shown.size(), 2);
+    QCOMPARE(boxes_->shown.size(), 1);  // refused before any question
     QCOMPARE(boxes_->shown.last().first, Dialogs::Kind::Error);
     QVERIFY(boxes_->last().contains(QStringLiteral("dossier ouvert")));
     QCOMPARE(names(), (QStringList{"BETA", "COURANT", "notes.txt"}));
@@ -772,8 +826,23 @@ void TestShell::ouvrir_data() {
                                           << "COURANT";
     QTest::newRow("stray file") << "notes.txt" << true << NotAProjectMessage << "COURANT";
     QTest::newRow("folder without database") << "VIDE" << true << NotAProjectMessage << "COURANT";
-    QTest::newRow("damaged database") << "ABIME" << true << "Impossible d'ouvrir la base de données"
-                                      << "COURANT";
+    QTest::newRow("damaged database")
+        << "ABIME" << true << "Le fichier de données du dossier « ABIME » est endommagé"
+        << "COURANT";
+    QTest::newRow("empty file") << "VIDEABS" << true
+                                << "Le dossier « VIDEABS » ne peut pas être ouvert : son fichier "
+                                   "de données n'est pas celui "
+                                   "d'un dossier Velmo"
+                                << "COURANT";
+    QTest::newRow("foreign database")
+        << "ETRANGER" << true
+        << "Le dossier « ETRANGER » ne peut pas être ouvert : son fichier de données n'est "
+           "pas celui d'un dossier Velmo"
+        << "COURANT";
+    QTest::newRow("damaged inside")
+        << "CASSE" << true
+        << "Le dossier « CASSE » ne peut pas être ouvert : son fichier de données est endommagé"
+        << "COURANT";
     QTest::newRow("current project again") << "COURANT" << true << ""
                                            << "COURANT";
 }
@@ -793,6 +862,29 @@ void TestShell::ouvrir() {
     QFile stray(ProjectsFolder() + QStringLiteral("/notes.txt"));
     QVERIFY(stray.open(QIODevice::WriteOnly));
     stray.close();
+    QDir(ProjectsFolder()).mkdir(QStringLiteral("VIDEABS"));
+    QFile emptyFile(ProjectsFolder() + QStringLiteral("/VIDEABS/Velmo.abs"));
+    QVERIFY(emptyFile.open(QIODevice::WriteOnly));
+    emptyFile.close();
+    {
+        QDir(ProjectsFolder()).mkdir(QStringLiteral("ETRANGER"));
+        Database foreign(QStringLiteral("etranger"));
+        SqliteHandle h =
+            Database::openFile(ProjectsFolder() + QStringLiteral("/ETRANGER/Velmo.abs"), true);
+        Q_UNUSED(h);
+        foreign.setFileName(ProjectsFolder() + QStringLiteral("/ETRANGER/Velmo.abs"));
+        foreign.connect();
+        foreign.execute(QStringLiteral("CREATE TABLE clients (nom TEXT)"));
+    }
+    {
+        // Damage in the middle of a real project file: its first page still reads.
+        const QString broken = makeProject(QStringLiteral("CASSE")) + QStringLiteral("/Velmo.abs");
+        QFile f(broken);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.size() > 4 * 4096);
+        f.seek(2 * 4096);
+        f.write(QByteArray(2 * 4096, 'x'));
+    }
     const QString current = makeProject(QStringLiteral("COURANT"));
     auto w = mainWindow();
     // Stored behind the panel's back: the refresh after opening must show it.
@@ -882,6 +974,37 @@ void TestShell::preferencesStoreColoursAndDetails() {
     QCOMPARE(LoadContactMemo(), QStringLiteral("DUPONT Jean\nALBI"));
 }
 
+void TestShell::windowWithoutProjectAfterAFailedOpening() {
+    const QString folder = makeProject(QStringLiteral("ABIME"));
+    {
+        QFile f(folder + QStringLiteral("/Velmo.abs"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    }
+    ModalDriver script;  // no new-project dialog is forced
+    auto w = mainWindow();
+    QCOMPARE(script.seen, QStringList());
+    QCOMPARE(boxes_->shown.size(), 1);
+    QVERIFY2(boxes_->last().contains(QStringLiteral("« ABIME »")), qPrintable(boxes_->last()));
+    QVERIFY(!ProjectOpen());
+    QVERIFY(!w->quitRequested());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Velmo []"));
+    QCOMPARE(LabelText(w.get(), "LBL_Benefice"), QStringLiteral("0"));
+
+    // "Annuler" from the menu keeps the window, still without a project.
+    script.then(Reject);
+    Child<QAction>(w.get(), QStringLiteral("Nouveau1"))->trigger();
+    QVERIFY(!w->quitRequested());
+    QVERIFY(!ProjectOpen());
+
+    // "Nouveau" works from there.
+    script.then(CreateProjectStep(QStringLiteral("neuf")));
+    Child<QAction>(w.get(), QStringLiteral("Nouveau1"))->trigger();
+    QCOMPARE(script.seen, (QStringList{"Tfrm_Nouveau", "Tfrm_Nouveau"}));
+    QVERIFY(ProjectOpen());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Velmo [NEUF]"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Start-up
 
@@ -920,11 +1043,10 @@ void TestShell::startup_data() {
         << "oui"
         << "P"
         << "" << QStringList{"Tfrm_SplashScreen", "Tfrm_InfosProgramme"} << false << "Velmo [P]";
-    QTest::newRow("stored project vanished")
-        << "O"
-        << "O"
-        << "missing"
-        << "neuf" << QStringList{"Tfrm_Nouveau"} << true << "Velmo [NEUF]";
+    QTest::newRow("stored project vanished") << "O"
+                                             << "O"
+                                             << "missing"
+                                             << "" << QStringList() << true << "Velmo []";
 }
 
 void TestShell::startup() {

@@ -3,9 +3,20 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 #include "data/Errors.h"
+#include "data/Settings.h"
 
 QString ErrorText(const std::exception& e) {
     if (auto v = dynamic_cast<const VelmoError*>(&e)) return v->message();
@@ -44,10 +55,70 @@ int FoldCollation(void*, int n1, const void* s1, int n2, const void* s2) {
 
 }  // namespace
 
+namespace {
+
+// The project a database file belongs to, as the user names it.
+QString ProjectOfFile(const QString& path) {
+    if (!path.isEmpty() && QDir::cleanPath(QFileInfo(path).absoluteFilePath()) ==
+                               QDir::cleanPath(QFileInfo(SkeletonFile()).absoluteFilePath()))
+        return QStringLiteral("du modèle des nouveaux dossiers");
+    const QString folder = QFileInfo(path).dir().dirName();
+    return QStringLiteral("du dossier « %1 »").arg(folder.isEmpty() ? path : folder);
+}
+
+}  // namespace
+
+QString EngineErrorText(const QString& path, int rc, const QString& engine) {
+    const QString of = ProjectOfFile(path);
+    QString sentence;
+    switch (rc & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            sentence = QStringLiteral(
+                "Le fichier de données %1 est occupé par un autre programme : rien n'a été "
+                "enregistré. Fermez l'autre programme puis recommencez.");
+            break;
+        case SQLITE_READONLY:
+            sentence = QStringLiteral(
+                "Le fichier de données %1 est en lecture seule : rien n'a été enregistré. "
+                "Vérifiez les droits d'accès du dossier et de son support.");
+            break;
+        case SQLITE_FULL:
+            sentence = QStringLiteral(
+                "Le disque est plein : rien n'a été enregistré dans le fichier de données "
+                "%1. Libérez de la place puis recommencez.");
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            sentence = QStringLiteral(
+                "Le fichier de données %1 est endommagé ou n'est pas un fichier Velmo. "
+                "Restaurez une copie de sauvegarde du dossier.");
+            break;
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            sentence = QStringLiteral(
+                "Le fichier de données %1 ne peut pas être ouvert. Vérifiez qu'il existe et "
+                "que vous avez le droit de le lire et de le modifier.");
+            break;
+        case SQLITE_IOERR:
+            sentence = QStringLiteral(
+                "Erreur de lecture ou d'écriture du fichier de données %1 : rien n'a été "
+                "enregistré. Vérifiez le disque ou la clé qui le porte, puis recommencez.");
+            break;
+        default:
+            sentence = QStringLiteral("Erreur de la base de données %1.");
+    }
+    return sentence.arg(of) + QStringLiteral("\n(Détail pour l'assistance : %1)").arg(engine);
+}
+
 [[noreturn]] void ThrowDatabaseError(sqlite3* db, int rc, const QString& context) {
-    QString engine =
+    const QString engine =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    QString msg = QStringLiteral("Erreur de la base de données : %1").arg(engine);
+    const int code = db ? sqlite3_errcode(db) : rc;
+    const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    QString msg =
+        EngineErrorText(file ? QString::fromUtf8(file) : QString(), code ? code : rc, engine);
     if (!context.isEmpty()) msg = context + QLatin1Char('\n') + msg;
     throw DatabaseError(msg);
 }
@@ -57,21 +128,33 @@ void SqliteCloser::operator()(sqlite3* db) const {
 }
 
 namespace {
-[[noreturn]] void ThrowOpenError(const QString& path, const QString& engine) {
-    throw DatabaseError(QStringLiteral("Impossible d'ouvrir la base de données « %1 » : %2")
-                            .arg(QDir::toNativeSeparators(path), engine));
+[[noreturn]] void ThrowOpenError(const QString& path, int rc, const QString& engine) {
+    throw DatabaseError(EngineErrorText(path, rc, engine));
+}
+
+// Paths of the project files this process holds open (and locked).
+QSet<QString>& LockedByUs() {
+    static QSet<QString> paths;
+    return paths;
+}
+
+QString LockKey(const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
 }
 }  // namespace
 
-SqliteHandle Database::openFile(const QString& path, bool create) {
+SqliteHandle Database::openFile(const QString& path, bool create, bool readOnly) {
     sqlite3* raw = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int flags =
+        readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &raw, flags, nullptr);
     SqliteHandle db(raw);
     if (rc != SQLITE_OK)
-        ThrowOpenError(path, raw ? QString::fromUtf8(sqlite3_errmsg(raw))
-                                 : QString::fromUtf8(sqlite3_errstr(rc)));
+        ThrowOpenError(
+            path, rc,
+            raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc)));
     sqlite3_extended_result_codes(raw, 0);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 1, nullptr);
@@ -80,17 +163,38 @@ SqliteHandle Database::openFile(const QString& path, bool create) {
                             FoldFunction, nullptr, nullptr);
     sqlite3_create_collation(raw, "VELMO_FOLD", SQLITE_UTF8, nullptr, FoldCollation);
     // Rollback journal removed after each commit: the project stays one file at rest.
-    rc = sqlite3_exec(raw, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr,
-                      nullptr);
+    rc = readOnly ? SQLITE_OK
+                  : sqlite3_exec(raw, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;",
+                                 nullptr, nullptr, nullptr);
     // A damaged or foreign file shows up here, not at the first screen.
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) ThrowOpenError(path, QString::fromUtf8(sqlite3_errmsg(raw)));
+    if (rc != SQLITE_OK)
+        ThrowOpenError(path, sqlite3_errcode(raw), QString::fromUtf8(sqlite3_errmsg(raw)));
     return db;
 }
 
 void CheckDatabaseFile(const QString& path) {
     Database::openFile(path, false);
+}
+
+bool FileWritable(const QString& path) {
+    const QFileInfo file(path);
+    // The rollback journal is written beside the file.
+    return file.isWritable() && QFileInfo(file.absolutePath()).isWritable();
+}
+
+bool OpenInAnotherCopy(const QString& path) {
+    if (LockedByUs().contains(LockKey(path))) return false;
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+#else
+    return false;
+#endif
 }
 
 Database::Database(const QString& alias) : alias_(alias) {}
@@ -110,11 +214,46 @@ void Database::connect() {
     if (!QFileInfo(fileName_).isFile())
         throw DatabaseError(QStringLiteral("Le fichier de données « %1 » est introuvable.")
                                 .arg(QDir::toNativeSeparators(fileName_)));
-    db_ = openFile(fileName_, false);
+    const QString key = LockKey(fileName_);
+    const bool ours = LockedByUs().contains(key);
+#ifdef Q_OS_UNIX
+    // A second copy of the program must not write the same lines: the lock goes with the process,
+    // so a crashed copy leaves nothing behind.
+    if (!ours) {
+        lockFd_ = ::open(QFile::encodeName(fileName_).constData(), O_RDONLY | O_CLOEXEC);
+        if (lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+            ::close(lockFd_);
+            lockFd_ = -1;
+            throw DatabaseError(
+                QStringLiteral(
+                    "Le dossier « %1 » est déjà ouvert dans un autre exemplaire de Velmo. "
+                    "Fermez-le d'abord, puis ouvrez le dossier ici.")
+                    .arg(QFileInfo(fileName_).dir().dirName()));
+        }
+    }
+#endif
+    try {
+        readOnly_ = !FileWritable(fileName_);
+        db_ = openFile(fileName_, false, readOnly_);
+        readOnly_ = readOnly_ || sqlite3_db_readonly(db_.get(), "main") == 1;
+    } catch (...) {
+        disconnect();
+        throw;
+    }
+    if (lockFd_ >= 0) LockedByUs().insert(key);
 }
 
 void Database::disconnect() {
     db_.reset();
+    readOnly_ = false;
+#ifdef Q_OS_UNIX
+    // Closed after the engine's own handle: closing a descriptor drops the process's file locks.
+    if (lockFd_ >= 0) {
+        LockedByUs().remove(LockKey(fileName_));
+        ::close(lockFd_);
+        lockFd_ = -1;
+    }
+#endif
 }
 
 sqlite3* Database::handle() const {

@@ -23,9 +23,12 @@ public:
     void setFileName(const QString& path);
     const QString& fileName() const { return fileName_; }
 
-    void connect();  // throws DatabaseError
+    // Opens the file, read-only when it or its folder cannot be written. Throws DatabaseError,
+    // also when another copy of the program holds the file open.
+    void connect();
     void disconnect();
     bool connected() const { return db_ != nullptr; }
+    bool readOnly() const { return readOnly_; }
 
     sqlite3* handle() const;  // throws DatabaseError when not connected
     bool inTransaction() const;
@@ -35,16 +38,26 @@ public:
 
     // Opens a database file as a plain SQLite connection (creating it when asked), with the
     // settings every connection of the program uses.
-    static SqliteHandle openFile(const QString& path, bool create);
+    static SqliteHandle openFile(const QString& path, bool create, bool readOnly = false);
 
 private:
     QString alias_;
     QString fileName_;
     SqliteHandle db_;
+    bool readOnly_ = false;
+    int lockFd_ = -1;
 };
 
 // Opens and closes a database file: a damaged or foreign file throws a DatabaseError.
 void CheckDatabaseFile(const QString& path);
+// True when the file and its folder (where the journal goes) can be written.
+bool FileWritable(const QString& path);
+// True when another copy of the program holds the file open.
+bool OpenInAnotherCopy(const QString& path);
+
+// The French sentence for an engine failure on a database file: what happened to which project
+// and what to do, with the engine's own text after it for support.
+QString EngineErrorText(const QString& path, int resultCode, const QString& engineText);
 
 // The process-wide connection.
 Database& ProjectDatabase();

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include "data/Database.h"
 #include "data/Errors.h"
@@ -47,8 +48,99 @@ void CreateDatabaseFromScript(const QString& path, const QString& script) {
     }
 }
 
+namespace {
+
+// Tables every project holds, whatever its data version.
+const char* const ProjectTables[] = {"Rubriques",   "Categories",  "Natures",
+                                     "Taux",        "Coefficient", "Temps",
+                                     "Total_Temps", "Devis",       "Detail_Devis"};
+
+QStringList Tables(sqlite3* db) {
+    QStringList names;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st,
+                           nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                         .toLower();
+    sqlite3_finalize(st);
+    return names;
+}
+
+QString SingleText(sqlite3* db, const char* sql) {
+    QString out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
+        out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return out;
+}
+
+// The declared type of parametre.Param_Memo; empty when the table does not exist.
+QString MemoColumnType(sqlite3* db) {
+    return SingleText(
+        db,
+        "SELECT upper(type) FROM pragma_table_info('parametre') WHERE lower(name) = 'param_memo'");
+}
+
+bool UsableSkeleton(const QString& path) {
+    try {
+        SqliteHandle db = Database::openFile(path, false, true);
+        if (!ProjectFileProblem(db.get()).isEmpty()) return false;
+        const QStringList tables = Tables(db.get());
+        if (!tables.contains(QStringLiteral("version")) ||
+            !tables.contains(QStringLiteral("parametre")))
+            return false;
+        return SingleText(db.get(), "SELECT max(Version) FROM version") == QLatin1String("15") &&
+               MemoColumnType(db.get()) == QLatin1String("TEXT");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+QString ProjectFileProblem(sqlite3* db) {
+    const QString check = SingleText(db, "PRAGMA quick_check");
+    if (check != QLatin1String("ok"))
+        return QStringLiteral("son fichier de données est endommagé (%1)")
+            .arg(check.isEmpty() ? QStringLiteral("illisible") : check);
+    const QStringList tables = Tables(db);
+    QStringList missing;
+    for (const char* t : ProjectTables)
+        if (!tables.contains(QString::fromLatin1(t).toLower())) missing << QString::fromLatin1(t);
+    if (!missing.isEmpty())
+        return QStringLiteral(
+                   "son fichier de données n'est pas celui d'un dossier Velmo (tables absentes : "
+                   "%1)")
+            .arg(missing.join(QStringLiteral(", ")));
+    return QString();
+}
+
+void CheckProjectFile(const QString& path) {
+    SqliteHandle db = Database::openFile(path, false, !FileWritable(path));
+    const QString problem = ProjectFileProblem(db.get());
+    if (!problem.isEmpty())
+        throw DatabaseError(QStringLiteral("Le dossier « %1 » ne peut pas être ouvert : %2.")
+                                .arg(QFileInfo(path).dir().dirName(), problem));
+}
+
+void RepairProjectSchema(Database& db) {
+    const QString type = MemoColumnType(db.handle());
+    if (type.isEmpty() || type == QLatin1String("TEXT")) return;
+    Transaction t(db);
+    for (const char* sql :
+         {"CREATE TABLE parametre_texte (Param_Cle SHORTINT NOT NULL, Param_Memo TEXT)",
+          "INSERT INTO parametre_texte (Param_Cle, Param_Memo) SELECT Param_Cle, Param_Memo FROM "
+          "parametre",
+          "DROP TABLE parametre", "ALTER TABLE parametre_texte RENAME TO parametre"})
+        db.execute(QString::fromLatin1(sql));
+    t.commit();
+}
+
 void EnsureSkeleton() {
     const QString path = SkeletonFile();
-    if (QFileInfo::exists(path)) return;
+    if (QFileInfo::exists(path) && UsableSkeleton(path)) return;
     CreateDatabaseFromScript(path, SkeletonScript());
 }

@@ -13,7 +13,7 @@ CREATE TABLE Devis (num INTEGER, Nom TEXT, prenom TEXT, cas INTEGER, txtva FLOAT
 CREATE TABLE Detail_Devis (Num INTEGER, Categorie INTEGER, Ordre INTEGER, Libelle TEXT, Debourse FLOAT,
   PV FLOAT);
 CREATE TABLE version (Version integer);
-CREATE TABLE parametre (Param_Cle SHORTINT NOT NULL, Param_Memo MEMO);
+CREATE TABLE parametre (Param_Cle SHORTINT NOT NULL, Param_Memo TEXT);
 INSERT INTO version (Version) VALUES (15);
 
 INSERT INTO Rubriques (cle_rubrique, Total_Rubrique, Memo_Rubrique) VALUES (1, 0, ''), (2, 0, '');

@@ -1,5 +1,6 @@
 #include "inputs/UF_RubricGrid.h"
 
+#include <QAccessibleWidget>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -135,10 +137,38 @@ protected:
     }
 };
 
+// Screen readers announce a category label as the button it acts as, and can press it.
+class CategoryLabelAccessible : public QAccessibleWidget {
+public:
+    explicit CategoryLabelAccessible(CategoryLabel* label)
+        : QAccessibleWidget(label, QAccessible::Button), label_(label) {}
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? label_->text() : QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && label_->onClick) label_->onClick();
+    }
+
+private:
+    CategoryLabel* label_;
+};
+
+QAccessibleInterface* CategoryLabelAccessibleFactory(const QString&, QObject* object) {
+    if (auto* label = dynamic_cast<CategoryLabel*>(object))
+        return new CategoryLabelAccessible(label);
+    return nullptr;
+}
+
 RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent)
     : CheckedDialog(parent), layout_(layout) {
     setWindowTitle(layout.caption);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    static const bool accessible = [] {
+        QAccessible::installFactory(CategoryLabelAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
 
     // Category panel.
     Panel2 = new QFrame(this);
@@ -156,6 +186,16 @@ RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent)
         label->setObjectName(QStringLiteral("Label%1").arg(k));
         label->setFont(labelFont);
         label->onClick = Guarded([this, label] { Label1Click(label); });
+        // An interface made while the label was still being built would announce static text.
+        if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
+            a && a->role() != QAccessible::Button)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(a));
+        // Alt with the category's number selects it from anywhere on the screen.
+        if (k <= 9) {
+            auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + k)), this);
+            connect(shortcut, &QShortcut::activated, this, [label] { label->onClick(); });
+            label->setToolTip(QStringLiteral("Alt+%1").arg(k));
+        }
         categoryLabels << label;
         panelLayout->addWidget(label);
     }

@@ -1,7 +1,10 @@
 #include "platform/ShellOpen.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 const QString WebSiteAddress = QStringLiteral("https://www.velmo.fr");
@@ -23,8 +26,29 @@ void SetShellOpenHook(ShellOpenHook hook) {
     Hook() = std::move(hook);
 }
 
+namespace {
+// The desktop launches its opener without waiting for it: ask first whether any program takes
+// documents of this kind, so that "nothing happened" can be said.
+bool DesktopCanOpen(const QString& path) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) return false;
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty()) return true;
+    QProcess p;
+    p.start(query, {QStringLiteral("query"), QStringLiteral("default"),
+                    QMimeDatabase().mimeTypeForFile(QFileInfo(path)).name()});
+    if (!p.waitForFinished(3000)) return true;
+    return !p.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+}  // namespace
+
 bool OpenDocument(const QString& path) {
-    return OpenUrl(path, QUrl::fromLocalFile(path));
+    if (Hook()) return Hook()({path, {}, {}});
+    return DesktopCanOpen(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 bool OpenWebSite() {

@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <functional>
 
-// Opening documents, addresses and programs with the desktop's associated application.
-// Failures are not reported to the user: the functions only say whether the desktop took it.
+// Opening documents, addresses and programs with the desktop's associated application. The
+// functions say whether the desktop took the request; callers tell the user when it did not.
 extern const QString WebSiteAddress;
 extern const QString SupportMailAddress;
 

@@ -13,7 +13,8 @@
 
 AmountTexts RefreshAmounts() {
     // Without a project the Query functions give 0 and there is nothing to recompute.
-    const bool project = ProjectOpen();
+    // A read-only project is shown as stored.
+    const bool project = ProjectOpen() && !ProjectDatabase().readOnly();
     // The recomputations write several tables: all of it lands, with one sync, or none.
     std::optional<Transaction> transaction;
     if (project) transaction.emplace();

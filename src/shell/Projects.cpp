@@ -15,6 +15,12 @@ const QString ProjectFileName = QStringLiteral("Velmo.abs");
 const QString NameInUseMessage =
     QStringLiteral("Ce nom est déjà utilisé, veuillez en choisir un autre");
 const QString NotAProjectMessage = QStringLiteral("Ce répertoire ne contient pas de projet Velmo!");
+const QString EmptyNameMessage = QStringLiteral("Saisissez le nom du projet.");
+const QString ForbiddenNameMessage = QStringLiteral(
+    "Un nom de projet ne peut contenir aucun des caractères \\ / : * ? \" < > | et ne peut pas "
+    "être \".\" ou \"..\".");
+const QString LongNameMessage =
+    QStringLiteral("Ce nom est trop long pour un nom de dossier : raccourcissez-le.");
 
 namespace {
 
@@ -31,13 +37,7 @@ QStringList ProjectFiles() {
     return {ProjectFileName, ProjectFileName + QStringLiteral("-journal")};
 }
 
-// Names that make one folder directly under the projects folder, on this system and on others.
-bool UsableFolderName(const QString& name) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
-    for (QChar c : name)
-        if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c)) return false;
-    return true;
-}
+const QString ForbiddenCharacters = QStringLiteral("\\/:*?\"<>|");
 
 bool SamePath(const QString& a, const QString& b) {
     const QString ca = QFileInfo(a).canonicalFilePath();
@@ -52,6 +52,16 @@ void RemoveProjectFiles(const QString& folder) {
 }
 
 }  // namespace
+
+void CheckProjectName(const QString& name) {
+    if (name.isEmpty()) throw VelmoError(EmptyNameMessage);
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        throw VelmoError(ForbiddenNameMessage);
+    for (QChar c : name)
+        if (c.unicode() < 32 || ForbiddenCharacters.contains(c))
+            throw VelmoError(ForbiddenNameMessage);
+    if (name.toUtf8().size() > MaxProjectNameBytes) throw VelmoError(LongNameMessage);
+}
 
 QString ProjectNameFromPath(const QString& path) {
     const QString p = CleanFolder(path);
@@ -82,6 +92,11 @@ bool LoadCurrentProject() {
     try {
         db.setFileName(ProjectFolder + ProjectFileName);
         db.connect();
+        const QString problem = ProjectFileProblem(db.handle());
+        if (!problem.isEmpty())
+            throw DatabaseError(QStringLiteral("Le dossier « %1 » ne peut pas être ouvert : %2.")
+                                    .arg(ProjectName, problem));
+        if (!db.readOnly()) RepairProjectSchema(db);
         ProfitTotal = QueryProfitTotal();
     } catch (...) {
         db.disconnect();
@@ -96,7 +111,7 @@ bool LoadCurrentProject() {
 
 QString CreateProject(const QString& name) {
     const QString n = name.trimmed();
-    if (!UsableFolderName(n)) throw VelmoError(NameInUseMessage);
+    CheckProjectName(n);
     EnsureSkeleton();
     const QString projects = ProjectsFolder();
     if (!QDir().mkpath(projects))
@@ -120,7 +135,7 @@ QString CreateProject(const QString& name) {
         // The skeleton is installed read-only; the project must be writable.
         QFile::setPermissions(
             file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        CheckDatabaseFile(file);
+        CheckProjectFile(file);
         WriteCurrentProjectSetting(folder);
     } catch (...) {
         RemoveProjectFiles(folder);
@@ -158,13 +173,23 @@ QStringList FolderEntries(const QString& folder) {
         QDir::Name | QDir::IgnoreCase);
 }
 
-void DeleteProjectFolder(const QString& folder) {
+void CheckProjectDeletable(const QString& folder) {
     const QString name = ProjectNameFromPath(folder);
     if (ProjectOpen() && SamePath(folder, ProjectFolder))
         throw VelmoError(
             QStringLiteral("Le dossier %1 est le dossier ouvert : il ne peut pas être supprimé.\n"
                            "Ouvrez d'abord un autre dossier.")
                 .arg(name));
+    if (OpenInAnotherCopy(QDir(folder).filePath(ProjectFileName)))
+        throw VelmoError(
+            QStringLiteral(
+                "Le dossier %1 est ouvert dans un autre exemplaire de Velmo : il ne peut "
+                "pas être supprimé.")
+                .arg(name));
+}
+
+void DeleteProjectFolder(const QString& folder) {
+    CheckProjectDeletable(folder);
     if (!QFileInfo(folder).isDir())
         throw VelmoError(
             QStringLiteral("Impossible de supprimer « %1 » : ce n'est pas un dossier de projet.")
@@ -192,6 +217,11 @@ void DeleteProjectFolder(const QString& folder) {
 void SelectProjectFolder(const QString& folder) {
     const QString file = QDir(folder).filePath(ProjectFileName);
     if (!QFileInfo(file).isFile()) throw VelmoError(NotAProjectMessage);
-    CheckDatabaseFile(file);
+    if (OpenInAnotherCopy(file))
+        throw VelmoError(
+            QStringLiteral("Le dossier « %1 » est déjà ouvert dans un autre exemplaire de Velmo. "
+                           "Fermez-le d'abord, puis ouvrez le dossier ici.")
+                .arg(ProjectNameFromPath(folder)));
+    CheckProjectFile(file);
     WriteCurrentProjectSetting(folder);
 }

@@ -7,6 +7,16 @@
 extern const QString ProjectFileName;  // "Velmo.abs"
 extern const QString NameInUseMessage;
 extern const QString NotAProjectMessage;
+extern const QString EmptyNameMessage;
+extern const QString ForbiddenNameMessage;
+extern const QString LongNameMessage;
+// A project name is a folder name on every system; its length is held below this in the field.
+constexpr int MaxProjectNameLength = 100;
+constexpr int MaxProjectNameBytes = 255;
+
+// Throws the French reason when a name cannot name a project folder (the name in use is checked
+// when the folder is made).
+void CheckProjectName(const QString& name);
 
 // The last component of a folder path; empty for an empty path.
 QString ProjectNameFromPath(const QString& path);
@@ -36,8 +46,11 @@ QString ChooserListFolder(const QString& startPath);
 // The names in a folder (folders and stray files alike), sorted.
 QStringList FolderEntries(const QString& folder);
 
-// Deletes a project folder with its database file. Refuses the current project and a folder
-// holding other files; throws VelmoError with the French reason.
+// Throws the French reason when a project folder must not be deleted: the current project, or one
+// open in another copy of the program. Asked before the question that confirms the deletion.
+void CheckProjectDeletable(const QString& folder);
+// Deletes a project folder with its database file. Refuses what CheckProjectDeletable refuses and a
+// folder holding other files; throws VelmoError with the French reason.
 void DeleteProjectFolder(const QString& folder);
 
 // Checks that a chosen folder holds a usable project and makes it current in the settings.

@@ -87,6 +87,7 @@ void Tfrm_ChoixDossier::BBTN_OKClick() {
 void Tfrm_ChoixDossier::SupprimeDossier() {
     const QString name = SelectedName();
     if (name.isEmpty()) return;
+    CheckProjectDeletable(CheminListe());
     if (!Dialogs::ConfirmDeletion(QStringLiteral("Voulez-vous supprimer le dossier ") + name, this))
         return;
     DeleteProjectFolder(CheminListe());

@@ -43,6 +43,7 @@ Tfrm_Nouveau::Tfrm_Nouveau(QWidget* parent) : QDialog(parent) {
     edt_NomProjet = new QLineEdit(this);
     edt_NomProjet->setObjectName(QStringLiteral("edt_NomProjet"));
     edt_NomProjet->setValidator(new UpperCaseValidator(edt_NomProjet));
+    edt_NomProjet->setMaxLength(MaxProjectNameLength);
     Label1->setBuddy(edt_NomProjet);
     edt_NomProjet->setAccessibleName(QStringLiteral("Nom du projet"));
     Label2 = new QLabel(QStringLiteral("Saisissez ici  les coordonnées de l'entrepreneur"), this);

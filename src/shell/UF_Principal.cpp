@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "data/AppState.h"
+#include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Settings.h"
 #include "inputs/InputsLauncher.h"
@@ -262,11 +263,13 @@ void Tfrm_Principal::FormCreate() {
     LabelColour = ReadIntSetting(Settings::LabelColour);
     ActiveLabelColour = ReadIntSetting(Settings::ActiveLabelColour);
     LitEtat();
-    // A stored project that cannot be opened is reported; the user then creates another one.
+    const bool firstRun = CurrentProjectSetting().isEmpty();
+    // A stored project that cannot be opened is reported; the window then opens without a
+    // project, from which "Ouvrir" and "Nouveau" work.
     RunGuarded([this] { VideVariables(); }, this);
-    if (!ProjectOpen()) {
+    if (!ProjectOpen() && firstRun) {
         if (SplashScreen()) SplashScreen()->hide();
-        Nouveau1Click();
+        Nouveau1Click(true);
         return;
     }
     MiseAJour();
@@ -286,13 +289,22 @@ void Tfrm_Principal::VideVariables() {
     Fonctions1->setEnabled(project);
     Fonctions1->menuAction()->setEnabled(project);
     if (failure) std::rethrow_exception(failure);
+    if (ProjectDatabase().readOnly())
+        Dialogs::ShowWarning(
+            QStringLiteral("Le dossier « %1 » est en lecture seule : vous pouvez consulter ses "
+                           "chiffres, mais aucune modification ne pourra être enregistrée.\n"
+                           "Vérifiez les droits d'accès du dossier ou du support qui le porte.")
+                .arg(ProjectName),
+            this);
 }
 
-void Tfrm_Principal::Nouveau1Click() {
+void Tfrm_Principal::Nouveau1Click(bool firstStart) {
     if (ExecDialog<Tfrm_Nouveau>(this) != QDialog::Accepted) {
-        // Without a new project the program ends; nothing to upgrade or show.
-        quitRequested_ = true;
-        QCoreApplication::quit();
+        // Declining the first project ends the program; from the menu the window stays as it was.
+        if (firstStart) {
+            quitRequested_ = true;
+            QCoreApplication::quit();
+        }
         return;
     }
     MiseAJour();
@@ -312,8 +324,18 @@ void Tfrm_Principal::Ouvrir1Click() {
     QString path = ProjectFolder;
     if (!ChooseProjectFolder(path)) return;
     if (path == ProjectFolder) return;
+    const QString previous = CurrentProjectSetting();
     SelectProjectFolder(path);
-    VideVariables();
+    try {
+        VideVariables();
+    } catch (...) {
+        // The project that was open stays the current one.
+        RunGuarded([&] {
+            WriteCurrentProjectSetting(previous);
+            VideVariables();
+        });
+        throw;
+    }
     MiseAJour();
     AfficheMontants();
 }
@@ -342,7 +364,7 @@ void Tfrm_Principal::EnregistreEtat() {
 }
 
 void Tfrm_Principal::MiseAJour() {
-    if (!ProjectOpen()) return;
+    if (!ProjectOpen() || ProjectDatabase().readOnly()) return;
     ::MiseAJour(
         [this](const QString& question) { return Dialogs::AskYesNoWarning(question, this); });
 }
@@ -374,7 +396,12 @@ void Tfrm_Principal::OpenGuide() {
     if (!QFileInfo(guide).isFile())
         throw VelmoError(QStringLiteral("Le guide « %1 » est introuvable.")
                              .arg(QDir::toNativeSeparators(guide)));
-    OpenDocument(guide);
+    if (!OpenDocument(guide))
+        throw VelmoError(
+            QStringLiteral(
+                "Aucun programme n'a pu ouvrir le guide « %1 ».\nInstallez un lecteur de "
+                "documents PDF, puis cliquez de nouveau sur GUIDE.")
+                .arg(QDir::toNativeSeparators(guide)));
 }
 
 void Tfrm_Principal::AfficheMontants() {

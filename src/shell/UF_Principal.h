@@ -20,7 +20,8 @@ public:
     // Colours, window state, current project (or the new-project dialog), data upgrade, amounts.
     void FormCreate();
     void VideVariables();
-    void Nouveau1Click();
+    // New project; `firstStart` when no project was ever chosen: declining then ends the program.
+    void Nouveau1Click(bool firstStart = false);
     void Ouvrir1Click();
     bool ChooseProjectFolder(QString& path);
     void LitEtat();

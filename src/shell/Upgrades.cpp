@@ -56,7 +56,7 @@ QStringList FixedStatements(int step) {
             return {
                 QStringLiteral("Update Version set version = 6"),
                 QStringLiteral(
-                    "CREATE TABLE parametre (  Param_Cle SHORTINT NOT NULL,  Param_Memo MEMO)"),
+                    "CREATE TABLE parametre (  Param_Cle SHORTINT NOT NULL,  Param_Memo TEXT)"),
             };
         case 6:
             return {
