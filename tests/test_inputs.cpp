@@ -481,8 +481,9 @@ void TestInputs::closingStoresTheTotalAndClearsContributionsAtZero() {
     QCOMPARE(Project::storedTotal(rubric), QString::number(yearly));
     QCOMPARE(LoadRubricMemo(rubric), QStringLiteral("Revu en janvier.\nÀ revoir."));
     QCOMPARE(rubric == 1 ? ProfitTotal : OverheadsTotal, yearly);
-    QCOMPARE(Project::contributionsSum(), cleared ? 0.0 : contributions);
-    QCOMPARE(ContributionsTotal, cleared ? 0 : 1234);
+    // The computed amounts go; the user's own lines (keys 15 and 30, 100 each) stay.
+    QCOMPARE(Project::contributionsSum(), cleared ? 200.0 : contributions);
+    QCOMPARE(ContributionsTotal, cleared ? 200 : 1234);
     Query keyTwo(QStringLiteral("Select Montant_Taux from Taux where Cle_Taux = 2"));
     keyTwo.open();
     QCOMPARE(keyTwo.number(0), 100.0);  // the ceilings are parameters, never cleared
@@ -1138,9 +1139,9 @@ void TestInputs::launcherOpensTheScreenWhenDeclined() {
     });
     OpenProfitFunction(nullptr, QStringLiteral("Combien je veux gagner? [DUPONT]"));
     QVERIFY(opened);
-    // Closed with a profit of 0: the contributions go with it.
+    // Closed with a profit of 0: the computed contributions go with it, the user's lines stay.
     QCOMPARE(ProfitTotal, 0);
-    QCOMPARE(Project::contributionsSum(), 0.0);
+    QCOMPARE(Project::contributionsSum(), 100.0);
     QVERIFY(!AskKnownAmount(3));
 }
 

@@ -1,11 +1,275 @@
 #include "inputs/Contributions.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "data/AppState.h"
+#include "data/Database.h"
+#include "data/Errors.h"
+#include "data/Numbers.h"
 #include "data/Query.h"
 
+namespace {
+
+const QString KeyK = QStringLiteral("K");
+
+QString NoRoomMessage() {
+    return QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une!");
+}
+
+// The rate as it is stored: the text of up to 15 significant digits read back.
+double AsStored(double rate) {
+    return FloatToSqlText(rate).toDouble();
+}
+
+// The keys of a list view: [first, last]; last is open for the spouse list.
+struct KeyRange {
+    int first;
+    int last;
+};
+KeyRange ListKeys(int view) {
+    if (view == MadelinView) return {MadelinFirstKey, SpouseFirstKey - 1};
+    if (view == SpouseView) return {SpouseFirstKey, std::numeric_limits<int>::max()};
+    throw VelmoError(QStringLiteral("Seules les listes Madelin et Conjoint se modifient."));
+}
+
+QString ViewCondition(int view) {
+    switch (view) {
+        case BaseView:
+            return QStringLiteral("And Cle_Taux < 15 order by Cle_taux");
+        case MadelinView:
+            return QStringLiteral("And Cle_Taux > 14 and Cle_Taux < 30 order by Cle_taux");
+        default:
+            return QStringLiteral("And Cle_Taux > 29 order by Cle_taux");
+    }
+}
+
+// The sum of the user's lists, whole euros; a failed read counts as 0.
+double ListsSum() {
+    try {
+        Query q(QStringLiteral("Select SUM(Montant_Taux) as LM from Taux where Cle_taux >= 15"));
+        q.open();
+        return Nearest(q.number(QStringLiteral("LM")));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// A stored row of keys 0..14.
+struct StoredRow {
+    bool present = false;
+    QString name;
+    std::optional<double> rate;
+    std::optional<double> amount;
+};
+
+}  // namespace
+
+double LinearRate(double x, double low, double high, double rateAtLow, double rateAtHigh) {
+    if (!(low <= x && x <= high))
+        throw VelmoError(QStringLiteral("Erreur sur le calcul des Taux Linéaires"));
+    if (high == low) return rateAtLow;
+    return rateAtLow + (rateAtHigh - rateAtLow) * (x - low) / (high - low);
+}
+
+// The brackets test the base against the nearest whole fraction of the ceiling while the linear
+// rate is bounded by the truncated one: a base one euro above that bound takes the rate at it.
+BracketRate HealthRate(double ceiling, double base) {
+    const double low = std::trunc(0.4 * ceiling);
+    const double high = std::trunc(1.1 * ceiling);
+    if (base < Nearest(0.4 * ceiling))
+        return {LinearRate(base, 0, low, 0, 3.16),
+                QStringLiteral("Cotisations Maladies sur Revenus < 40% PASS")};
+    if (base > Nearest(1.1 * ceiling))
+        return {6.35, QStringLiteral("Cotisations Maladies sur Revenus > 110% PASS")};
+    return {LinearRate(std::min(base, high), low, high, 3.16, 6.35),
+            QStringLiteral("Cotisations Maladies sur Revenus entre 40% et 110% du PASS")};
+}
+
+BracketRate FamilyAllowanceRate(double ceiling, double base) {
+    const double low = std::trunc(1.1 * ceiling);
+    const double high = std::trunc(1.4 * ceiling);
+    if (base < Nearest(1.1 * ceiling))
+        return {0, QStringLiteral("Allocations familiales, revenus < 110% PASS")};
+    if (base > Nearest(1.4 * ceiling))
+        return {3.1, QStringLiteral("Allocations familiales, revenus > 140% PASS")};
+    return {LinearRate(std::min(base, high), low, high, 0, 3.1),
+            QStringLiteral("Allocations familiales, revenus entre 110% et 140% du PASS")};
+}
+
+double ContributionAmount(int key, double percent, double ceiling, double retirementCeiling,
+                          double base, double paid) {
+    const double r = percent / 100;
+    const double p = ceiling;
+    const double b = base;
+    switch (key) {
+        case 3:
+            return Nearest(r * b);
+        case 4:
+            return std::min(Nearest(r * std::max(b, Nearest(0.4 * p))), Nearest(r * p * 5));
+        case 5:
+            return Nearest(r * std::max(b, Nearest(0.1 * p)));
+        case 6:
+            return Nearest(r * std::min(p, std::max(b, Nearest(0.115 * p))));
+        case 7:
+            return b < p ? 0 : Nearest(r * (b - p));
+        case 8:
+            return std::min(Nearest(r * std::max(b, Nearest(0.115 * p))), Nearest(r * p));
+        case 9:
+            return std::min(Nearest(r * b), Nearest(r * retirementCeiling));
+        case 10:
+            return std::max(0.0,
+                            std::min(Nearest(r * (b - retirementCeiling)), Nearest(r * p * 4)));
+        case 11:
+        case 12:
+        case 13:
+            return Nearest(r * (b + paid));
+        default:
+            return 0;
+    }
+}
+
 void ComputeContributions() {
-    // The contributions computation comes with the contributions screen.
+    std::array<StoredRow, BaseRowCount> rows;
+    {
+        Query q(QStringLiteral(
+            "Select Cle_Taux,Nom_Taux,Pourcent_Taux,Montant_Taux from Taux where Cle_Taux "
+            "between 0 and 13 order by Cle_Taux"));
+        for (q.open(); !q.eof(); q.next()) {
+            StoredRow& row = rows[q.integer(0)];
+            if (row.present) continue;  // a twin key: the first row counts
+            row.present = true;
+            row.name = q.text(1);
+            if (!q.text(2).isEmpty()) row.rate = q.number(2);
+            if (!q.text(3).isEmpty()) row.amount = q.number(3);
+        }
+    }
+    const double base = ProfitTotal + ListsSum();
+    const double ceiling = std::trunc(rows[CeilingKey].amount.value_or(0));
+    const double retirement = std::trunc(rows[RetirementCeilingKey].amount.value_or(0));
+    // Both brackets are worked out before anything is written: a failure writes nothing.
+    const BracketRate health = HealthRate(ceiling, base);
+    const BracketRate family = FamilyAllowanceRate(ceiling, base);
+
+    struct RateChange {
+        int key;
+        double rate;
+        QString label;
+    };
+    QVector<RateChange> rateChanges;
+    for (const RateChange& c :
+         {RateChange{HealthKey, AsStored(health.rate), health.label},
+          RateChange{FamilyAllowanceKey, AsStored(family.rate), family.label}}) {
+        StoredRow& row = rows[c.key];
+        if (!row.present) continue;
+        if (row.rate != c.rate || row.name != c.label) rateChanges.append(c);
+        row.rate = c.rate;
+    }
+
+    QVector<std::pair<int, double>> amountChanges;
+    double paid = 0;
+    for (int key = FamilyAllowanceKey; key <= LastContributionKey; ++key) {
+        const StoredRow& row = rows[key];
+        if (!row.present) continue;
+        const double amount =
+            ContributionAmount(key, row.rate.value_or(0), ceiling, retirement, base, paid);
+        if (key <= 10) paid += amount;
+        if (row.amount != amount) amountChanges.append({key, amount});
+    }
+    if (rateChanges.isEmpty() && amountChanges.isEmpty()) return;
+
+    Transaction transaction;
+    Query rate(
+        QStringLiteral("Update Taux set Pourcent_Taux = :P, Nom_Taux = :N where Cle_Taux = :K"));
+    for (const RateChange& c : rateChanges) {
+        rate.bind(QStringLiteral("P"), c.rate).bind(QStringLiteral("N"), c.label).bind(KeyK, c.key);
+        rate.exec();
+    }
+    Query amount(QStringLiteral("Update Taux set Montant_Taux = :M where Cle_Taux = :K"));
+    for (const auto& [key, value] : amountChanges) {
+        amount.bind(QStringLiteral("M"), value).bind(KeyK, key);
+        amount.exec();
+    }
+    transaction.commit();
 }
 
 void ClearContributions() {
-    Query(QStringLiteral("Update Taux set Montant_Taux = 0 where Cle_Taux > 2")).exec();
+    Query(
+        QStringLiteral("Update Taux set Montant_Taux = 0 where Cle_Taux > 2 and Cle_Taux < 15 and "
+                       "(Montant_Taux is null or Montant_Taux <> 0)"))
+        .exec();
+}
+
+QVector<RateLine> LoadRateLines(int view) {
+    QVector<RateLine> lines;
+    Query q;
+    q.add(
+        QStringLiteral("Select Cle_Taux,Nom_Taux,Pourcent_Taux,Montant_Taux from Taux where 1=1 "));
+    q.add(ViewCondition(view));
+    for (q.open(); !q.eof(); q.next())
+        lines.append({q.integer(0), q.text(1), q.number(2), q.number(3)});
+    return lines;
+}
+
+int InsertRateLine(const QString& name, int view) {
+    const KeyRange keys = ListKeys(view);
+    if (name.trimmed().isEmpty()) throw VelmoError(QStringLiteral("Veuillez saisir le libellé."));
+    Transaction transaction;
+    const QVector<RateLine> lines = LoadRateLines(view);
+    if (lines.size() >= RateListRowCount) throw VelmoError(NoRoomMessage());
+    // After the last line of the list; a list with a gap at its end reuses the first free key.
+    int key = lines.isEmpty() ? keys.first : lines.last().key + 1;
+    if (key > keys.last) {
+        key = keys.first;
+        for (const RateLine& line : lines)
+            if (line.key == key) ++key;
+    }
+    Query(QStringLiteral("Insert Into Taux (cle_taux,nom_taux) values (") + QString::number(key) +
+          QLatin1Char(',') + SqlQuote(name) + QLatin1Char(')'))
+        .exec();
+    transaction.commit();
+    return key;
+}
+
+void DeleteRateLine(int key, const QString& label, int view) {
+    const KeyRange keys = ListKeys(view);
+    const QString missing = QStringLiteral("Impossible de trouver le libellé ") + label;
+    if (key < keys.first || key > keys.last) throw VelmoError(missing);
+    Transaction transaction;
+    Query find(QStringLiteral("Select Nom_Taux from Taux where Cle_Taux = :K"));
+    find.bind(KeyK, key);
+    find.open();
+    if (find.eof() || find.text(0).trimmed() != label.trimmed()) throw VelmoError(missing);
+    Query del(QStringLiteral("Delete from Taux where Cle_Taux = :K"));
+    del.bind(KeyK, key);
+    del.exec();
+    Query renumber(QStringLiteral(
+        "Update Taux set Cle_Taux = Cle_Taux - 1 where Cle_Taux > :K and Cle_Taux <= :L"));
+    renumber.bind(KeyK, key).bind(QStringLiteral("L"), keys.last);
+    renumber.exec();
+    ComputeContributions();
+    transaction.commit();
+}
+
+double ParseRateAmount(const QString& typed, const QString& label) {
+    NumberRule rule;
+    rule.field = QStringLiteral("Montant de « %1 »").arg(label.trimmed());
+    rule.wholeMessage = QStringLiteral("Montants en euros entiers, sans centimes.");
+    return ParseTypedNumber(typed, rule);
+}
+
+void StoreRateAmounts(const QVector<std::pair<int, double>>& amounts) {
+    Transaction transaction;
+    Query q(QStringLiteral(
+        "Update Taux set Montant_Taux = :M where Cle_Taux = :K and (Montant_Taux is null or "
+        "Montant_Taux <> :M)"));
+    for (const auto& [key, amount] : amounts) {
+        q.bind(QStringLiteral("M"), amount).bind(KeyK, key);
+        q.exec();
+    }
+    ComputeContributions();
+    transaction.commit();
 }

@@ -1,6 +1,64 @@
 #pragma once
+#include <QString>
+#include <QVector>
+#include <utility>
 
-// Recomputes the contributions of table Taux from ProfitTotal and the user's lists.
+// The social contributions of table Taux: the computation from ProfitTotal and the user's lists,
+// and the lists themselves ("Madelin" and "Conjoint").
+
+constexpr int CeilingKey = 0;  // annual social-security ceiling
+constexpr int MinimumWageKey = 1;
+constexpr int RetirementCeilingKey = 2;
+constexpr int FamilyAllowanceKey = 3;  // rate and label follow the base
+constexpr int HealthKey = 5;           // rate and label follow the base
+constexpr int LastContributionKey = 13;
+constexpr int BaseRowCount = 14;  // keys 0..13
+constexpr int MadelinFirstKey = 15;
+constexpr int SpouseFirstKey = 30;
+constexpr int RateListRowCount = 10;  // lines a list holds
+
+// What the contributions screen shows: the base rows, the Madelin list or the spouse list.
+enum RateView { BaseView = 1, MadelinView = 7, SpouseView = 8 };
+
+// A bracket rate and the label stored with it.
+struct BracketRate {
+    double rate = 0;
+    QString label;
+};
+
+// The rate between two bounds; throws "Erreur sur le calcul des Taux Linéaires" outside them.
+double LinearRate(double x, double low, double high, double rateAtLow, double rateAtHigh);
+// Key 5 and key 3 for a ceiling and a contribution base.
+BracketRate HealthRate(double ceiling, double base);
+BracketRate FamilyAllowanceRate(double ceiling, double base);
+// The amount of contribution `key` (3..13) at `percent`; `paid` is the sum of keys 3..10, the
+// extra base of keys 11..13. Whole euros; 0 for a key without a rule.
+double ContributionAmount(int key, double percent, double ceiling, double retirementCeiling,
+                          double base, double paid);
+
+// Rewrites the rates and labels of keys 3 and 5 and the amounts of keys 3..13 from ProfitTotal
+// and the lists, in one transaction, writing only what changed.
 void ComputeContributions();
-// Clears every computed and entered contribution amount (profit back to 0).
+// The profit is back to 0: the computed amounts go, the user's lists stay.
 void ClearContributions();
+
+// A line of table Taux as the screen shows it.
+struct RateLine {
+    int key = 0;
+    QString name;
+    double rate = 0;
+    double amount = 0;
+};
+// The rows of a view, in key order.
+QVector<RateLine> LoadRateLines(int view);
+// Adds a line with no amount at the end of a list; returns its key. Throws when the list is full
+// or the name empty.
+int InsertRateLine(const QString& name, int view);
+// Deletes the line `key` of a list (checked against the label the user saw), moves the next
+// lines of that list down by one and recomputes, in one transaction.
+void DeleteRateLine(int key, const QString& label, int view);
+// A typed amount of a list line: whole euros, not negative; throws with a French message naming
+// the line.
+double ParseRateAmount(const QString& typed, const QString& label);
+// Stores amounts of list lines (key, amount) and recomputes, in one transaction.
+void StoreRateAmounts(const QVector<std::pair<int, double>>& amounts);

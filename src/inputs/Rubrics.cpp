@@ -11,6 +11,7 @@
 #include "data/Numbers.h"
 #include "data/Query.h"
 #include "data/Settings.h"
+#include "data/SharedQueries.h"
 #include "inputs/Contributions.h"
 
 namespace {
@@ -425,7 +426,8 @@ int RubricSheet::close(const QString& memo) {
     rubricTotal_ = sum;
     if (rubric_ == ProfitRubric) {
         ProfitTotal = total;
-        if (total == 0) ContributionsTotal = 0;
+        // The computed amounts went with the profit; the user's own lines stay in the total.
+        if (total == 0) ContributionsTotal = QueryContributionsTotal();
     } else {
         OverheadsTotal = total;
     }
