@@ -1,0 +1,45 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <array>
+
+#include "inputs/Contributions.h"
+
+class Database;
+
+// The legal figures behind the contributions (keys 0..13 of table Taux): the ceilings and the
+// minimum wage are amounts, the others rates. They change every year, for every project at once.
+
+struct BaseRateField {
+    int key;
+    QString caption;
+    bool amount;    // Montant_Taux; otherwise Pourcent_Taux
+    int decimals;   // 0: whole number
+    bool editable;  // the bracket rates (keys 3 and 5) follow the base and are only shown
+};
+const std::array<BaseRateField, BaseRowCount>& BaseRateFields();
+
+using BaseRates = std::array<double, BaseRowCount>;  // by key; 0 when the row or value is absent
+
+BaseRates LoadBaseRates(Database& db);
+BaseRates LoadBaseRates();
+// A typed value of a field: whole or two decimals, not negative, rates at most 100 %. Throws a
+// French message naming the field.
+double ParseBaseRate(const BaseRateField& field, const QString& typed);
+// Writes one value of a project.
+void SaveBaseRate(bool isAmount, double value, int key, Database& db);
+
+// Where the new figures could not be written ("« DUPONT »", "le modèle des nouveaux dossiers")
+// and why.
+struct RateUpdateFailure {
+    QString what;
+    QString reason;
+};
+
+// Writes the figures into the current project, every other project of the projects folder and
+// the skeleton new projects copy, each in its own transaction. The bracket rates are the current
+// project's own and go only there; a project whose data are of another version than the current
+// project's (its keys mean other things) is left for its upgrade. Returns what was not updated.
+QVector<RateUpdateFailure> SaveBaseRatesEverywhere(const BaseRates& rates);
+// The message for the user: every project updated, or those that were not, with why.
+QString RateUpdateMessage(const QVector<RateUpdateFailure>& failures);
