@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "inputs/Rubrics.h"
+#include "inputs/UF_Cotisations.h"
 #include "inputs/UF_FraisGeneraux.h"
 #include "inputs/UF_Saisie.h"
 #include "inputs/UF_benefices.h"
@@ -26,4 +27,10 @@ void OpenProfitFunction(QWidget* parent, const QString& caption) {
 
 void OpenOverheadsFunction(QWidget* parent, const QString& caption) {
     OpenRubricFunction<Tfrm_FraisGeneraux>(OverheadsRubric, parent, caption);
+}
+
+void OpenContributionsFunction(QWidget* parent, const QString& caption) {
+    auto screen = std::make_unique<Tfrm_Cotisations>(parent);
+    screen->setWindowTitle(caption);
+    screen->exec();
 }

@@ -9,3 +9,6 @@ class QWidget;
 // the amounts afterwards.
 void OpenProfitFunction(QWidget* parent, const QString& caption);
 void OpenOverheadsFunction(QWidget* parent, const QString& caption);
+// Function 3: the contributions screen, centred and modal with `caption`; closing it leaves the
+// contributions recomputed.
+void OpenContributionsFunction(QWidget* parent, const QString& caption);

@@ -1,6 +1,5 @@
 #include "inputs/UF_RubricGrid.h"
 
-#include <QAccessibleWidget>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -10,13 +9,13 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "data/AppState.h"
 #include "data/Numbers.h"
+#include "inputs/ScreenParts.h"
 #include "inputs/UF_Graphique.h"
 #include "inputs/UF_SaisieNature.h"
 #include "platform/Colours.h"
@@ -29,44 +28,6 @@ namespace {
 
 constexpr int HeaderHeight = 22;
 constexpr int RowHeight = 20;
-
-// A small waste bin, drawn once.
-QIcon WasteBinIcon() {
-    static QIcon icon = [] {
-        QPixmap pm(16, 16);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(90, 90, 90), 1.2));
-        p.setBrush(QColor(200, 40, 40));
-        p.drawRect(QRectF(3.5, 4.5, 9, 10));
-        p.drawLine(QPointF(2, 3.5), QPointF(14, 3.5));
-        p.drawLine(QPointF(6.5, 1.5), QPointF(9.5, 1.5));
-        p.setPen(QPen(QColor(255, 230, 230), 1));
-        for (double x : {6.0, 8.0, 10.0}) p.drawLine(QPointF(x, 6.5), QPointF(x, 12.5));
-        return QIcon(pm);
-    }();
-    return icon;
-}
-
-QLineEdit* TotalField(QWidget* parent, const QString& name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setFixedWidth(130);
-    QFont f = e->font();
-    f.setBold(true);
-    e->setFont(f);
-    return e;
-}
-
-QPushButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -102,73 +63,10 @@ void LoadHelpPage(QTextEdit* view, int rubric, int category) {
     RunGuarded([&] { LoadRtfFile(view, HelpPagePath(rubric, category)); }, view->window());
 }
 
-// A category caption of the left panel: a click, Space or Enter selects it.
-class CategoryLabel : public QLabel {
-public:
-    CategoryLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-        setAccessibleName(caption);
-        setContentsMargins(6, 3, 6, 3);
-    }
-    std::function<void()> onClick;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && onClick) onClick();
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        switch (event->key()) {
-            case Qt::Key_Space:
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                if (onClick) onClick();
-                return;
-            default:
-                QLabel::keyPressEvent(event);
-        }
-    }
-    void paintEvent(QPaintEvent* event) override {
-        QLabel::paintEvent(event);
-        if (!hasFocus()) return;
-        QPainter p(this);
-        p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
-        p.drawRect(rect().adjusted(1, 1, -2, -2));
-    }
-};
-
-// Screen readers announce a category label as the button it acts as, and can press it.
-class CategoryLabelAccessible : public QAccessibleWidget {
-public:
-    explicit CategoryLabelAccessible(CategoryLabel* label)
-        : QAccessibleWidget(label, QAccessible::Button), label_(label) {}
-    QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? label_->text() : QAccessibleWidget::text(t);
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& action) override {
-        if (action == pressAction() && label_->onClick) label_->onClick();
-    }
-
-private:
-    CategoryLabel* label_;
-};
-
-QAccessibleInterface* CategoryLabelAccessibleFactory(const QString&, QObject* object) {
-    if (auto* label = dynamic_cast<CategoryLabel*>(object))
-        return new CategoryLabelAccessible(label);
-    return nullptr;
-}
-
 RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent)
     : CheckedDialog(parent), layout_(layout) {
     setWindowTitle(layout.caption);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    static const bool accessible = [] {
-        QAccessible::installFactory(CategoryLabelAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(accessible);
 
     // Category panel.
     Panel2 = new QFrame(this);
@@ -182,20 +80,9 @@ RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent)
     labelFont.setBold(true);
     labelFont.setPixelSize(15);
     for (int k = 1; k <= layout.categories.size(); ++k) {
-        auto* label = new CategoryLabel(layout.categories[k - 1], Panel2);
-        label->setObjectName(QStringLiteral("Label%1").arg(k));
+        CategoryLabel* label = AddCategoryLabel(this, Panel2, k, layout.categories[k - 1]);
         label->setFont(labelFont);
         label->onClick = Guarded([this, label] { Label1Click(label); });
-        // An interface made while the label was still being built would announce static text.
-        if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
-            a && a->role() != QAccessible::Button)
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(a));
-        // Alt with the category's number selects it from anywhere on the screen.
-        if (k <= 9) {
-            auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + k)), this);
-            connect(shortcut, &QShortcut::activated, this, [label] { label->onClick(); });
-            label->setToolTip(QStringLiteral("Alt+%1").arg(k));
-        }
         categoryLabels << label;
         panelLayout->addWidget(label);
     }
@@ -252,10 +139,12 @@ RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent)
     Edt_Total->setAccessibleName(layout.totalCaption);
 
     // Commands.
-    BitBtn2 = Button(this, QStringLiteral("BitBtn2"), QStringLiteral("Ajouter une nature"));
-    BitBtn3 = Button(this, QStringLiteral("BitBtn3"), QStringLiteral("Supprimer une nature"));
-    BBTN_Graphique = Button(this, QStringLiteral("BBTN_Graphique"), QStringLiteral("Graphique"));
-    BitBtn1 = Button(this, QStringLiteral("BitBtn1"), QStringLiteral("&Fermer"));
+    BitBtn2 = CommandButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Ajouter une nature"));
+    BitBtn3 =
+        CommandButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Supprimer une nature"));
+    BBTN_Graphique =
+        CommandButton(this, QStringLiteral("BBTN_Graphique"), QStringLiteral("Graphique"));
+    BitBtn1 = CommandButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Fermer"));
     connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
     connect(BitBtn3, &QPushButton::clicked, this, Guarded([this] { BitBtn3Click(); }));
     connect(BBTN_Graphique, &QPushButton::clicked, this,

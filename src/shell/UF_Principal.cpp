@@ -43,6 +43,7 @@ QHash<int, FunctionOpener>& Openers() {
     static QHash<int, FunctionOpener> openers{
         {static_cast<int>(FunctionWindow::Profit), OpenProfitFunction},
         {static_cast<int>(FunctionWindow::Overheads), OpenOverheadsFunction},
+        {static_cast<int>(FunctionWindow::Contributions), OpenContributionsFunction},
     };
     return openers;
 }

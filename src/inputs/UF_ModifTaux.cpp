@@ -1,0 +1,125 @@
+#include "inputs/UF_ModifTaux.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "data/Numbers.h"
+#include "platform/ButtonRow.h"
+#include "platform/Dialogs.h"
+#include "platform/EnterMovesFocus.h"
+#include "platform/Guard.h"
+
+Tfrm_ModifTaux::Tfrm_ModifTaux(QWidget* parent) : CheckedDialog(parent) {
+    setObjectName(QStringLiteral("frm_ModifTaux"));
+    setWindowTitle(QStringLiteral("Modification des taux de base"));
+
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(12);
+    fields->setVerticalSpacing(6);
+    const auto& specs = BaseRateFields();
+    for (int i = 0; i < int(specs.size()); ++i) {
+        const BaseRateField& f = specs[i];
+        auto* label = new QLabel(f.caption, this);
+        label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("NxNumberEdit%1").arg(i + 1));
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        edit->setFixedWidth(110);
+        edit->setEnabled(f.editable);
+        edit->setAccessibleName(f.caption);
+        edit->installEventFilter(this);
+        label->setBuddy(edit);
+        fields->addWidget(label, i, 0);
+        fields->addWidget(edit, i, 1);
+        fields->addWidget(new QLabel(f.amount ? QStringLiteral("€") : QStringLiteral("%"), this), i,
+                          2);
+        labels << label;
+        NxNumberEdit << edit;
+    }
+    QList<QWidget*> editable;
+    for (int i = 0; i < NxNumberEdit.size(); ++i)
+        if (specs[i].editable) editable << NxNumberEdit[i];
+    EnterMovesFocus::install(editable);
+
+    NxButton2 = new QPushButton(
+        QStringLiteral("Mettre à jour les taux pour tous les dossiers ( y compris les futurs "
+                       "dossiers)"),
+        this);
+    NxButton2->setObjectName(QStringLiteral("NxButton2"));
+    NxButton2->setAutoDefault(false);
+    BitBtn1 = new QPushButton(QStringLiteral("Annuler"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setAutoDefault(false);
+    connect(NxButton2, &QPushButton::clicked, this, Guarded([this] { NxButton2Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 12);
+    layout->addLayout(fields);
+    layout->addSpacing(10);
+    layout->addLayout(ButtonRow({NxButton2, BitBtn1}));
+
+    prepare([&] {
+        stored_ = LoadBaseRates();
+        for (int i = 0; i < NxNumberEdit.size(); ++i) NxNumberEdit[i]->setText(shownText(i));
+    });
+    NxNumberEdit.first()->setFocus();
+}
+
+QString Tfrm_ModifTaux::shownText(int index) const {
+    const BaseRateField& f = BaseRateFields()[index];
+    return FormatNumber(stored_[f.key], f.decimals);
+}
+
+bool Tfrm_ModifTaux::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    const int index = NxNumberEdit.indexOf(edit);
+    if (index < 0 || event->type() != QEvent::KeyPress)
+        return CheckedDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+        case Qt::Key_Up:
+            focusPreviousChild();
+            return true;
+        case Qt::Key_Down:
+            focusNextChild();
+            return true;
+        default:
+            break;
+    }
+    if (BaseRateFields()[index].decimals > 0 &&
+        (key->text() == QLatin1String(",") || key->text() == QLatin1String("."))) {
+        edit->insert(QString(LocaleDecimalSeparator()));
+        return true;
+    }
+    return CheckedDialog::eventFilter(watched, event);
+}
+
+void Tfrm_ModifTaux::NxButton2Click() {
+    // Every field is read before anything is written: a refused one writes nothing.
+    BaseRates rates = stored_;
+    const auto& specs = BaseRateFields();
+    for (int i = 0; i < NxNumberEdit.size(); ++i) {
+        const BaseRateField& f = specs[i];
+        QLineEdit* edit = NxNumberEdit[i];
+        // A field left as shown keeps the stored value with all its decimals.
+        if (!f.editable || edit->text() == shownText(i)) continue;
+        try {
+            rates[f.key] = ParseBaseRate(f, edit->text());
+        } catch (...) {
+            edit->setFocus();
+            edit->selectAll();
+            throw;
+        }
+    }
+    const QVector<RateUpdateFailure> failures = SaveBaseRatesEverywhere(rates);
+    if (failures.isEmpty())
+        Dialogs::ShowInfo(RateUpdateMessage(failures), this);
+    else
+        Dialogs::ShowWarning(RateUpdateMessage(failures), this);
+    accept();
+}
