@@ -1,0 +1,846 @@
+// Social contributions: the computation from the profit and the user's lists, the contributions
+// screen with its lists, and the base rates updated for every project.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <cmath>
+
+#include "data/AppState.h"
+#include "data/Database.h"
+#include "data/Errors.h"
+#include "data/Numbers.h"
+#include "data/Query.h"
+#include "data/Settings.h"
+#include "data/SharedQueries.h"
+#include "inputs/ContributionRates.h"
+#include "inputs/Contributions.h"
+#include "inputs/InputsLauncher.h"
+#include "inputs/Rubrics.h"
+#include "inputs/UF_Cotisations.h"
+#include "inputs/UF_ModifTaux.h"
+#include "inputs/UF_SaisieNature.h"
+#include "platform/Grid.h"
+#include "platform/Guard.h"
+#include "shell/Amounts.h"
+#include "shell/Projects.h"
+#include "support/DiskCounters.h"
+#include "support/ModalDriver.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+const QString NB = QString(QChar(0x202F));  // thousands separator of the French locale
+
+void Exec(const QString& sql, Database& db = ProjectDatabase()) {
+    Query(sql, db).exec();
+}
+
+double Amount(int key, Database& db = ProjectDatabase()) {
+    Query q(QStringLiteral("Select Montant_Taux from Taux where Cle_Taux = %1").arg(key), db);
+    q.open();
+    return q.number(0);
+}
+
+double Rate(int key, Database& db = ProjectDatabase()) {
+    Query q(QStringLiteral("Select Pourcent_Taux from Taux where Cle_Taux = %1").arg(key), db);
+    q.open();
+    return q.number(0);
+}
+
+QString Label(int key) {
+    Query q(QStringLiteral("Select Nom_Taux from Taux where Cle_Taux = %1").arg(key));
+    q.open();
+    return q.text(0);
+}
+
+// "15:Retraite=1200" for every line of a list, in key order.
+QStringList ListLines(int first, int last) {
+    QStringList out;
+    Query q(QStringLiteral("Select Cle_Taux,Nom_Taux,Montant_Taux from Taux where Cle_Taux >= %1 "
+                           "and Cle_Taux <= %2 order by Cle_Taux")
+                .arg(first)
+                .arg(last));
+    for (q.open(); !q.eof(); q.next())
+        out << QStringLiteral("%1:%2=%3").arg(q.integer(0)).arg(q.text(1)).arg(q.number(2));
+    return out;
+}
+QStringList MadelinLines() {
+    return ListLines(MadelinFirstKey, SpouseFirstKey - 1);
+}
+QStringList SpouseLines() {
+    return ListLines(SpouseFirstKey, 9999);
+}
+
+// A fresh project with the figures of the worked example: ceiling 40 000, retirement ceiling
+// 37 000, the rates of the skeleton, and lists the test fills.
+struct Project {
+    TempAppData app;
+    DialogRecorder boxes;
+
+    explicit Project(const QString& name = QStringLiteral("DUPONT")) {
+        app.openNewProject(name);
+        Exec(QStringLiteral("Update Taux set Montant_Taux = 40000 where Cle_Taux = 0"));
+        Exec(QStringLiteral("Update Taux set Montant_Taux = 37000 where Cle_Taux = 2"));
+        setLists({}, {});
+    }
+    // Replaces both lists: "Madelin 1", ... and "Conjoint 1", ... with these amounts.
+    void setLists(const QList<double>& madelin, const QList<double>& spouse) {
+        Exec(QStringLiteral("Delete from Taux where Cle_Taux >= 15"));
+        auto insert = [](int key, const QString& name, double amount) {
+            Query q(
+                QStringLiteral("Insert into Taux (Cle_Taux,Nom_Taux,Montant_Taux) values "
+                               "(:K,:N,:M)"));
+            q.bind(QStringLiteral("K"), key).bind(QStringLiteral("N"), name);
+            q.bind(QStringLiteral("M"), amount).exec();
+        };
+        for (int i = 0; i < madelin.size(); ++i)
+            insert(MadelinFirstKey + i, QStringLiteral("Madelin %1").arg(i + 1), madelin[i]);
+        for (int i = 0; i < spouse.size(); ++i)
+            insert(SpouseFirstKey + i, QStringLiteral("Conjoint %1").arg(i + 1), spouse[i]);
+    }
+    void setNames(int first, const QStringList& names) {
+        for (int i = 0; i < names.size(); ++i) {
+            Query q(QStringLiteral("Update Taux set Nom_Taux = :N where Cle_Taux = :K"));
+            q.bind(QStringLiteral("N"), names[i]).bind(QStringLiteral("K"), first + i).exec();
+        }
+    }
+    void compute(int profit) {
+        ProfitTotal = profit;
+        ComputeContributions();
+    }
+};
+
+QString Grouped(const QString& digits) {
+    QString s = digits;
+    return s.replace(QLatin1Char(' '), NB);
+}
+
+// Types a text into a grid cell as a user would: the first key opens the editor.
+void TypeInCell(Grid* grid, int col, int row, const QString& text) {
+    grid->setCurrentCell(row, col);
+    grid->setFocus();
+    QVERIFY(grid->editCell(col, row));
+    grid->currentEditor()->selectAll();
+    QTest::keyClicks(grid->currentEditor(), text);
+    grid->commitEdit();
+}
+
+// A project of its own beside the current one, made from the skeleton.
+QString OtherProject(const QString& name) {
+    const QString current = CurrentProjectSetting();
+    const QString folder = CreateProject(name);
+    WriteCurrentProjectSetting(current);
+    return QDir(folder).filePath(QStringLiteral("Velmo.abs"));
+}
+
+double FileAmount(const QString& path, int key) {
+    Database db(QStringLiteral("Autre"));
+    db.setFileName(path);
+    db.connect();
+    return Amount(key, db);
+}
+
+double FileRate(const QString& path, int key) {
+    Database db(QStringLiteral("Autre"));
+    db.setFileName(path);
+    db.connect();
+    return Rate(key, db);
+}
+
+}  // namespace
+
+class TestContributions : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterCountingVfs(); }
+
+    // Computation
+    void workedExamples_data();
+    void workedExamples();
+    void edgeCases_data();
+    void edgeCases();
+    void baseOutsideTheBracketsWritesNothing();
+    void computationWritesOnlyWhatChanged();
+    void profitBackToZeroKeepsTheLists();
+    void refreshFollowsTheProfit();
+
+    // Lists
+    void addUpToTheLimit();
+    void addThroughTheScreen();
+    void deleteTheSecondOfThree_data();
+    void deleteTheSecondOfThree();
+    void typedAmountRaisesTheBase();
+    void typedAmountsRefused_data();
+    void typedAmountsRefused();
+    void viewsOfTheScreen();
+
+    // Base rates
+    void unchangedRatesRewritten();
+    void newCeilingRecomputedThroughTheScreen();
+    void decimalMinimumWage();
+    void refusedRates_data();
+    void refusedRates();
+    void everyProjectAndTheSkeletonUpdated();
+    void lockedOrDamagedProjectNamedAndSkipped();
+
+    void launcherOpensTheScreen();
+};
+
+// ---------------------------------------------------------------------------------------------
+// Computation
+
+void TestContributions::workedExamples_data() {
+    QTest::addColumn<int>("profit");
+    QTest::addColumn<QList<double>>("amounts");  // keys 3..13
+    QTest::addColumn<double>("healthRate");
+    QTest::addColumn<QString>("healthLabel");
+    QTest::addColumn<double>("familyRate");
+    QTest::addColumn<QString>("familyLabel");
+    QTest::addColumn<int>("total");
+    // Profit 30 000 and 2 000 of Madelin lines: B = 32 000, S = 10 203, B + S = 42 203.
+    QTest::newRow("worked example")
+        << 30000 << QList<double>{0, 272, 1595, 5680, 0, 416, 2240, 0, 2870, 1013, 211}
+        << 4.98285714285714 << "Cotisations Maladies sur Revenus entre 40% et 110% du PASS" << 0.0
+        << "Allocations familiales, revenus < 110% PASS" << 16297;
+    // Profit 48 000: B = 50 000, S = 15 685, B + S = 65 685.
+    QTest::newRow("second example")
+        << 48000 << QList<double>{775, 425, 3175, 7100, 60, 520, 2590, 1040, 4467, 1576, 328}
+        << 6.35 << "Cotisations Maladies sur Revenus > 110% PASS" << 1.55
+        << "Allocations familiales, revenus entre 110% et 140% du PASS" << 24056;
+}
+
+void TestContributions::workedExamples() {
+    QFETCH(int, profit);
+    QFETCH(QList<double>, amounts);
+    QFETCH(double, healthRate);
+    QFETCH(QString, healthLabel);
+    QFETCH(double, familyRate);
+    QFETCH(QString, familyLabel);
+    QFETCH(int, total);
+    Project p;
+    p.setLists({1500, 500}, {});
+    p.compute(profit);
+    for (int key = 3; key <= 13; ++key) QCOMPARE(Amount(key), amounts[key - 3]);
+    QCOMPARE(Rate(5), healthRate);
+    QCOMPARE(Label(5), healthLabel);
+    QCOMPARE(Rate(3), familyRate);
+    QCOMPARE(Label(3), familyLabel);
+    QCOMPARE(QueryContributionsTotal(), total);
+    QCOMPARE(MadelinLines(), (QStringList{QStringLiteral("15:Madelin 1=1500"),
+                                          QStringLiteral("16:Madelin 2=500")}));
+}
+
+void TestContributions::edgeCases_data() {
+    QTest::addColumn<int>("ceiling");
+    QTest::addColumn<int>("base");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<double>("amount");  // -1: not checked
+    QTest::addColumn<double>("rate");    // -1: not checked
+    QTest::addColumn<QString>("label");  // empty: not checked
+    const QString healthLow = QStringLiteral("Cotisations Maladies sur Revenus < 40% PASS");
+    const QString healthMid =
+        QStringLiteral("Cotisations Maladies sur Revenus entre 40% et 110% du PASS");
+    const QString healthHigh = QStringLiteral("Cotisations Maladies sur Revenus > 110% PASS");
+    const QString familyLow = QStringLiteral("Allocations familiales, revenus < 110% PASS");
+    const QString familyMid =
+        QStringLiteral("Allocations familiales, revenus entre 110% et 140% du PASS");
+    const QString familyHigh = QStringLiteral("Allocations familiales, revenus > 140% PASS");
+    QString none;
+    // Ceiling 40 000: 40 % is 16 000, 11.5 % 4 600, 10 % 4 000; the retirement ceiling 37 000.
+    QTest::newRow("base equal to the ceiling: no old age above it")
+        << 40000 << 40000 << 7 << 0.0 << -1.0 << none;
+    QTest::newRow("base equal to the ceiling: old age on it")
+        << 40000 << 40000 << 6 << 7100.0 << -1.0 << none;
+    QTest::newRow("below 40 %: daily allowances on 40 %")
+        << 40000 << 12000 << 4 << 136.0 << -1.0 << none;
+    QTest::newRow("below 40 %: health on the base at its linear rate")
+        << 40000 << 12000 << 5 << 284.0 << 2.37 << healthLow;
+    QTest::newRow("below 10 %: health on 10 %") << 40000 << 3000 << 5 << 24.0 << 0.5925 << none;
+    QTest::newRow("below 11.5 %: old age on 11.5 %") << 40000 << 3000 << 6 << 816.0 << -1.0 << none;
+    QTest::newRow("below 11.5 %: invalidity on 11.5 %")
+        << 40000 << 3000 << 8 << 60.0 << -1.0 << none;
+    QTest::newRow("above five ceilings: daily allowances capped")
+        << 40000 << 250000 << 4 << 1700.0 << -1.0 << none;
+    QTest::newRow("above the ceiling: old age capped")
+        << 40000 << 250000 << 6 << 7100.0 << -1.0 << none;
+    QTest::newRow("above the ceiling: invalidity capped")
+        << 40000 << 250000 << 8 << 520.0 << -1.0 << none;
+    QTest::newRow("above four ceilings: complementary capped")
+        << 40000 << 250000 << 10 << 12800.0 << -1.0 << none;
+    QTest::newRow("below the retirement ceiling: no complementary")
+        << 40000 << 30000 << 10 << 0.0 << -1.0 << none;
+    QTest::newRow("below the retirement ceiling: RSI scheme on the base")
+        << 40000 << 30000 << 9 << 2100.0 << -1.0 << none;
+    QTest::newRow("health: one euro below 40 %")
+        << 40000 << 15999 << 5 << -1.0 << 3.159802500000 << healthLow;
+    QTest::newRow("health: at 40 %") << 40000 << 16000 << 5 << 506.0 << 3.16 << healthMid;
+    QTest::newRow("health: at 110 %") << 40000 << 44000 << 5 << 2794.0 << 6.35 << healthMid;
+    QTest::newRow("health: one euro above 110 %")
+        << 40000 << 44001 << 5 << 2794.0 << 6.35 << healthHigh;
+    QTest::newRow("family: one euro below 110 %") << 40000 << 43999 << 3 << 0.0 << 0.0 << familyLow;
+    QTest::newRow("family: at 110 %") << 40000 << 44000 << 3 << 0.0 << 0.0 << familyMid;
+    QTest::newRow("family: at 140 %") << 40000 << 56000 << 3 << 1736.0 << 3.1 << familyMid;
+    QTest::newRow("family: one euro above 140 %")
+        << 40000 << 56001 << 3 << 1736.0 << 3.1 << familyHigh;
+    // 1.1 x 39 737 = 43 710.7 and 1.4 x 39 737 = 55 631.8: the nearest bound is one euro above
+    // the truncated one, and a base there takes the rate at the bound.
+    QTest::newRow("health: one euro above the truncated bound")
+        << 39737 << 43711 << 5 << 2776.0 << 6.35 << healthMid;
+    QTest::newRow("family: one euro above the truncated bound")
+        << 39737 << 55632 << 3 << 1725.0 << 3.1 << familyMid;
+}
+
+void TestContributions::edgeCases() {
+    QFETCH(int, ceiling);
+    QFETCH(int, base);
+    QFETCH(int, key);
+    QFETCH(double, amount);
+    QFETCH(double, rate);
+    QFETCH(QString, label);
+    Project p;
+    Exec(QStringLiteral("Update Taux set Montant_Taux = %1 where Cle_Taux = 0").arg(ceiling));
+    p.compute(base);
+    if (amount >= 0) QCOMPARE(Amount(key), amount);
+    if (rate >= 0)
+        QVERIFY2(std::fabs(Rate(key) - rate) < 1e-9,
+                 qPrintable(QString::number(Rate(key), 'g', 15)));
+    if (!label.isEmpty()) QCOMPARE(Label(key), label);
+}
+
+void TestContributions::baseOutsideTheBracketsWritesNothing() {
+    Project p;
+    p.compute(30000);
+    p.setLists({-31000}, {});  // stored by an older program: the base is negative
+    const QString before = Label(5);
+    DiskCounter counter;
+    try {
+        p.compute(30000);
+        QFAIL("a negative base is refused");
+    } catch (const VelmoError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Erreur sur le calcul des Taux Linéaires"));
+    }
+    QCOMPARE(counter.commits(), 0L);
+    QCOMPARE(Label(5), before);
+    QCOMPARE(Amount(6), 5325.0);
+}
+
+void TestContributions::computationWritesOnlyWhatChanged() {
+    Project p;
+    p.setLists({1000, 2000, 3000, 400, 500, 600, 700, 800, 900, 1000},
+               {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000});
+    {
+        DiskCounter counter;
+        p.compute(30000);
+        QCOMPARE(counter.commits(), 1L);
+    }
+    {
+        DiskCounter counter;
+        p.compute(30000);
+        QCOMPARE(counter.commits(), 0L);
+        QCOMPARE(counter.syncs(), 0L);
+    }
+    DiskCounter counter;
+    p.compute(30010);
+    QCOMPARE(counter.commits(), 1L);
+    QCOMPARE(Amount(7), 38.0);  // 0.6 % of 46 410 - 40 000
+}
+
+void TestContributions::profitBackToZeroKeepsTheLists() {
+    Project p;
+    p.setLists({1200, 800}, {2500});
+    Exec(QStringLiteral("Delete from Natures where cle_rubrique = 1"));
+    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = 0 where cle_rubrique = 1"));
+    InsertNature(1, ProfitRubric, 1, QStringLiteral("Loyer"));
+    RubricSheet sheet(ProfitRubric, 1);
+    sheet.typeAmount(0, YearColumn, QStringLiteral("30000"));
+    sheet.close(QString());
+    ComputeContributions();
+    QVERIFY(Amount(6) > 0);
+
+    RubricSheet again(ProfitRubric, 1);
+    again.typeAmount(0, YearColumn, QStringLiteral("0"));
+    QCOMPARE(again.close(QString()), 0);
+    for (int key = 3; key <= 13; ++key) QCOMPARE(Amount(key), 0.0);
+    QCOMPARE(MadelinLines(), (QStringList{QStringLiteral("15:Madelin 1=1200"),
+                                          QStringLiteral("16:Madelin 2=800")}));
+    QCOMPARE(SpouseLines(), QStringList{QStringLiteral("30:Conjoint 1=2500")});
+    QCOMPARE(ContributionsTotal, 4500);
+    QCOMPARE(QueryContributionsTotal(), 4500);
+
+    // A profit entered again counts the lists in the base at once.
+    p.compute(30000);
+    QCOMPARE(Amount(6), 6124.0);  // 17.75 % of 34 500
+}
+
+void TestContributions::refreshFollowsTheProfit() {
+    Project p;
+    p.setLists({2000}, {});
+    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = 30000 where cle_rubrique = 1"));
+    RefreshAmounts();
+    QCOMPARE(ContributionsTotal, 16297);
+    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = 48000 where cle_rubrique = 1"));
+    const AmountTexts texts = RefreshAmounts();
+    QCOMPARE(ContributionsTotal, 24056);
+    QCOMPARE(texts.cotisations, Grouped(QStringLiteral("24 056")));
+    DiskCounter counter;
+    RefreshAmounts();
+    QCOMPARE(counter.syncs(), 0L);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lists
+
+void TestContributions::addUpToTheLimit() {
+    Project p;
+    p.setLists({100}, {50});
+    for (int i = 2; i <= RateListRowCount; ++i)
+        QCOMPARE(InsertRateLine(QStringLiteral("Contrat %1").arg(i), MadelinView),
+                 MadelinFirstKey + i - 1);
+    try {
+        InsertRateLine(QStringLiteral("De trop"), MadelinView);
+        QFAIL("an eleventh line is refused");
+    } catch (const VelmoError& e) {
+        QCOMPARE(e.message(),
+                 QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une!"));
+    }
+    QCOMPARE(MadelinLines().size(), RateListRowCount);
+    QCOMPARE(SpouseLines(), QStringList{QStringLiteral("30:Conjoint 1=50")});
+    // An empty list starts at its first key; the spouse list goes on after its own last line.
+    p.setLists({}, {});
+    QCOMPARE(InsertRateLine(QStringLiteral("Conjoint"), SpouseView), SpouseFirstKey);
+    QCOMPARE(InsertRateLine(QStringLiteral("Madelin"), MadelinView), MadelinFirstKey);
+    QCOMPARE(InsertRateLine(QStringLiteral("Mutuelle d'entreprise"), SpouseView),
+             SpouseFirstKey + 1);
+    QCOMPARE(SpouseLines(), (QStringList{QStringLiteral("30:Conjoint=0"),
+                                         QStringLiteral("31:Mutuelle d'entreprise=0")}));
+}
+
+void TestContributions::addThroughTheScreen() {
+    Project p;
+    p.setLists({100, 200}, {50});
+    p.compute(30000);
+    Tfrm_Cotisations screen;
+    screen.show();
+    ModalDriver modal;
+    modal.then<TFrm_SaisieNature>([](TFrm_SaisieNature* d) {
+        QTest::keyClicks(d->edt_Nature, QStringLiteral("aSSURANCE vie"));
+        d->BBTN_Ok->click();
+    });
+    screen.BBTN_AjouterLibelle->click();
+    QCOMPARE(MadelinLines().last(), QStringLiteral("17:Assurance vie=0"));
+    QCOMPARE(screen.Grille->Cells(0, 2), QStringLiteral("Assurance vie"));
+    QCOMPARE(screen.Grille->currentRow(), 2);
+
+    // A full list answers before the name is asked.
+    for (int i = 4; i <= RateListRowCount; ++i)
+        InsertRateLine(QStringLiteral("Contrat %1").arg(i), MadelinView);
+    screen.showView(MadelinView);
+    p.boxes.clear();
+    screen.BBTN_AjouterLibelle->click();
+    QCOMPARE(p.boxes.last(),
+             QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une!"));
+    QCOMPARE(MadelinLines().size(), RateListRowCount);
+}
+
+void TestContributions::deleteTheSecondOfThree_data() {
+    QTest::addColumn<int>("view");
+    QTest::newRow("Madelin") << int(MadelinView);
+    QTest::newRow("Conjoint") << int(SpouseView);
+}
+
+void TestContributions::deleteTheSecondOfThree() {
+    QFETCH(int, view);
+    Project p;
+    // Both lists hold a line "Mutuelle": only the one of the list shown goes.
+    p.setLists({1000, 2000, 3000}, {400, 500, 600});
+    p.setNames(MadelinFirstKey, {QStringLiteral("Retraite"), QStringLiteral("Mutuelle"),
+                                 QStringLiteral("Prévoyance")});
+    p.setNames(SpouseFirstKey, {QStringLiteral("Retraite conjoint"), QStringLiteral("Mutuelle"),
+                                QStringLiteral("Santé")});
+    p.compute(30000);
+    const QStringList madelin = MadelinLines();
+    const QStringList spouse = SpouseLines();
+    Tfrm_Cotisations screen;
+    screen.show();
+    screen.showView(view);
+
+    screen.BBTN_SupprimerLibelle->click();
+    QCOMPARE(p.boxes.last(),
+             QStringLiteral("Pour supprimer un libellé, cliquez sur la petite poubelle à droite."));
+    QVERIFY(screen.PN_Suppression->isVisible());
+    // The first line has no button; the next two have theirs, the empty rows none.
+    QCOMPARE(screen.SB_Suppr.size(), RateListRowCount - 1);
+    QVERIFY(screen.SB_Suppr[0]->isVisible());
+    QVERIFY(screen.SB_Suppr[1]->isVisible());
+    QVERIFY(!screen.SB_Suppr[2]->isVisible());
+
+    p.boxes.setNextAnswer(Dialogs::Answer::Yes);
+    screen.SB_Suppr[0]->click();
+    QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Deletion);
+    QCOMPARE(p.boxes.last(),
+             QStringLiteral("Êtes-vous sur de vouloir supprimer le libellé Mutuelle"));
+    QVERIFY(!screen.PN_Suppression->isVisible());
+    if (view == MadelinView) {
+        QCOMPARE(MadelinLines(), (QStringList{QStringLiteral("15:Retraite=1000"),
+                                              QStringLiteral("16:Prévoyance=3000")}));
+        QCOMPARE(SpouseLines(), spouse);
+    } else {
+        QCOMPARE(SpouseLines(), (QStringList{QStringLiteral("30:Retraite conjoint=400"),
+                                             QStringLiteral("31:Santé=600")}));
+        QCOMPARE(MadelinLines(), madelin);
+    }
+    // The grid stays empty and its total 0 until the list is chosen again; the contributions
+    // total is the stored one, without the deleted line and with the amounts recomputed.
+    for (int r = 0; r < screen.Grille->rowCount(); ++r)
+        QCOMPARE(screen.Grille->displayText(0, r), QString());
+    QCOMPARE(screen.NxEdt_Tot_Categorie->text(), QStringLiteral("0"));
+    QCOMPARE(screen.Edt_Total->text(), FormatNumber(QueryContributionsTotal()));
+    ProfitTotal = 30000;
+    const int total = QueryContributionsTotal();
+    ComputeContributions();
+    QCOMPARE(QueryContributionsTotal(), total);
+
+    // "Non" deletes nothing.
+    screen.showView(view);
+    screen.BBTN_SupprimerLibelle->click();
+    const QStringList kept = view == MadelinView ? MadelinLines() : SpouseLines();
+    screen.SB_Suppr[0]->click();
+    QCOMPARE(view == MadelinView ? MadelinLines() : SpouseLines(), kept);
+}
+
+void TestContributions::typedAmountRaisesTheBase() {
+    Project p;
+    p.setLists({500}, {0});
+    p.compute(30000);
+    const int before = QueryContributionsTotal();
+    const double oldAge = Amount(6);
+    Tfrm_Cotisations screen;
+    screen.show();
+    QCOMPARE(screen.activeView(), int(MadelinView));
+    TypeInCell(screen.Grille, 2, 0, QStringLiteral("2000"));
+    QCOMPARE(Amount(MadelinFirstKey), 2000.0);
+    QCOMPARE(oldAge, 5414.0);
+    QCOMPARE(Amount(6), 5680.0);
+    const int after = QueryContributionsTotal();
+    QVERIFY(after > before + 1500);
+    QCOMPARE(screen.Edt_Total->text(), FormatNumber(after));
+    QCOMPARE(screen.NxEdt_Tot_Categorie->text(), Grouped(QStringLiteral("2 000")));
+    QCOMPARE(screen.Grille->displayText(2, 0), Grouped(QStringLiteral("2 000")));
+
+    // The spouse list counts in the base as well.
+    screen.showView(SpouseView);
+    TypeInCell(screen.Grille, 2, 0, QStringLiteral("1500"));
+    QCOMPARE(Amount(SpouseFirstKey), 1500.0);
+    QCOMPARE(Amount(6), 5946.0);
+
+    // A row without a label takes no amount.
+    TypeInCell(screen.Grille, 2, 4, QStringLiteral("700"));
+    QCOMPARE(screen.Grille->displayText(2, 4), QString());
+    QCOMPARE(SpouseLines(), QStringList{QStringLiteral("30:Conjoint 1=1500")});
+
+    // Closing leaves the contributions total for the main window.
+    ContributionsTotal = 0;
+    screen.BitBtn1->click();
+    QCOMPARE(ContributionsTotal, QueryContributionsTotal());
+}
+
+void TestContributions::typedAmountsRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const QString field = QStringLiteral("Montant de « Madelin 1 » : ");
+    QTest::newRow("letters") << "12a0" << field + QStringLiteral("« 12a0 » n'est pas un nombre.");
+    QTest::newRow("two separators")
+        << "1,5,0" << field + QStringLiteral("« 1,5,0 » contient plus d'un séparateur décimal.");
+    QTest::newRow("negative") << "-500"
+                              << field + QStringLiteral("la valeur ne peut pas être négative.");
+    QTest::newRow("cents") << "12,50"
+                           << field + QStringLiteral("Montants en euros entiers, sans centimes.");
+}
+
+void TestContributions::typedAmountsRefused() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    Project p;
+    p.setLists({1500}, {});
+    p.compute(30000);
+    try {
+        ParseRateAmount(typed, QStringLiteral("Madelin 1"));
+        QFAIL("refused");
+    } catch (const VelmoError& e) {
+        QCOMPARE(e.message(), message);
+    }
+    // Through the screen: the message comes and the stored amount stays, shown again.
+    Tfrm_Cotisations screen;
+    screen.show();
+    screen.Grille->setCells(2, 0, typed);
+    RunGuarded([&] { SaveRateAmounts(screen.Grille, screen.shownLines()); });
+    QVERIFY(p.boxes.messages().contains(message));
+    QCOMPARE(Amount(MadelinFirstKey), 1500.0);
+}
+
+void TestContributions::viewsOfTheScreen() {
+    Project p;
+    p.setLists({1500, 200}, {300});
+    Exec(QStringLiteral("Update Taux set Montant_Taux = 9.88 where Cle_Taux = 1"));
+    p.compute(30000);
+    Tfrm_Cotisations screen;
+    QVERIFY(screen.prepared());
+    screen.show();
+    QCOMPARE(screen.LabelActif, screen.Label7);
+    QCOMPARE(screen.LBL_Categorie->text(), QStringLiteral("Total Madelin"));
+    QCOMPARE(screen.NxEdt_Tot_Categorie->text(), Grouped(QStringLiteral("1 700")));
+    QCOMPARE(screen.Grille->rowCount(), 10);
+    QVERIFY(screen.Grille->isEnabled());
+    QVERIFY(screen.BBTN_AjouterLibelle->isVisible());
+    QVERIFY(!screen.Label1->isVisible());
+
+    screen.showView(SpouseView);
+    QCOMPARE(screen.LBL_Categorie->text(), QStringLiteral("Total Conjoint"));
+    QCOMPARE(screen.Grille->Cells(0, 0), QStringLiteral("Conjoint 1"));
+    QCOMPARE(screen.NxEdt_Tot_Categorie->text(), QStringLiteral("300"));
+
+    screen.bbtn_Detail->click();
+    QCOMPARE(screen.activeView(), int(BaseView));
+    QCOMPARE(screen.Grille->rowCount(), 14);
+    QVERIFY(!screen.Grille->editCell(2, 0));  // read-only
+    QVERIFY(!screen.BBTN_AjouterLibelle->isVisible());
+    QCOMPARE(screen.LBL_Categorie->text(), QStringLiteral("Total Taux/Base"));
+    QCOMPARE(screen.NxEdt_Tot_Categorie->text(), screen.Edt_Total->text());
+    QCOMPARE(screen.Grille->displayText(2, 1), QStringLiteral("9,88"));
+    QCOMPARE(screen.Grille->displayText(2, 0), Grouped(QStringLiteral("40 000,00")));
+    QCOMPARE(screen.Grille->displayText(1, 5), QStringLiteral("4,98"));
+    QCOMPARE(screen.Grille->displayText(2, 6), Grouped(QStringLiteral("5 680,00")));
+    QCOMPARE(screen.Grille->displayText(0, 5),
+             QStringLiteral("Cotisations Maladies sur Revenus entre 40% et 110% du PASS"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Base rates
+
+void TestContributions::unchangedRatesRewritten() {
+    Project p;
+    Exec(QStringLiteral("Update Taux set Pourcent_Taux = 4.98285714285714 where Cle_Taux = 5"));
+    const BaseRates before = LoadBaseRates();
+    Tfrm_ModifTaux dialog;
+    QVERIFY(dialog.prepared());
+    QCOMPARE(dialog.NxNumberEdit.size(), BaseRowCount);
+    QCOMPARE(dialog.NxNumberEdit[0]->text(), Grouped(QStringLiteral("40 000")));
+    QCOMPARE(dialog.NxNumberEdit[1]->text(), QStringLiteral("9,88"));
+    QCOMPARE(dialog.NxNumberEdit[6]->text(), QStringLiteral("17,75"));
+    QVERIFY(!dialog.NxNumberEdit[3]->isEnabled());
+    QVERIFY(!dialog.NxNumberEdit[5]->isEnabled());
+    QCOMPARE(dialog.NxNumberEdit[5]->text(), QStringLiteral("4,98"));
+    const int result = RunModal(dialog, [&] { dialog.NxButton2->click(); });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Information);
+    QCOMPARE(p.boxes.last(), QStringLiteral("Les taux ont été mis à jour pour tous les dossiers"));
+    QVERIFY(LoadBaseRates() == before);
+
+    // Cancel writes nothing.
+    Tfrm_ModifTaux cancelled;
+    RunModal(cancelled, [&] {
+        cancelled.NxNumberEdit[0]->setText(QStringLiteral("1"));
+        cancelled.BitBtn1->click();
+    });
+    QCOMPARE(Amount(CeilingKey), 40000.0);
+}
+
+void TestContributions::newCeilingRecomputedThroughTheScreen() {
+    Project p;
+    p.setLists({2000}, {});
+    p.compute(30000);
+    QCOMPARE(Amount(4), 272.0);
+    Tfrm_Cotisations screen;
+    screen.show();
+    ModalDriver modal;
+    modal.then<Tfrm_ModifTaux>([](Tfrm_ModifTaux* d) {
+        QLineEdit* ceiling = d->NxNumberEdit[0];
+        QCOMPARE(QApplication::focusWidget(), ceiling);
+        ceiling->selectAll();
+        QTest::keyClicks(ceiling, QStringLiteral("41000"));
+        d->NxButton2->click();
+    });
+    p.boxes.setNextAnswer(Dialogs::Answer::Yes);
+    screen.Bbtn_ModifierTaux->click();
+    QCOMPARE(p.boxes.shown.first().second,
+             QStringLiteral("Etes-vous sur de vouloir modifier les taux de base?\n"));
+    QVERIFY(modal.finished());
+    QCOMPARE(Amount(CeilingKey), 41000.0);
+    // The base rows show the new ceiling and the amounts worked out on it.
+    QCOMPARE(screen.activeView(), int(BaseView));
+    QCOMPARE(screen.Grille->displayText(2, 0), Grouped(QStringLiteral("41 000,00")));
+    QCOMPARE(Amount(8), 416.0);  // 1.3 % of 32 000
+    QCOMPARE(Rate(5), FloatToSqlText(3.16 + 3.19 * (32000.0 - 16400) / (45100 - 16400)).toDouble());
+    QCOMPARE(screen.Edt_Total->text(), FormatNumber(QueryContributionsTotal()));
+
+    // "Non" opens nothing.
+    p.boxes.clear();
+    screen.Bbtn_ModifierTaux->click();
+    QCOMPARE(modal.seen.size(), 1);
+}
+
+void TestContributions::decimalMinimumWage() {
+    Project p;
+    Exec(QStringLiteral("Update Taux set Montant_Taux = 9.76 where Cle_Taux = 1"));
+    Tfrm_ModifTaux dialog;
+    RunModal(dialog, [&] {
+        QLineEdit* wage = dialog.NxNumberEdit[1];
+        wage->setFocus();
+        wage->selectAll();
+        QTest::keyClicks(wage, QStringLiteral("9,88"));
+        QCOMPARE(wage->text(), QStringLiteral("9,88"));
+        // The arrows move between the fields.
+        QTest::keyClick(wage, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), dialog.NxNumberEdit[2]);
+        QTest::keyClick(dialog.NxNumberEdit[2], Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), wage);
+        dialog.NxButton2->click();
+    });
+    QCOMPARE(Amount(MinimumWageKey), 9.88);
+    Tfrm_Cotisations screen;
+    screen.show();
+    screen.showView(BaseView);
+    QCOMPARE(screen.Grille->displayText(2, 1), QStringLiteral("9,88"));
+}
+
+void TestContributions::refusedRates_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("letters in a rate") << 11 << "6,8x"
+                                       << "CSG Déductible : « 6,8x » n'est pas un nombre.";
+    QTest::newRow("two separators")
+        << 6 << "17,7,5"
+        << "Assurance vieillesse sur le plafond sécurité sociale : « 17,7,5 » contient plus d'un "
+           "séparateur décimal.";
+    QTest::newRow("negative rate")
+        << 4 << "-0,85"
+        << "Indemnités Journalières ( dans la limite de 5 plafonds ) : la valeur ne peut pas être "
+           "négative.";
+    QTest::newRow("decimals in the ceiling")
+        << 0 << "41000,5"
+        << "Plafond annuel de la sécurité sociale : saisissez un nombre entier, sans décimales.";
+    QTest::newRow("a rate above 100 %")
+        << 9 << "170"
+        << "Régime complémentaire sur plafond RSI : la valeur doit être comprise entre 0,00 et "
+           "100,00.";
+}
+
+void TestContributions::refusedRates() {
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    Project p;
+    const BaseRates before = LoadBaseRates();
+    Tfrm_ModifTaux dialog;
+    bool stillOpen = false;
+    RunModal(dialog, [&] {
+        dialog.NxNumberEdit[1]->setText(QStringLiteral("10,15"));  // a good change beside it
+        dialog.NxNumberEdit[field]->setText(typed);
+        dialog.NxButton2->click();
+        stillOpen = dialog.isVisible();
+        QCOMPARE(QApplication::focusWidget(), dialog.NxNumberEdit[field]);
+    });
+    QVERIFY(stillOpen);
+    QCOMPARE(p.boxes.last(), message);
+    QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Error);
+    QVERIFY(LoadBaseRates() == before);
+}
+
+void TestContributions::everyProjectAndTheSkeletonUpdated() {
+    Project p(QStringLiteral("COURANT"));
+    const QString other = OtherProject(QStringLiteral("AUTRE"));
+    const QString older = OtherProject(QStringLiteral("ANCIEN"));
+    {
+        Database db(QStringLiteral("Ancien"));
+        db.setFileName(older);
+        db.connect();
+        Exec(QStringLiteral("Update version set Version = 14"), db);
+    }
+    const QString notAProject = QDir(ProjectsFolder()).filePath(QStringLiteral("Vide"));
+    QVERIFY(QDir().mkpath(notAProject));
+    // The other project's bracket rate is its own.
+    {
+        Database db(QStringLiteral("Autre"));
+        db.setFileName(other);
+        db.connect();
+        Exec(QStringLiteral("Update Taux set Pourcent_Taux = 1.234 where Cle_Taux = 5"), db);
+    }
+    BaseRates rates = LoadBaseRates();
+    rates[CeilingKey] = 41136;
+    rates[7] = 0.75;
+    const QVector<RateUpdateFailure> failures = SaveBaseRatesEverywhere(rates);
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures[0].what, QStringLiteral("« ANCIEN »"));
+    QVERIFY(RateUpdateMessage(failures).contains(
+        QStringLiteral("« ANCIEN » : données d'une autre version")));
+    for (const QString& path : {ProjectDatabase().fileName(), other, SkeletonFile()}) {
+        QCOMPARE(FileAmount(path, CeilingKey), 41136.0);
+        QCOMPARE(FileRate(path, 7), 0.75);
+    }
+    QCOMPARE(FileRate(other, 5), 1.234);
+    QCOMPARE(FileAmount(older, CeilingKey), 39732.0);
+
+    // A project created afterwards starts with the new figures.
+    const QString future = OtherProject(QStringLiteral("FUTUR"));
+    QCOMPARE(FileAmount(future, CeilingKey), 41136.0);
+}
+
+void TestContributions::lockedOrDamagedProjectNamedAndSkipped() {
+    Project p(QStringLiteral("COURANT"));
+    const QString free = OtherProject(QStringLiteral("LIBRE"));
+    const QString locked = OtherProject(QStringLiteral("OCCUPE"));
+    const QString damaged = OtherProject(QStringLiteral("ABIME"));
+    {
+        QFile f(damaged);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    }
+    Database holder(QStringLiteral("Autre programme"));
+    holder.setFileName(locked);
+    holder.connect();
+    holder.execute(QStringLiteral("BEGIN IMMEDIATE"));
+
+    Tfrm_ModifTaux dialog;
+    RunModal(dialog, [&] {
+        dialog.NxNumberEdit[0]->setText(QStringLiteral("41 136"));
+        dialog.NxButton2->click();
+    });
+    holder.execute(QStringLiteral("ROLLBACK"));
+    QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Warning);
+    QCOMPARE(p.boxes.last(),
+             QStringLiteral("Les taux ont été mis à jour pour tous les dossiers, sauf :\n"
+                            "- « ABIME » : impossible de l'ouvrir (fichier occupé par un autre "
+                            "programme ou endommagé)\n"
+                            "- « OCCUPE » : fichier occupé par un autre programme"));
+    QCOMPARE(Amount(CeilingKey), 41136.0);
+    QCOMPARE(FileAmount(free, CeilingKey), 41136.0);
+    QCOMPARE(FileAmount(SkeletonFile(), CeilingKey), 41136.0);
+    QCOMPARE(FileAmount(locked, CeilingKey), 39732.0);
+}
+
+void TestContributions::launcherOpensTheScreen() {
+    Project p;
+    p.setLists({2000}, {});
+    ProfitTotal = 30000;
+    ContributionsTotal = 0;
+    bool opened = false;
+    ModalDriver modal;
+    modal.then<Tfrm_Cotisations>([&](Tfrm_Cotisations* s) {
+        opened = true;
+        QCOMPARE(s->windowTitle(), QStringLiteral("Cotisations sociales [DUPONT]"));
+        QVERIFY(!(s->windowState() & Qt::WindowMaximized));
+        QCOMPARE(s->Edt_Total->text(), Grouped(QStringLiteral("16 297")));
+        s->BitBtn1->click();
+    });
+    OpenContributionsFunction(nullptr, QStringLiteral("Cotisations sociales [DUPONT]"));
+    QVERIFY(opened);
+    QCOMPARE(ContributionsTotal, 16297);
+}
+
+VELMO_TEST_MAIN(TestContributions)
+#include "test_contributions.moc"
