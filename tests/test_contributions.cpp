@@ -504,6 +504,16 @@ void TestContributions::deleteTheSecondOfThree() {
     ComputeContributions();
     QCOMPARE(QueryContributionsTotal(), total);
 
+    // A line no longer where the screen saw it is not deleted in its place.
+    const int second = (view == MadelinView ? MadelinFirstKey : SpouseFirstKey) + 1;
+    try {
+        DeleteRateLine(second, QStringLiteral("Mutuelle"), view);
+        QFAIL("the label is no longer there");
+    } catch (const VelmoError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Impossible de trouver le libellé Mutuelle"));
+    }
+    QCOMPARE(MadelinLines().size() + SpouseLines().size(), 5);
+
     // "Non" deletes nothing.
     screen.showView(view);
     screen.BBTN_SupprimerLibelle->click();
@@ -550,20 +560,17 @@ void TestContributions::typedAmountRaisesTheBase() {
 
 void TestContributions::typedAmountsRefused_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("message");
-    const QString field = QStringLiteral("Montant de « Madelin 1 » : ");
-    QTest::newRow("letters") << "12a0" << field + QStringLiteral("« 12a0 » n'est pas un nombre.");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("letters") << "12a0" << QStringLiteral("« 12a0 » n'est pas un nombre.");
     QTest::newRow("two separators")
-        << "1,5,0" << field + QStringLiteral("« 1,5,0 » contient plus d'un séparateur décimal.");
-    QTest::newRow("negative") << "-500"
-                              << field + QStringLiteral("la valeur ne peut pas être négative.");
-    QTest::newRow("cents") << "12,50"
-                           << field + QStringLiteral("Montants en euros entiers, sans centimes.");
+        << "1,5,0" << QStringLiteral("« 1,5,0 » contient plus d'un séparateur décimal.");
+    QTest::newRow("negative") << "-500" << QStringLiteral("la valeur ne peut pas être négative.");
+    QTest::newRow("cents") << "12,50" << QStringLiteral("Montants en euros entiers, sans centimes");
 }
 
 void TestContributions::typedAmountsRefused() {
     QFETCH(QString, typed);
-    QFETCH(QString, message);
+    QFETCH(QString, reason);
     Project p;
     p.setLists({1500}, {});
     p.compute(30000);
@@ -571,14 +578,23 @@ void TestContributions::typedAmountsRefused() {
         ParseRateAmount(typed, QStringLiteral("Madelin 1"));
         QFAIL("refused");
     } catch (const VelmoError& e) {
-        QCOMPARE(e.message(), message);
+        QCOMPARE(e.message(), QStringLiteral("Montant de « Madelin 1 » : ") + reason);
     }
-    // Through the screen: the message comes and the stored amount stays, shown again.
+    // Through the screen, as pasted into the cell: the message comes, the stored amount stays
+    // and is shown again.
     Tfrm_Cotisations screen;
     screen.show();
+    QVERIFY(screen.Grille->editCell(2, 0));
+    screen.Grille->currentEditor()->setText(typed);
+    screen.Grille->commitEdit();
+    QVERIFY2(p.boxes.last().endsWith(reason), qPrintable(p.boxes.last()));
+    QCOMPARE(Amount(MadelinFirstKey), 1500.0);
+    QCOMPARE(screen.Grille->displayText(2, 0), Grouped(QStringLiteral("1 500")));
+    // A text refused while the other amounts are stored writes none of them.
+    p.boxes.clear();
     screen.Grille->setCells(2, 0, typed);
     RunGuarded([&] { SaveRateAmounts(screen.Grille, screen.shownLines()); });
-    QVERIFY(p.boxes.messages().contains(message));
+    QCOMPARE(p.boxes.last(), QStringLiteral("Montant de « Madelin 1 » : ") + reason);
     QCOMPARE(Amount(MadelinFirstKey), 1500.0);
 }
 

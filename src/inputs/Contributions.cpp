@@ -254,11 +254,16 @@ void DeleteRateLine(int key, const QString& label, int view) {
     transaction.commit();
 }
 
-double ParseRateAmount(const QString& typed, const QString& label) {
+NumberRule RateAmountRule(const QString& label) {
     NumberRule rule;
-    rule.field = QStringLiteral("Montant de « %1 »").arg(label.trimmed());
-    rule.wholeMessage = QStringLiteral("Montants en euros entiers, sans centimes.");
-    return ParseTypedNumber(typed, rule);
+    if (!label.trimmed().isEmpty())
+        rule.field = QStringLiteral("Montant de « %1 »").arg(label.trimmed());
+    rule.wholeMessage = QStringLiteral("Montants en euros entiers, sans centimes");
+    return rule;
+}
+
+double ParseRateAmount(const QString& typed, const QString& label) {
+    return ParseTypedNumber(typed, RateAmountRule(label));
 }
 
 void StoreRateAmounts(const QVector<std::pair<int, double>>& amounts) {

@@ -3,6 +3,8 @@
 #include <QVector>
 #include <utility>
 
+#include "data/Numbers.h"
+
 // The social contributions of table Taux: the computation from ProfitTotal and the user's lists,
 // and the lists themselves ("Madelin" and "Conjoint").
 
@@ -57,8 +59,10 @@ int InsertRateLine(const QString& name, int view);
 // Deletes the line `key` of a list (checked against the label the user saw), moves the next
 // lines of that list down by one and recomputes, in one transaction.
 void DeleteRateLine(int key, const QString& label, int view);
-// A typed amount of a list line: whole euros, not negative; throws with a French message naming
-// the line.
+// What the amount of a list line accepts: whole euros, not negative. `label` names the line in
+// the messages.
+NumberRule RateAmountRule(const QString& label = QString());
+// Throws with a French message naming the line when the typed amount is refused.
 double ParseRateAmount(const QString& typed, const QString& label);
 // Stores amounts of list lines (key, amount) and recomputes, in one transaction.
 void StoreRateAmounts(const QVector<std::pair<int, double>>& amounts);

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QShortcut>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -70,12 +71,20 @@ void CategoryLabel::paintEvent(QPaintEvent* event) {
     p.drawRect(rect().adjusted(1, 1, -2, -2));
 }
 
-CategoryLabel* AddCategoryLabel(QWidget* screen, QWidget* panel, int number,
-                                const QString& caption) {
+CategoryLabel* AddPanelLabel(QFrame* panel, int number, const QString& caption,
+                             std::function<void()> onClick) {
     auto* label = new CategoryLabel(caption, panel);
     label->setObjectName(QStringLiteral("Label%1").arg(number));
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPixelSize(15);
+    label->setFont(font);
+    label->onClick = std::move(onClick);
+    auto* layout = static_cast<QVBoxLayout*>(panel->layout());
+    layout->insertWidget(layout->count() - 1, label);
     if (number >= 1 && number <= 9) {
-        auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + number)), screen);
+        auto* shortcut =
+            new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + number)), panel->window());
         QObject::connect(shortcut, &QShortcut::activated, label, [label] {
             if (label->isVisible() && label->onClick) label->onClick();
         });

@@ -1,4 +1,7 @@
 #pragma once
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -6,7 +9,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVector>
 #include <functional>
+
+#include "data/AppState.h"
+#include "platform/Colours.h"
 
 // Pieces the input screens share.
 
@@ -22,11 +31,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };
-
-// Adds the label "Label<number>" to a screen's panel; Alt with the number selects it from anywhere
-// on the screen. The caller sets its onClick.
-CategoryLabel* AddCategoryLabel(QWidget* screen, QWidget* panel, int number,
-                                const QString& caption);
 
 // A small waste bin, drawn once.
 inline QIcon WasteBinIcon() {
@@ -65,4 +69,78 @@ inline QPushButton* CommandButton(QWidget* parent, const QString& name, const QS
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+}
+
+// The coloured panel on the left of a screen, holding its labels top to bottom.
+inline QFrame* LabelPanel(QWidget* parent) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QStringLiteral("Panel2"));
+    panel->setFixedWidth(150);
+    SetBackgroundColour(panel, ColourFromBgr(PanelColour));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(10, 18, 10, 18);
+    layout->setSpacing(10);
+    layout->addStretch();
+    return panel;
+}
+
+// Adds the label "Label<number>" under the panel's other labels; Alt with the number selects it
+// from anywhere on the panel's window.
+CategoryLabel* AddPanelLabel(QFrame* panel, int number, const QString& caption,
+                             std::function<void()> onClick);
+
+// The narrow yellow panel beside a grid, hidden until asked for: one waste-bin button
+// "SB_Suppr<k>" per deletable row, k from 1, the first beside row `firstRow`. The buttons are
+// appended to `buttons`; `accessibleName` takes the line's number as %1.
+inline QFrame* DeletePanel(QWidget* parent, int height, int firstRowTop, int rowHeight, int count,
+                           const QString& accessibleName, const QString& toolTip,
+                           const std::function<void(QToolButton*)>& onClick,
+                           QVector<QToolButton*>& buttons) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QStringLiteral("PN_Suppression"));
+    panel->setFixedSize(26, height);
+    SetBackgroundColour(panel, QColor(255, 255, 128));
+    for (int k = 1; k <= count; ++k) {
+        auto* b = new QToolButton(panel);
+        b->setObjectName(QStringLiteral("SB_Suppr%1").arg(k));
+        b->setIcon(WasteBinIcon());
+        b->setAutoRaise(true);
+        b->setGeometry(3, firstRowTop + (k - 1) * rowHeight + 1, 20, rowHeight - 2);
+        b->setAccessibleName(accessibleName.arg(k));
+        b->setToolTip(toolTip);
+        QObject::connect(b, &QToolButton::clicked, panel, [onClick, b] { onClick(b); });
+        buttons << b;
+    }
+    // What stands beside it keeps its place when the panel comes and goes.
+    QSizePolicy keep = panel->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    panel->setSizePolicy(keep);
+    panel->hide();
+    return panel;
+}
+
+// A grid with its delete panel at its right, both held at the top.
+inline QHBoxLayout* GridWithDeletePanel(QWidget* grid, QWidget* panel) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    row->addWidget(grid, 0, Qt::AlignTop);
+    row->addWidget(panel, 0, Qt::AlignTop);
+    row->addStretch();
+    return row;
+}
+
+// The total of what the grid shows above the screen's total, the latter in bold.
+inline QGridLayout* TotalsLayout(QLabel* shownCaption, QWidget* shown, QLabel* totalCaption,
+                                 QWidget* total) {
+    auto* totals = new QGridLayout;
+    totals->setHorizontalSpacing(10);
+    totals->addWidget(shownCaption, 0, 0);
+    totals->addWidget(shown, 0, 1);
+    totals->addWidget(totalCaption, 1, 0);
+    totals->addWidget(total, 1, 1);
+    totals->setColumnStretch(2, 1);
+    QFont bold = totalCaption->font();
+    bold.setBold(true);
+    totalCaption->setFont(bold);
+    return totals;
 }

@@ -51,6 +51,8 @@ void PrepareRateGrid(Grid* grid, int rows, int view) {
                             ? GridColumn::decimal(QStringLiteral("MONTANT"), 100, 2, false)
                             : GridColumn::integer(QStringLiteral("MONTANT"), 100);
     amount.blankZero = true;
+    amount.maximum = RateAmountRule().maximum;
+    amount.wholeMessage = RateAmountRule().wholeMessage;
     grid->setColumns(
         {GridColumn::text(QStringLiteral("LIBELLE"), LabelWidth, false), rate, amount});
     grid->setRowCount(0);
@@ -89,29 +91,15 @@ Tfrm_Cotisations::Tfrm_Cotisations(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("frm_Cotisations"));
     setWindowTitle(QStringLiteral("Cotisations"));
 
-    // Views panel.
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedWidth(150);
-    SetBackgroundColour(Panel2, ColourFromBgr(PanelColour));
-    auto* panelLayout = new QVBoxLayout(Panel2);
-    panelLayout->setContentsMargins(10, 18, 10, 18);
-    panelLayout->setSpacing(10);
-    QFont labelFont = font();
-    labelFont.setBold(true);
-    labelFont.setPixelSize(15);
-    auto viewLabel = [&](int view, const QString& caption) {
-        CategoryLabel* label = AddCategoryLabel(this, Panel2, view, caption);
-        label->setFont(labelFont);
-        label->onClick = Guarded([this, label] { Label1Click(label); });
-        panelLayout->addWidget(label);
-        return label;
-    };
-    Label7 = viewLabel(MadelinView, QStringLiteral("Madelin"));
-    Label8 = viewLabel(SpouseView, QStringLiteral("Conjoint"));
-    Label1 = viewLabel(BaseView, QStringLiteral("Taux/Base"));
+    // Views panel: the base rows are reached through "Voir le détail des cotisations".
+    Panel2 = LabelPanel(this);
+    Label7 = AddPanelLabel(Panel2, MadelinView, QStringLiteral("Madelin"),
+                           Guarded([this] { Label1Click(Label7); }));
+    Label8 = AddPanelLabel(Panel2, SpouseView, QStringLiteral("Conjoint"),
+                           Guarded([this] { Label1Click(Label8); }));
+    Label1 = AddPanelLabel(Panel2, BaseView, QStringLiteral("Taux/Base"),
+                           Guarded([this] { Label1Click(Label1); }));
     Label1->hide();
-    panelLayout->addStretch();
 
     // Grid and its delete panel.
     Grille = new Grid(this);
@@ -128,25 +116,14 @@ Tfrm_Cotisations::Tfrm_Cotisations(QWidget* parent) : CheckedDialog(parent) {
     Grille->setAfterEdit(
         [this](int col, int row, const QString& value) { GrilleAfterEdit(col, row, value); });
 
-    PN_Suppression = new QFrame(this);
-    PN_Suppression->setObjectName(QStringLiteral("PN_Suppression"));
-    PN_Suppression->setFixedSize(26, GridHeight(Grille, RateListRowCount));
-    SetBackgroundColour(PN_Suppression, QColor(255, 255, 128));
-    for (int k = 1; k < RateListRowCount; ++k) {
-        auto* b = new QToolButton(PN_Suppression);
-        b->setObjectName(QStringLiteral("SB_Suppr%1").arg(k));
-        b->setIcon(WasteBinIcon());
-        b->setAutoRaise(true);
-        b->setGeometry(3, Grille->frameWidth() + RowHeight + k * RowHeight + 1, 20, RowHeight - 2);
-        b->setAccessibleName(QStringLiteral("Supprimer le libellé %1").arg(k + 1));
-        b->setToolTip(QStringLiteral("Supprimer ce libellé"));
-        connect(b, &QToolButton::clicked, this, Guarded([this, b] { SB_Suppr1Click(b); }));
-        SB_Suppr << b;
-    }
-    QSizePolicy keep = PN_Suppression->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    PN_Suppression->setSizePolicy(keep);
-    PN_Suppression->hide();
+    // The first line of a list cannot be deleted: the buttons stand beside rows 1 to 9.
+    PN_Suppression = DeletePanel(this, GridHeight(Grille, RateListRowCount),
+                                 Grille->frameWidth() + 2 * RowHeight, RowHeight,
+                                 RateListRowCount - 1, QStringLiteral("Supprimer le libellé %1"),
+                                 QStringLiteral("Supprimer ce libellé"),
+                                 Guarded([this](QToolButton* b) { SB_Suppr1Click(b); }), SB_Suppr);
+    for (int k = 1; k <= SB_Suppr.size(); ++k)
+        SB_Suppr[k - 1]->setAccessibleName(QStringLiteral("Supprimer le libellé %1").arg(k + 1));
 
     // Totals.
     LBL_Categorie = new QLabel(QStringLiteral("Total"), this);
@@ -155,9 +132,6 @@ Tfrm_Cotisations::Tfrm_Cotisations(QWidget* parent) : CheckedDialog(parent) {
     LBL_Categorie->setBuddy(NxEdt_Tot_Categorie);
     Lbl_TotCot = new QLabel(QStringLiteral("Total Cotisations"), this);
     Lbl_TotCot->setObjectName(QStringLiteral("Lbl_TotCot"));
-    QFont bold = Lbl_TotCot->font();
-    bold.setBold(true);
-    Lbl_TotCot->setFont(bold);
     Edt_Total = TotalField(this, QStringLiteral("Edt_Total"));
     Lbl_TotCot->setBuddy(Edt_Total);
     Edt_Total->setAccessibleName(QStringLiteral("Total Cotisations"));
@@ -182,19 +156,8 @@ Tfrm_Cotisations::Tfrm_Cotisations(QWidget* parent) : CheckedDialog(parent) {
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
     // Layout: panel | grid and delete panel, totals, commands.
-    auto* gridRow = new QHBoxLayout;
-    gridRow->setSpacing(2);
-    gridRow->addWidget(Grille, 0, Qt::AlignTop);
-    gridRow->addWidget(PN_Suppression, 0, Qt::AlignTop);
-    gridRow->addStretch();
-
-    auto* totals = new QGridLayout;
-    totals->setHorizontalSpacing(10);
-    totals->addWidget(LBL_Categorie, 0, 0);
-    totals->addWidget(NxEdt_Tot_Categorie, 0, 1);
-    totals->addWidget(Lbl_TotCot, 1, 0);
-    totals->addWidget(Edt_Total, 1, 1);
-    totals->setColumnStretch(2, 1);
+    auto* gridRow = GridWithDeletePanel(Grille, PN_Suppression);
+    auto* totals = TotalsLayout(LBL_Categorie, NxEdt_Tot_Categorie, Lbl_TotCot, Edt_Total);
 
     auto* listCommands = new QHBoxLayout;
     listCommands->addWidget(BBTN_AjouterLibelle);

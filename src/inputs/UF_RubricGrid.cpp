@@ -69,24 +69,10 @@ RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent)
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
 
     // Category panel.
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedWidth(150);
-    SetBackgroundColour(Panel2, ColourFromBgr(PanelColour));
-    auto* panelLayout = new QVBoxLayout(Panel2);
-    panelLayout->setContentsMargins(10, 18, 10, 18);
-    panelLayout->setSpacing(10);
-    QFont labelFont = font();
-    labelFont.setBold(true);
-    labelFont.setPixelSize(15);
-    for (int k = 1; k <= layout.categories.size(); ++k) {
-        CategoryLabel* label = AddCategoryLabel(this, Panel2, k, layout.categories[k - 1]);
-        label->setFont(labelFont);
-        label->onClick = Guarded([this, label] { Label1Click(label); });
-        categoryLabels << label;
-        panelLayout->addWidget(label);
-    }
-    panelLayout->addStretch();
+    Panel2 = LabelPanel(this);
+    for (int k = 1; k <= layout.categories.size(); ++k)
+        categoryLabels << AddPanelLabel(Panel2, k, layout.categories[k - 1],
+                                        Guarded([this, k] { Label1Click(categoryLabels[k - 1]); }));
 
     // Grid and its delete panel.
     Grille = new Grid(this);
@@ -104,27 +90,10 @@ RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent)
     Grille->setAfterEdit(
         [this](int col, int row, const QString& value) { GrilleAfterEdit(col, row, value); });
 
-    PN_Suppression = new QFrame(this);
-    PN_Suppression->setObjectName(QStringLiteral("PN_Suppression"));
-    PN_Suppression->setFixedSize(26, gridHeight);
-    SetBackgroundColour(PN_Suppression, QColor(255, 255, 128));
-    for (int k = 1; k <= NatureRowCount; ++k) {
-        auto* b = new QToolButton(PN_Suppression);
-        b->setObjectName(QStringLiteral("SB_Suppr%1").arg(k));
-        b->setIcon(WasteBinIcon());
-        b->setAutoRaise(true);
-        b->setGeometry(3, Grille->frameWidth() + HeaderHeight + (k - 1) * RowHeight + 1, 20,
-                       RowHeight - 2);
-        b->setAccessibleName(QStringLiteral("Supprimer la nature %1").arg(k));
-        b->setToolTip(QStringLiteral("Supprimer cette nature"));
-        connect(b, &QToolButton::clicked, this, Guarded([this, b] { SB_Suppr1Click(b); }));
-        SB_Suppr << b;
-    }
-    // The help page keeps its place when the delete panel comes and goes.
-    QSizePolicy keep = PN_Suppression->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    PN_Suppression->setSizePolicy(keep);
-    PN_Suppression->hide();
+    PN_Suppression = DeletePanel(this, gridHeight, Grille->frameWidth() + HeaderHeight, RowHeight,
+                                 NatureRowCount, QStringLiteral("Supprimer la nature %1"),
+                                 QStringLiteral("Supprimer cette nature"),
+                                 Guarded([this](QToolButton* b) { SB_Suppr1Click(b); }), SB_Suppr);
 
     // Totals.
     LBL_Categorie = new QLabel(this);
@@ -165,22 +134,8 @@ RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent)
     Lbl_Notes->setBuddy(Memo1);
 
     // Layout: panel | grid, totals, commands, notes | help page.
-    auto* gridRow = new QHBoxLayout;
-    gridRow->setSpacing(2);
-    gridRow->addWidget(Grille, 0, Qt::AlignTop);
-    gridRow->addWidget(PN_Suppression, 0, Qt::AlignTop);
-    gridRow->addStretch();
-
-    auto* totals = new QGridLayout;
-    totals->setHorizontalSpacing(10);
-    totals->addWidget(LBL_Categorie, 0, 0);
-    totals->addWidget(Edt_Tot_Categorie, 0, 1);
-    totals->addWidget(Lbl_Total, 1, 0);
-    totals->addWidget(Edt_Total, 1, 1);
-    totals->setColumnStretch(2, 1);
-    QFont totalFont = Lbl_Total->font();
-    totalFont.setBold(true);
-    Lbl_Total->setFont(totalFont);
+    auto* gridRow = GridWithDeletePanel(Grille, PN_Suppression);
+    auto* totals = TotalsLayout(LBL_Categorie, Edt_Tot_Categorie, Lbl_Total, Edt_Total);
 
     buttonRow_ = new QHBoxLayout;
     buttonRow_->addWidget(BitBtn2);
