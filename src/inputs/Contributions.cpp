@@ -16,9 +16,8 @@ namespace {
 
 const QString KeyK = QStringLiteral("K");
 
-QString NoRoomMessage() {
-    return QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une!");
-}
+const QString NoRoomMessage =
+    QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une!");
 
 // The rate as it is stored: the text of up to 15 significant digits read back.
 double AsStored(double rate) {
@@ -214,12 +213,16 @@ QVector<RateLine> LoadRateLines(int view) {
     return lines;
 }
 
+void CheckRoomForRateLine(int view) {
+    if (LoadRateLines(view).size() >= RateListRowCount) throw VelmoError(NoRoomMessage);
+}
+
 int InsertRateLine(const QString& name, int view) {
     const KeyRange keys = ListKeys(view);
     if (name.trimmed().isEmpty()) throw VelmoError(QStringLiteral("Veuillez saisir le libellé."));
     Transaction transaction;
+    CheckRoomForRateLine(view);
     const QVector<RateLine> lines = LoadRateLines(view);
-    if (lines.size() >= RateListRowCount) throw VelmoError(NoRoomMessage());
     // After the last line of the list; a list with a gap at its end reuses the first free key.
     int key = lines.isEmpty() ? keys.first : lines.last().key + 1;
     if (key > keys.last) {

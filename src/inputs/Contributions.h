@@ -53,6 +53,8 @@ struct RateLine {
 };
 // The rows of a view, in key order.
 QVector<RateLine> LoadRateLines(int view);
+// Throws "Pour ajouter une nature, ..." when the list holds its ten lines.
+void CheckRoomForRateLine(int view);
 // Adds a line with no amount at the end of a list; returns its key. Throws when the list is full
 // or the name empty.
 int InsertRateLine(const QString& name, int view);

@@ -268,12 +268,8 @@ void Tfrm_Cotisations::GrilleAfterEdit(int col, int row, const QString& value) {
 
 void Tfrm_Cotisations::BBTN_AjouterLibelleClick() {
     Grille->commitEdit();
-    int free = -1;
-    for (int r = 0; r < Grille->rowCount() && free < 0; ++r)
-        if (Grille->Cells(LabelColumn, r).trimmed().isEmpty()) free = r;
-    if (free < 0)
-        throw VelmoError(
-            QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une!"));
+    // The stored list decides, also while the grid is empty after a deletion.
+    CheckRoomForRateLine(view_);
     QString name;
     if (!AskNatureName(&name, this)) return;
     const int key = InsertRateLine(name, view_);
