@@ -61,19 +61,6 @@ private:
     QProcess process_;
 };
 
-// Makes a file unwritable for this process, root included; false when the system will not.
-bool MakeUnwritable(const QString& path) {
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (!QFileInfo(path).isWritable()) return true;
-    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path});
-    return !QFileInfo(path).isWritable();
-}
-
-void MakeWritable(const QString& path) {
-    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-}
-
 }  // namespace
 
 void TestData::queryBindsByNameWithoutCase() {

@@ -117,6 +117,7 @@ private slots:
     void preferencesStoreColoursAndDetails();
 
     void windowWithoutProjectAfterAFailedOpening();
+    void readOnlyProjectIsSaidOnceAtOpening();
 
     // Start-up
     void startup_data();
@@ -1003,6 +1004,37 @@ void TestShell::windowWithoutProjectAfterAFailedOpening() {
     QCOMPARE(script.seen, (QStringList{"Tfrm_Nouveau", "Tfrm_Nouveau"}));
     QVERIFY(ProjectOpen());
     QCOMPARE(w->windowTitle(), QStringLiteral("Velmo [NEUF]"));
+}
+
+void TestShell::readOnlyProjectIsSaidOnceAtOpening() {
+    const QString folder = makeProject(QStringLiteral("ARCHIVE"));
+    {
+        LoadCurrentProject();
+        Exec(QStringLiteral("Update Rubriques set Total_Rubrique = 4200 where cle_rubrique = 1"));
+        ProjectDatabase().disconnect();
+    }
+    const QString file = folder + QStringLiteral("/Velmo.abs");
+    if (!MakeUnwritable(file)) {
+        MakeWritable(file);
+        QSKIP("this system lets the test write any file");
+    }
+    struct Restore {
+        QString file;
+        ~Restore() { MakeWritable(file); }
+    } restore{file};
+    auto w = mainWindow();
+    QVERIFY(ProjectOpen());
+    QCOMPARE(boxes_->shown.size(), 1);
+    QCOMPARE(boxes_->shown.first().first, Dialogs::Kind::Warning);
+    QVERIFY2(
+        boxes_->last().startsWith(QStringLiteral("Le dossier « ARCHIVE » est en lecture seule")),
+        qPrintable(boxes_->last()));
+    // The figures show as stored, and refreshing them says nothing more.
+    QCOMPARE(LabelText(w.get(), "LBL_Benefice"), NNBSP("4 200"));
+    w->LanceFonction(0);
+    QCOMPARE(boxes_->shown.size(), 1);
+    w.reset();
+    ProjectDatabase().disconnect();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
 
 #include "data/AppState.h"
 #include "data/Database.h"
@@ -35,6 +37,18 @@ QString TempAppData::openNewProject(const QString& name) {
     const QString folder = CreateProject(name);
     LoadCurrentProject();
     return folder;
+}
+
+bool MakeUnwritable(const QString& path) {
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (!QFileInfo(path).isWritable()) return true;
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path});
+    return !QFileInfo(path).isWritable();
+}
+
+void MakeWritable(const QString& path) {
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 DialogRecorder::DialogRecorder() {

@@ -37,6 +37,11 @@ private:
     QList<Dialogs::Answer> answers_;
 };
 
+// Makes a file unwritable for this process, root included (chattr where it must); false when the
+// system will not. MakeWritable undoes it.
+bool MakeUnwritable(const QString& path);
+void MakeWritable(const QString& path);
+
 // Sets the French locale and the offscreen platform for a test program.
 void InitTestEnvironment();
 
