@@ -319,7 +319,12 @@ void Grid::editorCommitted(int col, int row, const QString& text, const QString&
     QString value = text;
     if (c.isNumber()) {
         double v = 0;
-        if (!RunGuarded([&] { v = ParseTypedNumber(text, numberRule(col)); }, this)) return;
+        if (!RunGuarded([&] { v = ParseTypedNumber(text, numberRule(col)); }, this)) {
+            // Back on the refused cell, ready for the amount to be typed again.
+            activateWindow();
+            setFocus();
+            return;
+        }
         value = c.kind == GridColumn::Kind::Integer ? QString::number(static_cast<qlonglong>(v))
                                                     : FloatToFixed(v, c.decimals);
     }
