@@ -279,13 +279,13 @@ Database& ProjectDatabase() {
     return db;
 }
 
-Transaction::Transaction(Database& db) : db_(db) {
+Transaction::Transaction(Database& db, Kind kind) : db_(db) {
     if (db_.inTransaction()) {
         static int counter = 0;
         savepoint_ = QStringLiteral("velmo_sp%1").arg(++counter);
         db_.execute(QStringLiteral("SAVEPOINT ") + savepoint_);
     } else {
-        db_.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        db_.execute(kind == Writes ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     }
 }
 

@@ -69,7 +69,11 @@ Database& ProjectDatabase();
 // Nested use becomes a savepoint, so an inner failure can be undone on its own.
 class Transaction {
 public:
-    explicit Transaction(Database& db = ProjectDatabase());
+    // Writes: the write lock is taken at once. ReadsFirst: a pass that mostly reads and writes only
+    // what changed; it commits nothing to the disk when it wrote nothing.
+    enum Kind { Writes, ReadsFirst };
+    explicit Transaction(Database& db = ProjectDatabase(), Kind kind = Writes);
+    explicit Transaction(Kind kind) : Transaction(ProjectDatabase(), kind) {}
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

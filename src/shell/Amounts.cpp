@@ -17,7 +17,7 @@ AmountTexts RefreshAmounts() {
     const bool project = ProjectOpen() && !ProjectDatabase().readOnly();
     // The recomputations write several tables: all of it lands, with one sync, or none.
     std::optional<Transaction> transaction;
-    if (project) transaction.emplace();
+    if (project) transaction.emplace(Transaction::ReadsFirst);
 
     AmountTexts t;
     ContributionsTotal = QueryContributionsTotal();
