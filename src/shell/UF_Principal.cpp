@@ -21,6 +21,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ShellOpen.h"
+#include "quotes/QuotesLauncher.h"
 #include "shell/Amounts.h"
 #include "shell/GuideButton.h"
 #include "shell/Projects.h"
@@ -44,6 +45,7 @@ QHash<int, FunctionOpener>& Openers() {
         {static_cast<int>(FunctionWindow::Profit), OpenProfitFunction},
         {static_cast<int>(FunctionWindow::Overheads), OpenOverheadsFunction},
         {static_cast<int>(FunctionWindow::Contributions), OpenContributionsFunction},
+        {static_cast<int>(FunctionWindow::Quote), OpenQuoteFunction},
     };
     return openers;
 }

@@ -1,0 +1,523 @@
+#include "quotes/Quotes.h"
+
+#include <cmath>
+
+#include "billing/Coefficients.h"
+#include "data/Database.h"
+#include "data/Errors.h"
+#include "data/Numbers.h"
+#include "data/Query.h"
+
+const QString NoQuoteMessage = QStringLiteral("Il n'y a pas encore de devis");
+const QString NoHeaderLinesMessage = QStringLiteral(
+    "Aucun devis n'est affiché : créez-le avec « Nouveau » avant d'en saisir les lignes.");
+
+namespace {
+const QString KeyN = QStringLiteral("N");
+const QString KeyC = QStringLiteral("C");
+
+// Numbers kept in a row's texts: whole costs, full precision for prices.
+QString NumberText(double value) {
+    return QString::number(value, 'g', 17);
+}
+double TextNumber(const QString& text) {
+    return text.toDouble();
+}
+
+NumberRule CostRule(int category) {
+    NumberRule rule;
+    rule.field = category == QuoteLabour ? QStringLiteral("Heures") : QStringLiteral("Déboursé");
+    rule.wholeMessage = category == QuoteLabour
+                            ? QStringLiteral("les heures se saisissent en nombre entier.")
+                            : QStringLiteral("le déboursé se saisit en euros entiers.");
+    return rule;
+}
+
+void WriteHeader(const QuoteHeader& h, bool update) {
+    Query q;
+    if (update) {
+        q.add(QStringLiteral(
+            "Update Devis set Nom = :N, prenom = :P, cas = :cas, txtva = :T, margeben = :M,"));
+        q.add(QStringLiteral(
+            "txhorairefact = :H, coeffFour = :F, margeST = :ST, Memo = :memo where num = :C"));
+    } else {
+        q.add(QStringLiteral(
+            "Insert into Devis (num,Nom,prenom,cas,txtva,margeben,txhorairefact,coeffFour,margeST,"
+            "Memo)"));
+        q.add(QStringLiteral("values (:C,:N,:P,:cas,:T,:M,:H,:F,:ST,:memo)"));
+    }
+    q.bind(KeyC, h.num)
+        .bind(KeyN, h.nom)
+        .bind(QStringLiteral("P"), h.prenom)
+        .bind(QStringLiteral("cas"), h.cas)
+        .bind(QStringLiteral("T"), h.txtva)
+        .bind(QStringLiteral("M"), h.margeben)
+        .bind(QStringLiteral("H"), h.txhorairefact)
+        .bind(QStringLiteral("F"), h.coeffFour)
+        .bind(QStringLiteral("ST"), h.margeST)
+        .bind(QStringLiteral("memo"), h.memo);
+    q.exec();
+}
+}  // namespace
+
+QString QuoteViewCaption(int view) {
+    switch (view) {
+        case QuoteSupplies:
+            return QStringLiteral("Fournitures");
+        case QuoteSubcontracting:
+            return QStringLiteral("Sous traitance");
+        case QuoteSiteCosts:
+            return QStringLiteral("Frais chantier");
+        case QuoteLabour:
+            return QStringLiteral("Main d'oeuvre");
+        case QuoteSummary:
+            return QStringLiteral("Devis");
+        default:
+            return QString();
+    }
+}
+
+QString QuoteCategoryTotalCaption(int view) {
+    switch (view) {
+        case QuoteSupplies:
+            return QStringLiteral("Total Fournitures");
+        case QuoteSubcontracting:
+            return QStringLiteral("Total Sous Traitance");
+        case QuoteSiteCosts:
+            return QStringLiteral("Total Frais Chantier");
+        case QuoteLabour:
+            return QStringLiteral("Total Main d'Oeuvre");
+        default:
+            return QString();
+    }
+}
+
+QString QuoteCategoryTitle(int category) {
+    switch (category) {
+        case QuoteSupplies:
+            return QStringLiteral("FOURNITURES DE CHANTIER");
+        case QuoteSubcontracting:
+            return QStringLiteral("SOUS TRAITANCE");
+        case QuoteSiteCosts:
+            return QStringLiteral("FRAIS DE CHANTIER");
+        case QuoteLabour:
+            return QStringLiteral("MAIN D'OEUVRE");
+        default:
+            return QString();
+    }
+}
+
+QuotePricing QuotePricing::of(const QuoteHeader& h) {
+    QuotePricing p;
+    p.txHoraireFact = h.txhorairefact;
+    // A margin of -100 % of cost cannot come from the header dialog; older data shows 0.
+    p.margeBen = h.margeben > -100 ? MarginOnCostToSales(h.margeben) : 0;
+    p.margeBenCalcul = h.margeben / 100 + 1;
+    p.coeffFourniture = h.cas == 1 ? h.coeffFour * p.margeBenCalcul : h.coeffFour;
+    p.tva = h.txtva / 100 + 1;
+    p.st = h.margeST / 100 + 1;
+    return p;
+}
+
+double QuotePricing::sellingPrice(int category, double cost) const {
+    switch (category) {
+        case QuoteSupplies:
+            return cost * coeffFourniture / margeBenCalcul;
+        case QuoteSubcontracting:
+            return cost * st;
+        case QuoteLabour:
+            return cost * txHoraireFact;
+        default:
+            return cost;
+    }
+}
+
+QuoteHeaderTexts HeaderTexts(const QuoteHeader& h) {
+    const QuotePricing p = QuotePricing::of(h);
+    QuoteHeaderTexts t;
+    t.client = h.clientText();
+    t.cas = BillingCaseLabel(h.cas);
+    t.rateBeforeMargin = FormatNumber(p.txHoraireFact, 2);
+    t.margin = FormatNumber(p.margeBen + 0.01, 0) + QStringLiteral(" %");
+    t.rate = FormatNumber(p.txHoraireFact * p.margeBenCalcul, 2);
+    t.coeff = FormatNumber(p.coeffFourniture, 2);
+    t.coeffBeforeMargin = FormatNumber(p.coeffBeforeMargin(), 2);
+    t.vat = FormatNumber(h.txtva, 2) + QStringLiteral(" %");
+    t.st = FormatNumber(h.margeST, 2) + QStringLiteral(" %");
+    return t;
+}
+
+std::optional<QuoteHeader> LoadQuoteHeader(int num) {
+    Query q(QStringLiteral("Select * from Devis where Num = :N"));
+    q.bind(KeyN, num);
+    q.open();
+    if (q.eof()) return std::nullopt;
+    QuoteHeader h;
+    h.num = num;
+    h.nom = q.text(QStringLiteral("Nom"));
+    h.prenom = q.text(QStringLiteral("PreNom"));
+    h.cas = q.integer(QStringLiteral("cas"));
+    h.txtva = q.number(QStringLiteral("txtva"));
+    h.margeben = q.number(QStringLiteral("margeben"));
+    h.txhorairefact = q.number(QStringLiteral("txhorairefact"));
+    h.coeffFour = q.number(QStringLiteral("coeffFour"));
+    h.margeST = q.number(QStringLiteral("margeST"));
+    h.memo = q.text(QStringLiteral("Memo"));
+    return h;
+}
+
+bool QuoteExists(int num) {
+    Query q(QStringLiteral("Select num from Devis where Num = :N"));
+    q.bind(KeyN, num);
+    q.open();
+    return !q.eof();
+}
+
+int LastQuoteNumber() {
+    Query q(QStringLiteral("Select Max(Num) as ND from devis"));
+    q.open();
+    return q.integer(QStringLiteral("ND"));
+}
+
+int OpeningQuoteNumber(int remembered) {
+    if (remembered == 0 || QuoteExists(remembered)) return remembered;
+    return LastQuoteNumber();
+}
+
+namespace {
+double CheckedNumber(QuoteField field, const QString& typed, const NumberRule& rule) {
+    try {
+        return ParseTypedNumber(typed, rule);
+    } catch (const VelmoError& e) {
+        throw QuoteHeaderError(field, e.message());
+    }
+}
+}  // namespace
+
+QuoteHeader CheckQuoteHeader(const QuoteHeaderInput& input) {
+    QuoteHeader h;
+    if (input.nom.trimmed().isEmpty())
+        throw QuoteHeaderError(
+            QuoteField::Nom,
+            QStringLiteral("Vous devez au moins saisir le nom de votre client,merci"));
+    if (input.nom.size() > QuoteNameLength)
+        throw QuoteHeaderError(QuoteField::Nom,
+                               QStringLiteral("Nom : %1 caractères au plus.").arg(QuoteNameLength));
+    if (input.prenom.size() > QuoteNameLength)
+        throw QuoteHeaderError(
+            QuoteField::Prenom,
+            QStringLiteral("Prénom : %1 caractères au plus.").arg(QuoteNameLength));
+    h.nom = input.nom;
+    h.prenom = input.prenom;
+    h.cas = BillingCaseNumber(input.caseText);
+    if (h.cas == 0)
+        throw QuoteHeaderError(QuoteField::Cas,
+                               QStringLiteral("Cas de facturation : choisissez « %1 » ou « %2 ».")
+                                   .arg(BillingCaseLabel(1), BillingCaseLabel(3)));
+
+    NumberRule st;
+    st.field = QStringLiteral("Pourcentage appliqué sur la sous-traitance");
+    st.decimals = 2;
+    st.maximum = 999;
+    h.margeST = CheckedNumber(QuoteField::ST, input.stText, st);
+
+    NumberRule vat;
+    vat.field = QStringLiteral("Taux TVA");
+    vat.decimals = 2;
+    vat.maximum = 100;
+    h.txtva = CheckedNumber(QuoteField::Tva, input.vatText, vat);
+
+    NumberRule margin;
+    margin.field = QStringLiteral("Marge bénéficiaire");
+    margin.wholeMessage = QStringLiteral("saisissez un pourcentage entier, sans décimales.");
+    const double onSales = CheckedNumber(QuoteField::Marge, input.marginText, margin);
+    if (onSales >= 100)
+        throw QuoteHeaderError(
+            QuoteField::Marge,
+            QStringLiteral("Marge bénéficiaire : elle se compte sur le prix de vente et doit "
+                           "rester inférieure à 100 %."));
+    // Stored with 15 significant digits, as the margin on cost always was.
+    h.margeben = QString::number(MarginOnSalesToCost(int(onSales)), 'g', 15).toDouble();
+
+    h.txhorairefact = CaseRateBeforeMargin(h.cas);
+    h.coeffFour = CaseSuppliesCoefficient(h.cas);
+    return h;
+}
+
+int CreateQuote(const QuoteHeaderInput& input) {
+    QuoteHeader h = CheckQuoteHeader(input);
+    Transaction t;
+    h.num = LastQuoteNumber() + 1;
+    WriteHeader(h, false);
+    t.commit();
+    return h.num;
+}
+
+void ReviseQuoteHeader(int num, const QuoteHeaderInput& input, const QString& notes) {
+    QuoteHeader h = CheckQuoteHeader(input);
+    h.num = num;
+    h.memo = NotesForStorage(notes);
+    Transaction t;
+    if (!QuoteExists(num)) throw VelmoError(NoQuoteMessage);
+    WriteHeader(h, true);
+    RepriceQuoteLines(num);
+    t.commit();
+}
+
+void RepriceQuoteLines(int num) {
+    const std::optional<QuoteHeader> h = LoadQuoteHeader(num);
+    if (!h) return;
+    const QuotePricing p = QuotePricing::of(*h);
+    // The same operations, in the same order, as QuotePricing::sellingPrice.
+    Query q(QStringLiteral(
+        "Update Detail_devis set PV = case Categorie when 1 then Debourse * :CF / :MB "
+        "when 2 then Debourse * :ST when 3 then Debourse when 4 then Debourse * :H else PV end "
+        "where Num = :N and Categorie <> 5"));
+    q.bind(QStringLiteral("CF"), p.coeffFourniture)
+        .bind(QStringLiteral("MB"), p.margeBenCalcul)
+        .bind(QStringLiteral("ST"), p.st)
+        .bind(QStringLiteral("H"), p.txHoraireFact)
+        .bind(KeyN, num);
+    q.exec();
+}
+
+void DeleteQuote(int num) {
+    if (num <= 0) return;
+    Transaction t;
+    for (const char* sql :
+         {"Delete from devis where  Num = :N", "Delete from detail_devis where  Num = :N",
+          "Update devis set Num = Num - 1 where Num > :N",
+          "Update detail_devis set Num = Num - 1 where Num > :N"}) {
+        Query q(QString::fromLatin1(sql));
+        q.bind(KeyN, num);
+        q.exec();
+    }
+    t.commit();
+}
+
+QString NotesForStorage(const QString& shown) {
+    if (shown.isEmpty()) return QString();
+    QString out;
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    for (const QString& line : lines) out += line + QStringLiteral("\r\n");
+    return out;
+}
+
+QString NotesForDisplay(const QString& stored) {
+    QString s = stored;
+    if (s.endsWith(QLatin1String("\r\n"))) s.chop(2);
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+bool SaveQuoteNotes(int num, const QString& text) {
+    const QString stored = NotesForStorage(text);
+    Query q(QStringLiteral("Select Memo from devis where Num = :N"));
+    q.bind(KeyN, num);
+    q.open();
+    if (q.eof()) return false;
+    if (q.text(QStringLiteral("Memo")) == stored) return true;
+    Query w(QStringLiteral("Update Devis set Memo = :M where Num = :N"));
+    w.bind(QStringLiteral("M"), stored).bind(KeyN, num);
+    w.exec();
+    return true;
+}
+
+QVector<QuoteListEntry> ListQuotes() {
+    QVector<QuoteListEntry> list;
+    Query q(QStringLiteral("Select Num,Nom,Prenom from Devis Order by Num desc"));
+    for (q.open(); !q.eof(); q.next())
+        list.append({q.integer(QStringLiteral("Num")), q.text(QStringLiteral("Nom")),
+                     q.text(QStringLiteral("Prenom"))});
+    return list;
+}
+
+QuoteTotals LoadQuoteTotals(int num) {
+    QuoteTotals totals;
+    Query q(QStringLiteral(
+        "Select Categorie, Sum(PV) as Total,Sum(Debourse) as NbHeures from Detail_Devis where "
+        "Num = :N group by Categorie Order by Categorie"));
+    q.bind(KeyN, num);
+    for (q.open(); !q.eof(); q.next()) {
+        const double price = q.number(QStringLiteral("Total"));
+        const double cost = q.number(QStringLiteral("NbHeures"));
+        totals.price += price;
+        totals.cost += cost;
+        const int c = q.integer(QStringLiteral("Categorie"));
+        if (c >= QuoteSupplies && c <= QuoteLabour) totals.categories[c] = {true, cost, price};
+    }
+    return totals;
+}
+
+QuoteTotals::Category LoadCategoryTotals(int num, int category) {
+    Query q(QStringLiteral(
+        "Select Count(*) as Lignes, Sum(PV) as Total,Sum(Debourse) as NbHeures from Detail_Devis "
+        "where Num = :N and Categorie = :C"));
+    q.bind(KeyN, num).bind(KeyC, category);
+    q.open();
+    return {q.integer(QStringLiteral("Lignes")) > 0, q.number(QStringLiteral("NbHeures")),
+            q.number(QStringLiteral("Total"))};
+}
+
+QVector<QuoteRow> SummaryRows(const QuoteTotals& totals, const QuotePricing& p) {
+    QVector<QuoteRow> rows(QuoteGridRows);
+    const QString indent = QStringLiteral("  ");
+    int q = 0;
+    for (int c = QuoteSupplies; c <= QuoteLabour; ++c) {
+        const QuoteTotals::Category& cat = totals.categories[c];
+        if (!cat.present) continue;
+        // Labour shows its price in both columns, not its hours.
+        rows[q] = {indent + QuoteCategoryTitle(c),
+                   NumberText(c == QuoteLabour ? cat.price : cat.cost), NumberText(cat.price)};
+        q += 2;
+    }
+    const double t = totals.price;
+    const double ht = t * p.margeBenCalcul;
+    const std::pair<const char*, double> closing[] = {
+        {"PRIX AVANT MARGE BENEFICIAIRE", t},
+        {"MARGE BENEFICIAIRE", ht - t},
+        {"MONTANT DU DEVIS HT", ht},
+        {"MONTANT DE LA TVA", ht * p.tva - ht},
+    };
+    for (const auto& [text, amount] : closing) {
+        rows[q] = {indent + QString::fromLatin1(text), QString(), NumberText(amount)};
+        q += 2;
+    }
+    return rows;
+}
+
+QuoteSheet::QuoteSheet(int num) {
+    show(num);
+}
+
+const QuoteHeader& QuoteSheet::header() const {
+    static const QuoteHeader none;
+    return header_ ? *header_ : none;
+}
+
+bool QuoteSheet::show(int num, bool withView) {
+    num_ = num;
+    header_ = LoadQuoteHeader(num);
+    pricing_ = header_ ? QuotePricing::of(*header_) : QuotePricing{};
+    if (withView) loadRows();
+    refreshTotals();
+    return header_.has_value();
+}
+
+void QuoteSheet::selectView(int view) {
+    view_ = view;
+    loadRows();
+    refreshTotals();
+}
+
+void QuoteSheet::loadRows() {
+    if (view_ < QuoteSupplies || view_ > QuoteLabour) {
+        rows_ = SummaryRows(LoadQuoteTotals(num_), pricing_);
+        return;
+    }
+    rows_ = QVector<QuoteRow>(QuoteGridRows);
+    Query q(QStringLiteral(
+        "Select Ordre, Libelle, Debourse, PV from Detail_Devis where Num = :N and Categorie = :C "
+        "order by Ordre"));
+    q.bind(KeyN, num_).bind(KeyC, view_);
+    for (q.open(); !q.eof(); q.next()) {
+        const int ordre = q.integer(QStringLiteral("Ordre"));
+        if (ordre < 1) continue;
+        if (ordre > rows_.size()) rows_.resize(ordre);
+        QuoteRow& r = rows_[ordre - 1];
+        r.nature = q.text(QStringLiteral("Libelle"));
+        r.amount = NumberText(q.number(QStringLiteral("Debourse")));
+        // Site costs show no price until a row is edited: it equals the cost.
+        if (view_ != QuoteSiteCosts) r.price = NumberText(q.number(QStringLiteral("PV")));
+    }
+}
+
+void QuoteSheet::typeCell(int row, int column, const QString& text) {
+    if (view_ < QuoteSupplies || view_ > QuoteLabour || row < 0 || column < 0 || column > 1) return;
+    if (!header_) throw VelmoError(NoHeaderLinesMessage);
+    QuoteRow r = row < rows_.size() ? rows_[row] : QuoteRow{};
+    if (column == 0) {
+        r.nature = text;
+    } else if (text.trimmed().isEmpty()) {
+        r.amount.clear();
+    } else {
+        r.amount = NumberText(ParseTypedNumber(text, CostRule(view_)));
+    }
+    if (row >= rows_.size()) rows_.resize(row + 1);
+    if (r.amount.isEmpty()) {
+        r.price.clear();
+        rows_[row] = r;
+        return;
+    }
+    // An editor left without a change stores nothing.
+    if (row < rows_.size() && rows_[row].nature == r.nature && rows_[row].amount == r.amount &&
+        !rows_[row].price.isEmpty())
+        return;
+    r.price = NumberText(pricing_.sellingPrice(view_, TextNumber(r.amount)));
+    QVector<QuoteRow> rows = rows_;
+    rows[row] = r;
+    storeRows(rows);
+}
+
+void QuoteSheet::clearRow(int row) {
+    if (view_ < QuoteSupplies || view_ > QuoteLabour || row < 0 || row >= rows_.size()) return;
+    if (!header_) throw VelmoError(NoHeaderLinesMessage);
+    QVector<QuoteRow> rows = rows_;
+    rows[row] = QuoteRow{};
+    storeRows(rows);
+}
+
+void QuoteSheet::storeRows(const QVector<QuoteRow>& rows) {
+    const QVector<QuoteRow> shown = rows_;
+    rows_ = rows;
+    try {
+        Transaction t;
+        // The header may have gone since it was shown.
+        if (!QuoteExists(num_)) throw VelmoError(NoHeaderLinesMessage);
+        saveCategory();
+        t.commit();
+    } catch (...) {
+        rows_ = shown;
+        throw;
+    }
+    refreshTotals();
+}
+
+void QuoteSheet::saveCategory() {
+    {
+        Query del(QStringLiteral("Delete from Detail_Devis where (Num = :N) and (Categorie = :C)"));
+        del.bind(KeyN, num_).bind(KeyC, view_);
+        del.exec();
+    }
+    for (int i = 0; i < rows_.size(); ++i) {
+        const QuoteRow& r = rows_[i];
+        if (r.blank()) continue;
+        const double cost = r.amount.isEmpty() ? 0 : TextNumber(r.amount);
+        const double price = r.amount.isEmpty() ? 0 : pricing_.sellingPrice(view_, cost);
+        Query ins(QStringLiteral(
+            "Insert into Detail_devis (Num,categorie,Ordre,libelle,debourse,pv) values "
+            "(:N,:C,:O,:L,:D,:PV)"));
+        ins.bind(KeyN, num_)
+            .bind(KeyC, view_)
+            .bind(QStringLiteral("O"), i + 1)
+            .bind(QStringLiteral("L"), r.nature)
+            .bind(QStringLiteral("D"), cost)
+            .bind(QStringLiteral("PV"), price);
+        ins.exec();
+    }
+}
+
+void QuoteSheet::refreshTotals() {
+    categoryTotal_ = view_ >= QuoteSupplies && view_ <= QuoteLabour
+                         ? LoadCategoryTotals(num_, view_)
+                         : QuoteTotals::Category{};
+    Query q(QStringLiteral("Select Sum(PV) as Total from Detail_Devis where Num = :N"));
+    q.bind(KeyN, num_);
+    q.open();
+    quotePrice_ = q.number(QStringLiteral("Total"));
+}
+
+double QuoteSheet::quoteTotalWithVat() const {
+    return quotePrice_ * pricing_.margeBenCalcul * pricing_.tva;
+}

@@ -1,0 +1,188 @@
+#pragma once
+#include <QString>
+#include <QVector>
+#include <array>
+#include <optional>
+
+#include "data/Errors.h"
+
+// Quotes at cost price: the header of a quote (table Devis), its lines in four categories (table
+// Detail_Devis), their pricing from the values frozen in the header, the totals and the
+// quote-level operations. No widgets: the quote window mirrors a QuoteSheet in its grid.
+
+// The views of the quote window; 1..4 are the categories of the lines, 5 the summary.
+enum QuoteCategory : int {
+    QuoteSupplies = 1,
+    QuoteSubcontracting = 2,
+    QuoteSiteCosts = 3,
+    QuoteLabour = 4,
+    QuoteSummary = 5,
+};
+constexpr int QuoteGridRows = 16;  // rows a view shows (more when stored lines go further)
+constexpr int QuoteNameLength = 30;
+
+QString QuoteViewCaption(int view);           // "Fournitures" .. "Devis"
+QString QuoteCategoryTotalCaption(int view);  // "Total Fournitures"; empty for the summary
+QString QuoteCategoryTitle(int category);     // "FOURNITURES DE CHANTIER"; empty outside 1..4
+
+// One row of table Devis.
+struct QuoteHeader {
+    int num = 0;
+    QString nom;
+    QString prenom;
+    int cas = 0;
+    double txtva = 0;
+    double margeben = 0;  // margin in percent of cost
+    double txhorairefact = 0;
+    double coeffFour = 0;
+    double margeST = 0;
+    QString memo;
+
+    QString clientText() const { return nom + QLatin1Char(' ') + prenom; }
+};
+
+// The figures a shown quote is priced and totalled with.
+struct QuotePricing {
+    double txHoraireFact = 0;
+    double margeBenCalcul = 1;  // margin multiplier on cost
+    int margeBen = 0;           // margin in percent of sales, for display
+    double coeffFourniture = 0;
+    double tva = 1;  // VAT multiplier
+    double st = 1;   // subcontracting multiplier
+
+    static QuotePricing of(const QuoteHeader& header);
+    // The selling price before margin of a line of `category`; the cost itself outside 1..4.
+    double sellingPrice(int category, double cost) const;
+    // Supplies coefficient before margin (shown for case 3).
+    double coeffBeforeMargin() const { return coeffFourniture / margeBenCalcul; }
+};
+
+// The labels of the "Informations générales" box, as displayed.
+struct QuoteHeaderTexts {
+    QString client, cas, rateBeforeMargin, margin, rate, coeffBeforeMargin, coeff, vat, st;
+};
+QuoteHeaderTexts HeaderTexts(const QuoteHeader& header);
+
+// Table Devis.
+std::optional<QuoteHeader> LoadQuoteHeader(int num);
+bool QuoteExists(int num);
+int LastQuoteNumber();  // 0 when there is none
+// The quote a window opens on: the remembered number when it is stored, else the last one;
+// 0 stays 0 (no quote shown).
+int OpeningQuoteNumber(int remembered);
+
+// The header as typed in the header dialog.
+struct QuoteHeaderInput {
+    QString nom;
+    QString prenom;
+    QString caseText;  // a billing case label
+    QString vatText;
+    QString marginText;  // whole margin in percent of sales
+    QString stText;
+};
+// A header value refused, with the field that holds it.
+enum class QuoteField { Nom, Prenom, Cas, ST, Tva, Marge };
+class QuoteHeaderError : public VelmoError {
+public:
+    QuoteHeaderError(QuoteField f, const QString& message) : VelmoError(message), field(f) {}
+    QuoteField field;
+};
+// Checks and converts every value; throws QuoteHeaderError with a French message naming the field.
+// The hourly rate and the supplies coefficient are those of the case in the billing parameters now.
+QuoteHeader CheckQuoteHeader(const QuoteHeaderInput& input);
+// A new quote numbered after the last one, with empty notes; returns its number.
+int CreateQuote(const QuoteHeaderInput& input);
+// Rewrites the header of quote `num` and reprices its lines, in one transaction. Nothing changes
+// when a value is refused or the quote is not stored.
+void ReviseQuoteHeader(int num, const QuoteHeaderInput& input, const QString& notes);
+// Prices every stored line of a quote with the values of its stored header.
+void RepriceQuoteLines(int num);
+// Deletes quote `num` and its lines and moves the following quotes down by one, in one
+// transaction.
+void DeleteQuote(int num);
+// Notes as the memo holds them; stored with each line followed by CR LF. Writes nothing when the
+// quote is not stored or the notes are unchanged; returns whether the quote is stored.
+bool SaveQuoteNotes(int num, const QString& text);
+QString NotesForDisplay(const QString& stored);
+QString NotesForStorage(const QString& shown);
+
+// Sums over the stored lines of a quote.
+struct QuoteTotals {
+    struct Category {
+        bool present = false;
+        double cost = 0;  // hours for labour
+        double price = 0;
+    };
+    std::array<Category, 5> categories{};  // index 1..4
+    double price = 0;                      // T: every line's price before margin
+    double cost = 0;
+};
+QuoteTotals LoadQuoteTotals(int num);
+// A category's price and cost (hours) sums.
+QuoteTotals::Category LoadCategoryTotals(int num, int category);
+
+// A row of a view's grid: nature, cost (or hours) and price, as texts of numbers or empty.
+struct QuoteRow {
+    QString nature;
+    QString amount;
+    QString price;
+    bool blank() const { return nature.isEmpty() && amount.isEmpty(); }
+};
+
+// The quote list: every quote, newest number first.
+struct QuoteListEntry {
+    int num = 0;
+    QString nom;
+    QString prenom;
+};
+QVector<QuoteListEntry> ListQuotes();
+// The summary view: the category rows then the four closing rows, one empty row between two.
+QVector<QuoteRow> SummaryRows(const QuoteTotals& totals, const QuotePricing& pricing);
+
+// The quote window's state: the quote shown, its header, the view and its rows, the totals.
+class QuoteSheet {
+public:
+    // Shows `num` (0: none) on the supplies view.
+    explicit QuoteSheet(int num = 0);
+
+    int number() const { return num_; }
+    bool hasHeader() const { return header_.has_value(); }
+    const QuoteHeader& header() const;  // an empty header when none is stored
+    const QuotePricing& pricing() const { return pricing_; }
+    int view() const { return view_; }
+    const QVector<QuoteRow>& rows() const { return rows_; }
+
+    // Loads the header of `num`; with `withView` the current view too. False when not stored.
+    bool show(int num, bool withView = true);
+    void selectView(int view);
+
+    // The user typed `text` in column 0 (nature) or 1 (cost, hours) of a row of a line view.
+    // The row is priced and the category stored with it in one transaction, unless its cost is
+    // empty (the price is then emptied and nothing is stored). Refused with a French message
+    // when the quote shown has no stored header or the cost is not a whole number.
+    void typeCell(int row, int column, const QString& text);
+    // Empties a row of a line view and stores its category, in one transaction.
+    void clearRow(int row);
+
+    // The figures under the grid.
+    double categoryTotal() const { return categoryTotal_.price; }
+    double categoryHours() const { return categoryTotal_.cost; }
+    double quoteTotalWithVat() const;
+
+private:
+    void loadRows();
+    void saveCategory();
+    void storeRows(const QVector<QuoteRow>& rows);
+    void refreshTotals();
+
+    int num_ = 0;
+    std::optional<QuoteHeader> header_;
+    QuotePricing pricing_;
+    int view_ = QuoteSupplies;
+    QVector<QuoteRow> rows_;
+    QuoteTotals::Category categoryTotal_;
+    double quotePrice_ = 0;
+};
+
+extern const QString NoQuoteMessage;        // "Il n'y a pas encore de devis"
+extern const QString NoHeaderLinesMessage;  // lines typed for a quote without header

@@ -1,0 +1,9 @@
+#include "quotes/QuotesLauncher.h"
+
+#include "quotes/UF_Devis.h"
+
+void OpenQuoteFunction(QWidget* parent, const QString& caption) {
+    Tfrm_devis window(parent);
+    window.setWindowTitle(caption);
+    window.exec();
+}

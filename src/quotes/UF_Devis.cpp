@@ -1,0 +1,517 @@
+#include "quotes/UF_Devis.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "data/AppState.h"
+#include "data/Numbers.h"
+#include "data/Settings.h"
+#include "platform/ButtonRow.h"
+#include "platform/Colours.h"
+#include "platform/Dialogs.h"
+#include "platform/Grid.h"
+#include "platform/Guard.h"
+#include "quotes/UF_ListeDevis.h"
+#include "quotes/UF_NouveauDevis.h"
+
+namespace {
+
+constexpr int HeaderHeight = 22;
+constexpr int RowHeight = 20;
+constexpr int PanelWidth = 159;
+
+QPushButton* PanelButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* TotalField(QWidget* parent, const QString& name, const QString& caption) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setAccessibleName(caption);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setFixedWidth(110);
+    QFont f = e->font();
+    f.setBold(true);
+    e->setFont(f);
+    return e;
+}
+
+}  // namespace
+
+void PrepareQuoteGrid(Grid* grid, int view) {
+    QString captions[3] = {QStringLiteral("NATURES"), QStringLiteral("DEBOURSE"),
+                           QStringLiteral("PV AVANT MARGE")};
+    if (view == QuoteLabour) {
+        captions[0] = QStringLiteral("TRAVAUX");
+        captions[1] = QStringLiteral("HEURES");
+    } else if (view == QuoteSummary) {
+        captions[2] = QStringLiteral("MONTANT HT");
+    }
+    const bool lines = view != QuoteSummary;
+    GridColumn nature = GridColumn::text(captions[0], 325, lines);
+    GridColumn cost = GridColumn::integer(captions[1], 75, lines);
+    GridColumn price = GridColumn::integer(captions[2], 100, false);
+    // An empty cost is not a cost of 0: the row is not priced.
+    cost.defaultText.clear();
+    price.defaultText.clear();
+    grid->setColumns({nature, cost, price});
+    grid->setRowCount(0);
+    grid->setRowCount(QuoteGridRows);
+    grid->setAllHeadersColour(ColourFromBgr(ReadOnlyColumnColour));
+    grid->setColumnColour(2, ColourFromBgr(TotalCellColour));
+}
+
+Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
+    setObjectName(QStringLiteral("frm_devis"));
+    setWindowTitle(QStringLiteral("Devis"));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+
+    // Left panel: the quote operations and the views.
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedWidth(PanelWidth);
+    SetBackgroundColour(Panel1, ColourFromBgr(PanelColour));
+    Bbtn_Nouveau = PanelButton(Panel1, QStringLiteral("Bbtn_Nouveau"), QStringLiteral("Nouveau"));
+    BBTN_Modifier =
+        PanelButton(Panel1, QStringLiteral("BBTN_Modifier"), QStringLiteral("Modifier"));
+    BBTN_Liste = PanelButton(Panel1, QStringLiteral("BBTN_Liste"), QStringLiteral("Liste"));
+    SpeedButton1 = new QToolButton(Panel1);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setArrowType(Qt::LeftArrow);
+    SpeedButton1->setAccessibleName(QStringLiteral("Devis précédent"));
+    SpeedButton1->setToolTip(QStringLiteral("Devis précédent"));
+    SpeedButton2 = new QToolButton(Panel1);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setArrowType(Qt::RightArrow);
+    SpeedButton2->setAccessibleName(QStringLiteral("Devis suivant"));
+    SpeedButton2->setToolTip(QStringLiteral("Devis suivant"));
+    for (QToolButton* b : {SpeedButton1, SpeedButton2}) {
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setFixedSize(60, 26);
+    }
+    BBTN_SupDevis =
+        PanelButton(Panel1, QStringLiteral("BBTN_SupDevis"), QStringLiteral("Supprimer"));
+    BBTN_SupDevis->setToolTip(QStringLiteral("Supprimer le devis"));
+    BBTN_Imprimer =
+        PanelButton(Panel1, QStringLiteral("BBTN_Imprimer"), QStringLiteral("Imprimer"));
+    BBTN_SupLigne =
+        PanelButton(Panel1, QStringLiteral("BBTN_SupLigne"), QStringLiteral("Supprimer une ligne"));
+
+    auto* panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(10, 14, 10, 14);
+    panelLayout->setSpacing(6);
+    panelLayout->addWidget(Bbtn_Nouveau);
+    panelLayout->addWidget(BBTN_Modifier);
+    panelLayout->addWidget(BBTN_Liste);
+    auto* arrows = new QHBoxLayout;
+    arrows->addWidget(SpeedButton1);
+    arrows->addWidget(SpeedButton2);
+    panelLayout->addLayout(arrows);
+    panelLayout->addWidget(BBTN_SupDevis);
+    panelLayout->addWidget(BBTN_Imprimer);
+    panelLayout->addSpacing(18);
+    QFont labelFont = font();
+    labelFont.setBold(true);
+    labelFont.setPixelSize(15);
+    for (int v = QuoteSupplies; v <= QuoteSummary; ++v) {
+        auto* label = new QLabel(QuoteViewCaption(v), Panel1);
+        label->setObjectName(QStringLiteral("Label%1").arg(v));
+        label->setFont(labelFont);
+        label->setFocusPolicy(Qt::StrongFocus);
+        label->setCursor(Qt::PointingHandCursor);
+        label->setAccessibleName(QuoteViewCaption(v));
+        label->setContentsMargins(6, 3, 6, 3);
+        label->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted; }"));
+        label->installEventFilter(this);
+        viewLabels << label;
+        panelLayout->addWidget(label);
+    }
+    panelLayout->addStretch();
+    panelLayout->addWidget(BBTN_SupLigne);
+
+    // General information.
+    GroupBox1 = new QGroupBox(QStringLiteral("Informations générales"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto* info = new QGridLayout(GroupBox1);
+    info->setVerticalSpacing(2);
+    int infoRow = 0;
+    auto pair = [&](const QString& caption, const QString& name, QLabel** value) {
+        auto* c = new QLabel(caption, GroupBox1);
+        auto* v = new QLabel(GroupBox1);
+        v->setObjectName(name);
+        v->setAccessibleName(caption.trimmed().remove(QLatin1Char(':')).trimmed());
+        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        info->addWidget(c, infoRow, 0);
+        info->addWidget(v, infoRow, 1);
+        ++infoRow;
+        *value = v;
+        return c;
+    };
+    pair(QStringLiteral("Client : "), QStringLiteral("LBL_Client"), &LBL_Client);
+    LBL_Cas = new QLabel(GroupBox1);
+    LBL_Cas->setObjectName(QStringLiteral("LBL_Cas"));
+    LBL_Cas->setAccessibleName(QStringLiteral("Cas de facturation"));
+    QFont bold = LBL_Cas->font();
+    bold.setBold(true);
+    LBL_Cas->setFont(bold);
+    info->addWidget(LBL_Cas, infoRow++, 0, 1, 2);
+    pair(QStringLiteral("Taux TVA : "), QStringLiteral("LBL_Tva"), &LBL_Tva);
+    pair(QStringLiteral("Taux horaire HT de facturation avant marge bénéficiaire : "),
+         QStringLiteral("LBL_TxHorFactAvtMargeBen"), &LBL_TxHorFactAvtMargeBen);
+    pair(QStringLiteral("Marge bénéficiaire : "), QStringLiteral("LBL_Marge"), &LBL_Marge);
+    pair(QStringLiteral("Taux horaire HT de facturation : "), QStringLiteral("LBL_TxHorFact"),
+         &LBL_TxHorFact);
+    captionCoeffAvtMarge =
+        pair(QStringLiteral("Coefficient fournitures avant marge bénéficiaire : "),
+             QStringLiteral("Lbl_CoeffAvtMarge"), &Lbl_CoeffAvtMarge);
+    captionCoeff =
+        pair(QStringLiteral("Coefficient fournitures : "), QStringLiteral("LBl_Coeff"), &LBl_Coeff);
+    pair(QStringLiteral("Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire :"),
+         QStringLiteral("LBL_ST"), &LBL_ST);
+    info->setColumnStretch(1, 1);
+
+    // Lines.
+    Grille = new Grid(this);
+    Grille->setObjectName(QStringLiteral("Grille"));
+    Grille->setAccessibleName(QStringLiteral("Lignes du devis"));
+    PrepareQuoteGrid(Grille, QuoteSupplies);
+    Grille->horizontalHeader()->setFixedHeight(HeaderHeight);
+    Grille->verticalHeader()->setDefaultSectionSize(RowHeight);
+    Grille->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grille->setFixedSize(500 + 2 * Grille->frameWidth() + 18,
+                         2 * Grille->frameWidth() + HeaderHeight + QuoteGridRows * RowHeight);
+    Grille->setAfterEdit(
+        [this](int col, int row, const QString& value) { GrilleAfterEdit(col, row, value); });
+
+    // Totals.
+    Lbl_Heures = new QLabel(QStringLiteral("Total heures de chantier"), this);
+    edt_Heures =
+        TotalField(this, QStringLiteral("edt_Heures"), QStringLiteral("Total heures de chantier"));
+    Lbl_Heures->setBuddy(edt_Heures);
+    LBL_Total = new QLabel(this);
+    LBL_Total->setObjectName(QStringLiteral("LBL_Total"));
+    edt_Total = TotalField(this, QStringLiteral("edt_Total"), QStringLiteral("Total"));
+    LBL_Total->setBuddy(edt_Total);
+    Lbl_Devis = new QLabel(QStringLiteral("Montant du devis TTC"), this);
+    edt_Devis =
+        TotalField(this, QStringLiteral("edt_Devis"), QStringLiteral("Montant du devis TTC"));
+    Lbl_Devis->setBuddy(edt_Devis);
+    for (QLabel* l : {Lbl_Heures, LBL_Total, Lbl_Devis}) l->setFont(bold);
+    auto* totals = new QGridLayout;
+    totals->addWidget(Lbl_Heures, 0, 0);
+    totals->addWidget(edt_Heures, 0, 1);
+    totals->addWidget(LBL_Total, 1, 0);
+    totals->addWidget(edt_Total, 1, 1);
+    totals->addWidget(Lbl_Devis, 2, 0);
+    totals->addWidget(edt_Devis, 2, 1);
+    totals->setColumnStretch(2, 1);
+
+    // Notes.
+    Lbl_Notes = new QLabel(QStringLiteral("&Notes : "), this);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setTabChangesFocus(true);
+    Memo1->setAccessibleName(QStringLiteral("Notes"));
+    Memo1->installEventFilter(this);
+    Lbl_Notes->setBuddy(Memo1);
+
+    BBTN_Fermer = new QPushButton(QStringLiteral("&Fermer"), this);
+    BBTN_Fermer->setObjectName(QStringLiteral("BBTN_Fermer"));
+    BBTN_Fermer->setAutoDefault(false);
+
+    auto* content = new QVBoxLayout;
+    content->setContentsMargins(12, 10, 12, 10);
+    content->setSpacing(8);
+    content->addWidget(GroupBox1);
+    content->addWidget(Grille, 0, Qt::AlignLeft);
+    content->addLayout(totals);
+    content->addWidget(Lbl_Notes);
+    content->addWidget(Memo1, 1);
+    content->addLayout(ButtonRow({BBTN_Fermer}));
+
+    auto* main = new QHBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addWidget(Panel1);
+    main->addLayout(content, 1);
+    resize(728, 718);
+
+    connect(Bbtn_Nouveau, &QPushButton::clicked, this, Guarded([this] { Bbtn_NouveauClick(); }));
+    connect(BBTN_Modifier, &QPushButton::clicked, this, Guarded([this] { BBTN_ModifierClick(); }));
+    connect(BBTN_Liste, &QPushButton::clicked, this, Guarded([this] { BBTN_ListeClick(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, Guarded([this] { SpeedButton1Click(); }));
+    connect(SpeedButton2, &QToolButton::clicked, this, Guarded([this] { SpeedButton2Click(); }));
+    connect(BBTN_SupDevis, &QPushButton::clicked, this, Guarded([this] { BBTN_SupDevisClick(); }));
+    connect(BBTN_SupLigne, &QPushButton::clicked, this, Guarded([this] { BBTN_SupLigneClick(); }));
+    connect(BBTN_Fermer, &QPushButton::clicked, this, &QDialog::accept);
+
+    setTabOrder(Bbtn_Nouveau, BBTN_Modifier);
+    setTabOrder(BBTN_Modifier, BBTN_Liste);
+    setTabOrder(BBTN_Liste, SpeedButton1);
+    setTabOrder(SpeedButton1, SpeedButton2);
+    setTabOrder(SpeedButton2, BBTN_SupDevis);
+    setTabOrder(BBTN_SupDevis, BBTN_Imprimer);
+    setTabOrder(BBTN_Imprimer, viewLabels.first());
+    for (int i = 1; i < viewLabels.size(); ++i) setTabOrder(viewLabels[i - 1], viewLabels[i]);
+    setTabOrder(viewLabels.last(), BBTN_SupLigne);
+    setTabOrder(BBTN_SupLigne, Grille);
+    setTabOrder(Grille, Memo1);
+    setTabOrder(Memo1, BBTN_Fermer);
+
+    LabelActif = viewLabels.first();
+    ColourCategoryLabels(this, QuoteSupplies);
+    prepare([this] {
+        NumDevis = OpeningQuoteNumber(ReadIntSetting(Settings::LastQuote));
+        sheet_ = std::make_unique<QuoteSheet>(NumDevis);
+        AfficheDevis();
+    });
+}
+
+Tfrm_devis::~Tfrm_devis() = default;
+
+void Tfrm_devis::showEvent(QShowEvent* event) {
+    CheckedDialog::showEvent(event);
+    if (!firstTime_ || !prepared()) return;
+    firstTime_ = false;
+    RunGuarded([this] { selectView(QuoteSupplies); }, this);
+    Grille->setFocus();
+}
+
+void Tfrm_devis::done(int result) {
+    if (!closed_ && prepared()) {
+        closed_ = true;
+        Grille->commitEdit();
+        // Notes typed just before closing are kept like any other.
+        RunGuarded([this] { EnregistreMemo(); }, this);
+        RunGuarded([this] { WriteIntSetting(Settings::LastQuote, NumDevis); }, this);
+    }
+    CheckedDialog::done(result);
+}
+
+bool Tfrm_devis::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Memo1 && event->type() == QEvent::FocusOut && !closed_ && sheet_) {
+        RunGuarded([this] { EnregistreMemo(); }, this);
+    } else if (auto* label = qobject_cast<QLabel*>(watched); label && viewLabels.contains(label)) {
+        bool click = event->type() == QEvent::MouseButtonPress &&
+                     static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            click = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+        }
+        if (click) {
+            RunGuarded([this, label] { Label1Click(label); }, this);
+            return true;
+        }
+    }
+    return CheckedDialog::eventFilter(watched, event);
+}
+
+void Tfrm_devis::selectView(int view) {
+    if (view >= QuoteSupplies && view <= viewLabels.size()) Label1Click(viewLabels[view - 1]);
+}
+
+bool Tfrm_devis::AfficheDevis() {
+    const bool found = sheet_->show(NumDevis);
+    showHeader();
+    if (!found && !firstTime_) {
+        selectView(QuoteSupplies);
+        return false;
+    }
+    showGrid();
+    showTotals();
+    return found;
+}
+
+void Tfrm_devis::showHeader() {
+    const bool found = sheet_->hasHeader();
+    const QuoteHeaderTexts t = found ? HeaderTexts(sheet_->header()) : QuoteHeaderTexts{};
+    LBL_Client->setText(t.client);
+    LBL_Cas->setText(t.cas);
+    LBL_TxHorFactAvtMargeBen->setText(t.rateBeforeMargin);
+    LBL_Marge->setText(t.margin);
+    LBL_TxHorFact->setText(t.rate);
+    LBl_Coeff->setText(t.coeff);
+    Lbl_CoeffAvtMarge->setText(t.coeffBeforeMargin);
+    LBL_Tva->setText(t.vat);
+    LBL_ST->setText(t.st);
+    // Case 1 carries no supplies of its own: the coefficients are not shown.
+    const bool coefficients = !found || sheet_->header().cas != 1;
+    for (QWidget* w :
+         {static_cast<QWidget*>(captionCoeffAvtMarge), static_cast<QWidget*>(Lbl_CoeffAvtMarge),
+          static_cast<QWidget*>(captionCoeff), static_cast<QWidget*>(LBl_Coeff)})
+        w->setVisible(coefficients);
+    Memo1->setPlainText(found ? NotesForDisplay(sheet_->header().memo) : QString());
+}
+
+void Tfrm_devis::Label1Click(QLabel* label) {
+    Grille->commitEdit();
+    const int view = LabelNumber(label->objectName()).value_or(QuoteSupplies);
+    sheet_->selectView(view);
+    LabelActif = label;
+    ColourCategoryLabels(this, view);
+    const bool lines = view != QuoteSummary;
+    Lbl_Heures->setVisible(view == QuoteLabour);
+    edt_Heures->setVisible(view == QuoteLabour);
+    LBL_Total->setVisible(lines);
+    edt_Total->setVisible(lines);
+    LBL_Total->setText(QuoteCategoryTotalCaption(view));
+    edt_Total->setAccessibleName(QuoteCategoryTotalCaption(view));
+    BBTN_SupLigne->setVisible(lines);
+    showGrid();
+    showTotals();
+}
+
+void Tfrm_devis::showRow(int row) {
+    const QVector<QuoteRow>& rows = sheet_->rows();
+    const QuoteRow r = row < rows.size() ? rows[row] : QuoteRow{};
+    Grille->setCells(0, row, r.nature);
+    Grille->setCells(1, row, r.amount);
+    Grille->setCells(2, row, r.price);
+}
+
+void Tfrm_devis::showGrid() {
+    PrepareQuoteGrid(Grille, sheet_->view());
+    Grille->setRowCount(qMax<int>(QuoteGridRows, sheet_->rows().size()));
+    for (int r = 0; r < Grille->rowCount(); ++r) showRow(r);
+    // Lines only for a quote whose header is stored; the summary stays readable, its columns
+    // take no edit.
+    Grille->setEnabled(sheet_->hasHeader());
+}
+
+void Tfrm_devis::showTotals() {
+    if (!sheet_->hasHeader()) {
+        for (QLineEdit* e : {edt_Heures, edt_Total, edt_Devis}) e->setText(QStringLiteral("0"));
+        return;
+    }
+    edt_Total->setText(FormatNumber(sheet_->categoryTotal()));
+    edt_Heures->setText(FormatNumber(sheet_->categoryHours()));
+    edt_Devis->setText(FormatNumber(sheet_->quoteTotalWithVat()));
+}
+
+void Tfrm_devis::GrilleAfterEdit(int col, int row, const QString& value) {
+    // The row and the totals show what the quote holds, also when the edit was refused.
+    struct Refresh {
+        Tfrm_devis* window;
+        int row;
+        ~Refresh() {
+            window->showRow(row);
+            window->showTotals();
+        }
+    } refresh{this, row};
+    sheet_->typeCell(row, col, value);
+}
+
+void Tfrm_devis::EnregistreMemo() {
+    if (!sheet_->hasHeader()) return;
+    SaveQuoteNotes(NumDevis, Memo1->toPlainText());
+}
+
+void Tfrm_devis::Bbtn_NouveauClick() {
+    Grille->commitEdit();
+    EnregistreMemo();
+    Tfrm_NouveauDevis dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    NumDevis = CreateQuote(dialog.input());
+    AfficheDevis();
+    selectView(QuoteSupplies);
+}
+
+void Tfrm_devis::BBTN_ModifierClick() {
+    Grille->commitEdit();
+    if (NumDevis == 0 || !sheet_->hasHeader()) throw VelmoError(NoQuoteMessage);
+    EnregistreMemo();
+    Tfrm_NouveauDevis dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Modification des informations générales du devis"));
+    dialog.setHeader(sheet_->header());
+    if (dialog.exec() != QDialog::Accepted) return;
+    ReviseQuoteHeader(NumDevis, dialog.input(), Memo1->toPlainText());
+    AfficheDevis();
+}
+
+void Tfrm_devis::BBTN_ListeClick() {
+    Grille->commitEdit();
+    EnregistreMemo();
+    int chosen = 0;
+    {
+        Tfrm_ListeDevis list(this);
+        if (list.exec() != QDialog::Accepted) return;
+        chosen = list.selectedNumber();
+    }
+    NumDevis = chosen;
+    AfficheDevis();
+}
+
+void Tfrm_devis::BBTN_SupDevisClick() {
+    Grille->commitEdit();
+    if (NumDevis == 0 || !sheet_->hasHeader()) return;
+    if (!Dialogs::ConfirmDeletion(
+            QStringLiteral("Etes-vous sur(e) de vouloir supprimer le devis de ") +
+                LBL_Client->text(),
+            this))
+        return;
+    DeleteQuote(NumDevis);
+    if (NumDevis == 1) NumDevis = 0;
+    // The last quote gone, the one before it is shown.
+    if (!AfficheDevis() && NumDevis > 1) {
+        --NumDevis;
+        AfficheDevis();
+    }
+}
+
+void Tfrm_devis::SpeedButton1Click() {
+    Grille->commitEdit();
+    EnregistreMemo();
+    NumDevis = qMax(NumDevis - 1, 1);
+    // No quote at all: none is shown, rather than a number without header.
+    if (!AfficheDevis()) {
+        NumDevis = 0;
+        AfficheDevis();
+    }
+}
+
+void Tfrm_devis::SpeedButton2Click() {
+    Grille->commitEdit();
+    EnregistreMemo();
+    ++NumDevis;
+    if (!AfficheDevis()) {
+        --NumDevis;
+        AfficheDevis();
+    }
+}
+
+void Tfrm_devis::BBTN_SupLigneClick() {
+    const int row = Grille->currentRow();
+    Grille->commitEdit();
+    if (!sheet_->hasHeader()) throw VelmoError(NoHeaderLinesMessage);
+    const QVector<QuoteRow>& rows = sheet_->rows();
+    if (row < 0 || row >= rows.size() || rows[row].blank()) {
+        Dialogs::ShowInfo(QStringLiteral("Choisissez d'abord dans la grille la ligne à supprimer."),
+                          this);
+        return;
+    }
+    const QString name = rows[row].nature.trimmed();
+    if (!Dialogs::ConfirmDeletion(
+            name.isEmpty()
+                ? QStringLiteral("Etes-vous sur(e) de vouloir supprimer la ligne %1 ?").arg(row + 1)
+                : QStringLiteral("Etes-vous sur(e) de vouloir supprimer la ligne « %1 » ?")
+                      .arg(name),
+            this))
+        return;
+    sheet_->clearRow(row);
+    showRow(row);
+    showTotals();
+}

@@ -1,0 +1,60 @@
+#include "quotes/UF_ListeDevis.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "data/AppState.h"
+#include "platform/ButtonRow.h"
+#include "platform/Colours.h"
+#include "platform/Grid.h"
+#include "quotes/Quotes.h"
+
+Tfrm_ListeDevis::Tfrm_ListeDevis(QWidget* parent) : CheckedDialog(parent) {
+    setObjectName(QStringLiteral("Frm_ListeDevis"));
+    setWindowTitle(QStringLiteral("Liste des Devis"));
+
+    Grille = new Grid(this);
+    Grille->setObjectName(QStringLiteral("Grille"));
+    Grille->setAccessibleName(QStringLiteral("Liste des Devis"));
+    Grille->setColumns({GridColumn::integer(QStringLiteral("Num"), 80, false),
+                        GridColumn::text(QStringLiteral("Nom"), 260, false),
+                        GridColumn::text(QStringLiteral("Prenom"), 260, false)});
+    Grille->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grille->horizontalHeader()->setStretchLastSection(true);
+    SetBoxColours(Grille, ColourFromBgr(TotalCellColour), Qt::black);
+
+    BBTN_Selectionner = new QPushButton(QStringLiteral("Sélectionner ce devis"), this);
+    BBTN_Selectionner->setObjectName(QStringLiteral("BBTN_Selectionner"));
+    BBTN_Selectionner->setDefault(true);
+    BBTN_Quitter = new QPushButton(QStringLiteral("Quitter sans sélectionner"), this);
+    BBTN_Quitter->setObjectName(QStringLiteral("BBTN_Quitter"));
+    BBTN_Quitter->setAutoDefault(false);
+    connect(BBTN_Selectionner, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BBTN_Quitter, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Grille, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Grille, 1);
+    layout->addLayout(ButtonRow({BBTN_Selectionner, BBTN_Quitter}));
+    resize(696, 454);
+
+    prepare([this] {
+        const QVector<QuoteListEntry> list = ListQuotes();
+        Grille->setRowCount(list.size());
+        for (int r = 0; r < list.size(); ++r) {
+            Grille->setCells(0, r, QString::number(list[r].num));
+            Grille->setCells(1, r, list[r].nom);
+            Grille->setCells(2, r, list[r].prenom);
+        }
+        if (!list.isEmpty()) Grille->setCurrentCell(0, 0);
+    });
+    Grille->setFocus();
+}
+
+int Tfrm_ListeDevis::selectedNumber() const {
+    const int row = Grille->currentRow();
+    if (row < 0 || row >= Grille->rowCount()) return 0;
+    return Grille->integer(0, row);
+}
