@@ -5,6 +5,8 @@
 #include "Report.h"
 #include "data/Numbers.h"
 #include "data/Query.h"
+#include "quotes/QuotePrint.h"
+#include "quotes/QuoteReport.h"
 #include "quotes/Quotes.h"
 #include "support/TestSupport.h"
 
@@ -69,5 +71,14 @@ void BM_QuoteHeaderEdit(benchmark::State& state) {
     ReportDiskCounters(state, counter, "header");
 }
 BENCHMARK(BM_QuoteHeaderEdit)->Unit(benchmark::kMillisecond);
+
+// The printed quote of a full quote: its rows and texts, the page laid out and written as PDF.
+void BM_QuotePdf(benchmark::State& state) {
+    TempAppData app;
+    app.openNewProject(QStringLiteral("BENCH"));
+    const int num = FullQuote();
+    for (auto _ : state) benchmark::DoNotOptimize(QuotePdf(BuildQuoteReport(num)).size());
+}
+BENCHMARK(BM_QuotePdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,8 +21,10 @@
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/Guard.h"
+#include "quotes/QuoteReport.h"
 #include "quotes/UF_ListeDevis.h"
 #include "quotes/UF_NouveauDevis.h"
+#include "quotes/UF_Previsu.h"
 
 namespace {
 
@@ -256,6 +258,7 @@ Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
     connect(SpeedButton1, &QToolButton::clicked, this, Guarded([this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QToolButton::clicked, this, Guarded([this] { SpeedButton2Click(); }));
     connect(BBTN_SupDevis, &QPushButton::clicked, this, Guarded([this] { BBTN_SupDevisClick(); }));
+    connect(BBTN_Imprimer, &QPushButton::clicked, this, Guarded([this] { BBTN_ImprimerClick(); }));
     connect(BBTN_SupLigne, &QPushButton::clicked, this, Guarded([this] { BBTN_SupLigneClick(); }));
     connect(BBTN_Fermer, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -491,6 +494,14 @@ void Tfrm_devis::SpeedButton2Click() {
         --NumDevis;
         AfficheDevis();
     }
+}
+
+void Tfrm_devis::BBTN_ImprimerClick() {
+    Grille->commitEdit();
+    if (NumDevis == 0 || !sheet_->hasHeader()) throw VelmoError(NoQuoteToPrintMessage);
+    // The notes print as the memo holds them.
+    EnregistreMemo();
+    ShowReportPreview(BuildQuoteReport(NumDevis), this);
 }
 
 void Tfrm_devis::BBTN_SupLigneClick() {

@@ -82,6 +82,7 @@ private:
     void BBTN_SupDevisClick();
     void SpeedButton1Click();
     void SpeedButton2Click();
+    void BBTN_ImprimerClick();
     void BBTN_SupLigneClick();
     void EnregistreMemo();
 

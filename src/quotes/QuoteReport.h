@@ -1,0 +1,41 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+// What the printed quote shows: its data lines and its named texts, built from the stored quote
+// as the quote window displays it. No widgets: the page, the preview and the exports lay it out.
+
+struct QuoteReportRow {
+    QString categorie;  // line title
+    QString nbHeures;   // cost column ("1 000 €", "11 H"); empty on the closing lines
+    QString total;      // amount column
+};
+
+struct QuoteReport {
+    int num = 0;
+    QDate date;     // the day of printing
+    QString title;  // "DEVIS_" + client
+    QVector<QuoteReportRow> rows;
+    QString devis;             // QRLbl_Devis
+    QString nomPrenom;         // QRLBL_NomPrenom
+    QString cas;               // QRLbl_Cas
+    QString tva;               // QRLBL_TVA
+    QString margeBenInfos;     // QRLbl_MargeBenInfos
+    QString tauxH;             // QRLbl_TauxH
+    QString coeffFour;         // QRLbl_CoeffFour
+    QString st;                // QRLbl_ST
+    QString notes;             // QRMemo_Notes
+    QString mtDevis;           // QRLbl_MtDevis
+    QString dateText() const;  // "dd mmmm yyyy" in French
+};
+
+extern const QString NoQuoteToPrintMessage;  // "Vous devez saisir un devis avant tout"
+
+// The report of stored quote `num` printed on `date`; throws VelmoError when it is not stored.
+QuoteReport BuildQuoteReport(int num, const QDate& date = QDate::currentDate());
+
+// A date as the quote prints it: "05 janvier 2025".
+QString FrenchDate(const QDate& date);
+// A file name from a title: characters no file name can hold become "_", then `extension`.
+QString SafeFileName(const QString& title, const QString& extension);

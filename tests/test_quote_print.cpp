@@ -1,0 +1,469 @@
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include "data/Errors.h"
+#include "data/Numbers.h"
+#include "data/Query.h"
+#include "data/Settings.h"
+#include "platform/Docx.h"
+#include "quotes/QuotePrint.h"
+#include "quotes/QuoteReport.h"
+#include "quotes/Quotes.h"
+#include "quotes/UF_Devis.h"
+#include "quotes/UF_Previsu.h"
+#include "support/ModalDriver.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+const QString NB = QString(QChar(0x202F));
+
+struct PrintProject {
+    TempAppData app;
+    DialogRecorder boxes;
+
+    PrintProject() {
+        app.openNewProject(QStringLiteral("DUPONT"));
+        for (auto [cas, key, value] : {std::tuple{0, 0, 3.0}, std::tuple{3, 3, 40.0},
+                                       std::tuple{3, 2, 1.5}, std::tuple{1, 1, 40.0}}) {
+            Query q(
+                QStringLiteral("Insert into Coefficient (Cas,Cle_Coeff,Valeur) values (:C,:K,:V)"));
+            q.bind(QStringLiteral("C"), cas)
+                .bind(QStringLiteral("K"), key)
+                .bind(QStringLiteral("V"), value)
+                .exec();
+        }
+    }
+    // The worked example: VAT 20, margin 20 on sales, subcontracting 10; `costs` per category.
+    static int quote(const QString& nom, int cas, const QList<int>& costs = {1000, 400, 160, 11}) {
+        const int num =
+            CreateQuote({nom, QStringLiteral("Jean"), BillingCaseLabel(cas), QStringLiteral("20"),
+                         QStringLiteral("20"), QStringLiteral("10")});
+        QuoteSheet sheet(num);
+        for (int c = QuoteSupplies; c <= QuoteLabour; ++c) {
+            if (!costs.value(c - 1)) continue;
+            sheet.selectView(c);
+            sheet.typeCell(0, 1, QString::number(costs.value(c - 1)));
+        }
+        return num;
+    }
+};
+
+QStringList Rows(const QuoteReport& r) {
+    QStringList out;
+    for (const QuoteReportRow& row : r.rows)
+        out << row.categorie + " | " + row.nbHeures + " | " + row.total;
+    return out;
+}
+
+QString Euros(const QString& digits) {
+    QString s = digits;
+    if (s.size() > 3) s.insert(s.size() - 3, NB);
+    return s + QStringLiteral(" €");
+}
+
+// Runs a poppler tool on a file and returns its output.
+QString Poppler(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The entries of a zip file and the text of one of them.
+QStringList ZipEntries(const QString& path, const char* wanted, QByteArray* content) {
+    QStringList names;
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!z) return names;
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) names << QString::fromUtf8(zip_get_name(z, i, 0));
+    zip_stat_t st;
+    if (zip_stat(z, wanted, 0, &st) == 0) {
+        zip_file_t* f = zip_fopen(z, wanted, 0);
+        content->resize(qsizetype(st.size));
+        zip_fread(f, content->data(), st.size);
+        zip_fclose(f);
+    }
+    zip_close(z);
+    return names;
+}
+
+// The texts of the paragraphs and cells of a document.xml, in document order; false when the
+// XML is not well formed.
+bool DocumentTexts(const QByteArray& xml, QStringList* texts) {
+    QXmlStreamReader r(xml);
+    QString paragraph;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == QLatin1String("t"))
+            paragraph += r.readElementText();
+        else if (r.isStartElement() && r.name() == QLatin1String("br"))
+            paragraph += QLatin1Char('\n');
+        else if (r.isEndElement() && r.name() == QLatin1String("p")) {
+            if (!paragraph.isEmpty()) texts->append(paragraph);
+            paragraph.clear();
+        }
+    }
+    return !r.hasError();
+}
+
+// Each text found after the previous one.
+bool InOrder(const QString& haystack, const QStringList& texts, QString* missing) {
+    qsizetype from = 0;
+    for (const QString& t : texts) {
+        const qsizetype at = haystack.indexOf(t, from);
+        if (at < 0) {
+            *missing = t;
+            return false;
+        }
+        from = at + t.size();
+    }
+    return true;
+}
+
+}  // namespace
+
+class TestQuotePrint : public QObject {
+    Q_OBJECT
+private slots:
+    void workedExampleReport();
+    void reportCases_data();
+    void reportCases();
+    void noQuoteToPrint();
+    void safeFileNames_data();
+    void safeFileNames();
+    void pdfPage();
+    void docxPackage();
+    void printingTwiceGivesTheSameDocument();
+    void exportsFromThePreview();
+    void exportThatCannotBeWritten();
+    void printButtonOpensThePreview();
+};
+
+void TestQuotePrint::workedExampleReport() {
+    PrintProject p;
+    const int num = PrintProject::quote(QStringLiteral("MARTIN"), 3);
+    const QuoteReport r = BuildQuoteReport(num, QDate(2025, 3, 7));
+    QCOMPARE(Rows(r), (QStringList{
+                          "FOURNITURES DE CHANTIER | " + Euros("1000") + " | " + Euros("1200"),
+                          "SOUS TRAITANCE | 400 € | 440 €",
+                          "FRAIS DE CHANTIER | 160 € | 160 €",
+                          "MAIN D'OEUVRE | 11 H | 440 €",
+                          "PRIX AVANT MARGE BENEFICIAIRE |  | " + Euros("2240"),
+                          "MARGE BENEFICIAIRE |  | 560 €",
+                          "MONTANT DU DEVIS HT |  | " + Euros("2800"),
+                          "MONTANT DE LA TVA AU TAUX DE 20,00 % |  | 560 €",
+                      }));
+    QCOMPARE(r.mtDevis, "Montant du devis : 3" + NB + "360 € TTC");
+    QCOMPARE(r.devis, QStringLiteral("Devis n° 1"));
+    QCOMPARE(r.nomPrenom, QStringLiteral("MARTIN Jean"));
+    QCOMPARE(r.cas, QStringLiteral("Cas de facturation : Prestation de services avec fournitures"));
+    QCOMPARE(r.tva, QStringLiteral("TVA : 20,00 %"));
+    QCOMPARE(r.margeBenInfos, QStringLiteral("Marge bénéficiaire : 20 %"));
+    QCOMPARE(r.tauxH, QStringLiteral("Taux horaire de facturation : 50,00"));
+    QCOMPARE(r.coeffFour, QStringLiteral("Coefficient fournitures : 1,50"));
+    QCOMPARE(r.st,
+             QStringLiteral("Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire : "
+                            "10,00 %"));
+    QCOMPARE(r.dateText(), QStringLiteral("07 mars 2025"));
+    QCOMPARE(r.title, QStringLiteral("DEVIS_MARTIN Jean"));
+}
+
+void TestQuotePrint::reportCases_data() {
+    QTest::addColumn<int>("cas");
+    QTest::addColumn<QList<int>>("costs");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("coefficient");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("no lines") << 3 << QList<int>{}
+                              << QStringList{"PRIX AVANT MARGE BENEFICIAIRE |  | 0 €",
+                                             "MARGE BENEFICIAIRE |  | 0 €",
+                                             "MONTANT DU DEVIS HT |  | 0 €",
+                                             "MONTANT DE LA TVA AU TAUX DE 20,00 % |  | 0 €"}
+                              << "Coefficient fournitures : 1,50"
+                              << "Montant du devis : 0 € TTC";
+    QTest::newRow("site costs only")
+        << 3 << QList<int>{0, 0, 250, 0}
+        << QStringList{"FRAIS DE CHANTIER | 250 € | 250 €",
+                       "PRIX AVANT MARGE BENEFICIAIRE |  | 250 €", "MARGE BENEFICIAIRE |  | 63 €",
+                       "MONTANT DU DEVIS HT |  | 313 €",
+                       "MONTANT DE LA TVA AU TAUX DE 20,00 % |  | "
+                       "63 €"}
+        << "Coefficient fournitures : 1,50"
+        << "Montant du devis : 375 € TTC";
+    // Case 1 prints the margin multiplier as its supplies coefficient.
+    QTest::newRow("case 1") << 1 << QList<int>{100, 0, 0, 2}
+                            << QStringList{"FOURNITURES DE CHANTIER | 100 € | 100 €",
+                                           "MAIN D'OEUVRE | 2 H | 80 €",
+                                           "PRIX AVANT MARGE BENEFICIAIRE |  | 180 €",
+                                           "MARGE BENEFICIAIRE |  | 45 €",
+                                           "MONTANT DU DEVIS HT |  | 225 €",
+                                           "MONTANT DE LA TVA AU TAUX DE 20,00 % |  | 45 €"}
+                            << "Coefficient fournitures : 1,25"
+                            << "Montant du devis : 270 € TTC";
+}
+
+void TestQuotePrint::reportCases() {
+    QFETCH(int, cas);
+    QFETCH(QList<int>, costs);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, coefficient);
+    QFETCH(QString, total);
+    PrintProject p;
+    const QuoteReport r = BuildQuoteReport(PrintProject::quote(QStringLiteral("X"), cas, costs));
+    QCOMPARE(Rows(r), rows);
+    QCOMPARE(r.coeffFour, coefficient);
+    QCOMPARE(r.mtDevis, total);
+    QCOMPARE(r.date, QDate::currentDate());
+}
+
+void TestQuotePrint::noQuoteToPrint() {
+    PrintProject p;
+    for (int num : {0, 4}) {
+        try {
+            BuildQuoteReport(num);
+            QFAIL("printed");
+        } catch (const VelmoError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Vous devez saisir un devis avant tout"));
+        }
+    }
+    Tfrm_devis window;
+    window.show();
+    window.BBTN_Imprimer->click();
+    QCOMPARE(p.boxes.last(), QStringLiteral("Vous devez saisir un devis avant tout"));
+}
+
+void TestQuotePrint::safeFileNames_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("plain") << "DEVIS_MARTIN Jean"
+                           << "DEVIS_MARTIN Jean.docx";
+    QTest::newRow("accents and quotes") << "DEVIS_L'Atelier d'Éloïse"
+                                        << "DEVIS_L'Atelier d'Éloïse.docx";
+    QTest::newRow("forbidden") << "DEVIS_A/B\\C:D*E?F\"G<H>I|J"
+                               << "DEVIS_A_B_C_D_E_F_G_H_I_J.docx";
+    QTest::newRow("trailing point") << "DEVIS_SARL X."
+                                    << "DEVIS_SARL X.docx";
+    QTest::newRow("tab") << "DEVIS_A\tB"
+                         << "DEVIS_A_B.docx";
+}
+
+void TestQuotePrint::safeFileNames() {
+    QFETCH(QString, title);
+    QFETCH(QString, file);
+    QCOMPARE(SafeFileName(title, QStringLiteral(".docx")), file);
+}
+
+void TestQuotePrint::pdfPage() {
+    PrintProject p;
+    const int num = PrintProject::quote(QStringLiteral("MARTIN"), 3);
+    SaveQuoteNotes(num, QStringLiteral("Accès par la cour"));
+    const QuoteReport r = BuildQuoteReport(num, QDate(2025, 3, 7));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("devis.pdf"));
+    SaveExport(pdf, QuotePdf(r));
+
+    const QString info = Poppler(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY2(!info.isEmpty(), "pdfinfo (poppler-utils) is missing");
+    QVERIFY(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
+    QVERIFY(Poppler(QStringLiteral("pdffonts"), {pdf}).contains(QStringLiteral("LiberationSans")));
+
+    // Laid out as printed: top to bottom, then left to right.
+    const QString text =
+        Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+            .replace(NB, QStringLiteral(" "))
+            .replace(QChar(0xA0), QLatin1Char(' '));
+    QString missing;
+    QVERIFY2(
+        InOrder(text,
+                {"Devis n° 1",
+                 "MARTIN Jean",
+                 "07 mars 2025",
+                 "Cas de facturation : Prestation de services avec fournitures",
+                 "TVA : 20,00 %",
+                 "Marge bénéficiaire : 20 %",
+                 "Taux horaire de facturation : 50,00",
+                 "Coefficient fournitures : 1,50",
+                 "Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire : 10,00 %",
+                 "Natures",
+                 "Déboursé",
+                 "Montant HT",
+                 "FOURNITURES DE CHANTIER",
+                 "1 000 €",
+                 "1 200 €",
+                 "SOUS TRAITANCE",
+                 "MAIN D'OEUVRE",
+                 "11 H",
+                 "PRIX AVANT MARGE BENEFICIAIRE",
+                 "2 240 €",
+                 "MARGE BENEFICIAIRE",
+                 "560 €",
+                 "MONTANT DU DEVIS HT",
+                 "2 800 €",
+                 "MONTANT DE LA TVA AU TAUX DE 20,00 %",
+                 "Montant du devis : 3 360 € TTC",
+                 "Notes :",
+                 "Accès par la cour",
+                 "Observations"},
+                &missing),
+        qPrintable(QStringLiteral("« %1 » absent ou déplacé dans :\n%2").arg(missing, text)));
+}
+
+void TestQuotePrint::docxPackage() {
+    PrintProject p;
+    const int num = PrintProject::quote(QStringLiteral("L'Atelier <&> d'Éloïse"), 3);
+    SaveQuoteNotes(num, QStringLiteral("Ligne 1\nLigne 2"));
+    const QuoteReport r = BuildQuoteReport(num, QDate(2025, 3, 7));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("devis.docx"));
+    SaveExport(path, QuoteDocument(r).package());
+
+    QByteArray xml;
+    const QStringList entries = ZipEntries(path, "word/document.xml", &xml);
+    for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/document.xml",
+                             "word/_rels/document.xml.rels"})
+        QVERIFY2(entries.contains(QString::fromLatin1(part)), part);
+    QByteArray types;
+    ZipEntries(path, "[Content_Types].xml", &types);
+    QVERIFY(types.contains("wordprocessingml.document.main+xml"));
+
+    QStringList texts;
+    QVERIFY(DocumentTexts(xml, &texts));
+    QVERIFY(xml.contains("<w:tbl>"));
+    QString missing;
+    QVERIFY2(InOrder(texts.join(QLatin1Char('|')),
+                     {"Devis n° 1\tL'Atelier <&> d'Éloïse Jean",
+                      "07 mars 2025",
+                      "Coefficient fournitures : 1,50",
+                      "Natures",
+                      "Déboursé",
+                      "Montant HT",
+                      "FOURNITURES DE CHANTIER",
+                      Euros("1000"),
+                      Euros("1200"),
+                      "SOUS TRAITANCE",
+                      "400 €",
+                      "440 €",
+                      "FRAIS DE CHANTIER",
+                      "MAIN D'OEUVRE",
+                      "11 H",
+                      "PRIX AVANT MARGE BENEFICIAIRE",
+                      Euros("2240"),
+                      "MARGE BENEFICIAIRE",
+                      "MONTANT DU DEVIS HT",
+                      Euros("2800"),
+                      "MONTANT DE LA TVA AU TAUX DE 20,00 %",
+                      "Montant du devis : 3" + NB + "360 € TTC",
+                      "Notes :",
+                      "Ligne 1\nLigne 2",
+                      "Observations"},
+                     &missing),
+             qPrintable(missing));
+}
+
+void TestQuotePrint::printingTwiceGivesTheSameDocument() {
+    PrintProject p;
+    const int num = PrintProject::quote(QStringLiteral("MARTIN"), 3);
+    const QDate day(2025, 3, 7);
+    QCOMPARE(QuoteDocument(BuildQuoteReport(num, day)).documentXml(),
+             QuoteDocument(BuildQuoteReport(num, day)).documentXml());
+    QTemporaryDir dir;
+    QStringList texts;
+    for (int i = 0; i < 2; ++i) {
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(i));
+        SaveExport(pdf, QuotePdf(BuildQuoteReport(num, day)));
+        texts << Poppler(QStringLiteral("pdftotext"),
+                         {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    }
+    QVERIFY(!texts[0].isEmpty());
+    QCOMPARE(texts[1], texts[0]);
+}
+
+void TestQuotePrint::exportsFromThePreview() {
+    PrintProject p;
+    const int num = PrintProject::quote(QStringLiteral("DUBOIS/LEROY"), 3);
+    QTemporaryDir dir;
+    QStringList proposed;
+    Dialogs::SetSaveFileChooser([&](const QString&, const QString& path, const QString&) {
+        proposed << path;
+        // The user keeps the name and chooses another folder; no extension typed for the PDF.
+        const QString name = QFileInfo(path).fileName();
+        return dir.filePath(proposed.size() == 1 ? name : QStringLiteral("devis"));
+    });
+    Tfrm_Previsu preview(BuildQuoteReport(num));
+    preview.show();
+    QCOMPARE(preview.Titre, QStringLiteral("DEVIS_DUBOIS/LEROY Jean"));
+    QCOMPARE(preview.Preview->pageCount(), 1);
+    preview.Button5->click();
+    preview.BBTN_Pdf->click();
+    Dialogs::SetSaveFileChooser({});
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(proposed.value(0),
+             QDir(docs).filePath(QStringLiteral("DEVIS_DUBOIS_LEROY Jean.docx")));
+    QCOMPARE(proposed.value(1), QDir(docs).filePath(QStringLiteral("DEVIS_DUBOIS_LEROY Jean.pdf")));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("DEVIS_DUBOIS_LEROY Jean.docx"))));
+    QVERIFY(QFile(dir.filePath(QStringLiteral("devis.pdf"))).size() > 1000);
+    QCOMPARE(p.boxes.last(), QStringLiteral("Le devis est enregistré dans « %1 ».")
+                                 .arg(QDir::toNativeSeparators(dir.filePath("devis.pdf"))));
+}
+
+void TestQuotePrint::exportThatCannotBeWritten() {
+    PrintProject p;
+    const QuoteReport r = BuildQuoteReport(PrintProject::quote(QStringLiteral("MARTIN"), 3));
+    QTemporaryDir dir;
+    // A folder that does not exist, and a name taken by a folder.
+    const QString absent = dir.filePath(QStringLiteral("absent/devis.docx"));
+    const QString taken = dir.filePath(QStringLiteral("devis.docx"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("devis.docx")));
+    for (const QString& path : {absent, taken}) {
+        Dialogs::SetSaveFileChooser(
+            [&](const QString&, const QString&, const QString&) { return path; });
+        Tfrm_Previsu preview(r);
+        preview.Button5->click();
+        Dialogs::SetSaveFileChooser({});
+        QVERIFY2(p.boxes.last().startsWith(
+                     QStringLiteral("Le fichier « %1 » n'a pas pu être enregistré : ")
+                         .arg(QDir::toNativeSeparators(path))),
+                 qPrintable(p.boxes.last()));
+        QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Error);
+    }
+    // Nothing left behind: no temporary file beside the folder.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(QFileInfo(taken).isDir());
+}
+
+void TestQuotePrint::printButtonOpensThePreview() {
+    PrintProject p;
+    PrintProject::quote(QStringLiteral("MARTIN"), 3);
+    WriteSetting(Settings::LastQuote, QStringLiteral("1"));
+    Tfrm_devis window;
+    window.show();
+    window.Memo1->setPlainText(QStringLiteral("Tapé avant d'imprimer"));
+    ModalDriver modal;
+    QString title;
+    int pages = 0;
+    modal.then<Tfrm_Previsu>([&](Tfrm_Previsu* preview) {
+        title = preview->windowTitle() + " / " + preview->Titre;
+        pages = preview->Preview->pageCount();
+        preview->BBTN_Fermer->click();
+    });
+    window.BBTN_Imprimer->click();
+    QVERIFY(modal.finished());
+    QCOMPARE(title, QStringLiteral("Prévisualisation de l'impression / DEVIS_MARTIN Jean"));
+    QCOMPARE(pages, 1);
+    QCOMPARE(BuildQuoteReport(1).notes, QStringLiteral("Tapé avant d'imprimer"));
+}
+
+VELMO_TEST_MAIN(TestQuotePrint)
+#include "test_quote_print.moc"
