@@ -118,6 +118,7 @@ QString Figure(const QString& text) {
 void TypeInGrid(Grid* grid, int col, int row, const QString& text) {
     QVERIFY(grid->editCell(col, row));
     grid->currentEditor()->selectAll();
+    QTest::keyClick(grid->currentEditor(), Qt::Key_Backspace);
     QTest::keyClicks(grid->currentEditor(), text);
     grid->commitEdit();
 }
@@ -982,6 +983,18 @@ void TestQuotes::windowDeleteLine() {
     QCOMPARE(QuoteProject::dump().split('\n').mid(1), (QStringList{"1|1|2|Colle|20|24"}));
     QCOMPARE(window.Grille->Cells(0, 0), QString());
     QCOMPARE(window.edt_Total->text(), QStringLiteral("24"));
+
+    // A cost emptied on a row without nature clears it and stores nothing; cents are refused.
+    TypeInGrid(window.Grille, 1, 2, QStringLiteral("50"));
+    TypeInGrid(window.Grille, 1, 2, QString());
+    QCOMPARE(window.Grille->Cells(1, 2), QString());
+    QCOMPARE(window.Grille->Cells(2, 2), QString());
+    QCOMPARE(QuoteProject::lineCount(), 2);
+    TypeInGrid(window.Grille, 1, 1, QStringLiteral("20,5"));
+    QCOMPARE(p.boxes.last(),
+             QStringLiteral("Le déboursé se saisit en euros entiers, sans centimes."));
+    QCOMPARE(QuoteProject::dump().split('\n').mid(1),
+             (QStringList{"1|1|2|Colle|20|24", "1|1|3||50|60"}));
 }
 
 void TestQuotes::launcherOpensTheWindow() {

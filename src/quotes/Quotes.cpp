@@ -442,7 +442,12 @@ void QuoteSheet::typeCell(int row, int column, const QString& text) {
     } else if (text.trimmed().isEmpty()) {
         r.amount.clear();
     } else {
-        r.amount = NumberText(ParseTypedNumber(text, CostRule(view_)));
+        const double cost = ParseTypedNumber(text, CostRule(view_));
+        // The grid reads an emptied cell as 0: on a row without nature it clears the row.
+        if (cost == 0 && r.nature.isEmpty())
+            r.amount.clear();
+        else
+            r.amount = NumberText(cost);
     }
     if (row >= rows_.size()) rows_.resize(row + 1);
     if (r.amount.isEmpty()) {

@@ -69,6 +69,11 @@ void PrepareQuoteGrid(Grid* grid, int view) {
     GridColumn price = GridColumn::integer(captions[2], 100, false);
     // An empty cost is not a cost of 0: the row is not priced.
     cost.defaultText.clear();
+    cost.wholeMessage = view == QuoteLabour
+                            ? QStringLiteral("Les heures se saisissent en nombre entier.")
+                            : QStringLiteral(
+                                  "Le déboursé se saisit en euros entiers, sans "
+                                  "centimes.");
     price.defaultText.clear();
     grid->setColumns({nature, cost, price});
     grid->setRowCount(0);
