@@ -49,22 +49,33 @@ int CurrentBillingCase() {
 }
 
 QString LoadContactMemo() {
-    Query q(QStringLiteral("Select * from Parametre where Param_Cle = 1"));
-    q.open();
-    return q.text(QStringLiteral("Param_Memo"));
+    return LoadParameter(1);
 }
 
 void SaveContactMemo(const QString& text) {
     Transaction t;
+    StoreParameter(1, text);
+    t.commit();
+}
+
+QString LoadParameter(int key) {
+    Query q(QStringLiteral("Select * from Parametre where Param_Cle = :K"));
+    q.bind(QStringLiteral("K"), key);
+    q.open();
+    return q.text(QStringLiteral("Param_Memo"));
+}
+
+void StoreParameter(int key, const QString& text) {
     bool exists = false;
     {
-        Query q(QStringLiteral("Select * from Parametre where Param_Cle = 1"));
+        Query q(QStringLiteral("Select * from Parametre where Param_Cle = :K"));
+        q.bind(QStringLiteral("K"), key);
         q.open();
         exists = !q.eof();
+        if (exists && q.text(QStringLiteral("Param_Memo")) == text) return;
     }
-    Query w(exists ? QStringLiteral("Update Parametre set Param_Memo = :M where Param_Cle = 1")
-                   : QStringLiteral("Insert into Parametre (Param_Cle,Param_Memo) values (1,:M)"));
-    w.bind(QStringLiteral("M"), text);
+    Query w(exists ? QStringLiteral("Update Parametre set Param_Memo = :M where Param_Cle = :K")
+                   : QStringLiteral("Insert into Parametre (Param_Cle,Param_Memo) values (:K,:M)"));
+    w.bind(QStringLiteral("K"), key).bind(QStringLiteral("M"), text);
     w.exec();
-    t.commit();
 }

@@ -13,3 +13,8 @@ int CurrentBillingCase();
 // The entrepreneur's details (several lines).
 QString LoadContactMemo();
 void SaveContactMemo(const QString& text);
+
+// Table parametre by key (1: the entrepreneur's details); the empty text when absent.
+QString LoadParameter(int key);
+// Writes one parameter, inside the caller's transaction; nothing when it is unchanged.
+void StoreParameter(int key, const QString& text);

@@ -93,6 +93,40 @@ private:
 
 }  // namespace
 
+namespace {
+constexpr double DetailsWidth = 120;
+constexpr double ObservationsTop = 43;  // in the footer band, under its caption
+constexpr double TextWidth = 182;
+constexpr double TextGap = 1.5;
+constexpr double AcceptanceWidth = 80;
+constexpr double AcceptanceHeight = 26;
+
+// The texts above the header band and in the observations area, at one font size.
+struct Additions {
+    double points = 10;
+    double top = 0;           // height above the header band
+    double observations = 0;  // height of the observations area
+};
+
+QStringList ObservationTexts(const QuoteReport& r) {
+    QStringList texts;
+    for (const QString& t : {r.validity, r.paymentTerms, r.mentions})
+        if (!t.isEmpty()) texts << t;
+    return texts;
+}
+
+Additions Measure(const Page& page, const QuoteReport& r, double points) {
+    Additions a;
+    a.points = points;
+    const QFont font = ReportFont(points);
+    a.top = qMax(5.0, r.details.isEmpty() ? 0 : page.heightOf(r.details, font, DetailsWidth)) + 4;
+    for (const QString& t : ObservationTexts(r))
+        a.observations += page.heightOf(t, font, TextWidth) + TextGap;
+    a.observations += 2 + AcceptanceHeight;
+    return a;
+}
+}  // namespace
+
 void PaintQuotePage(QPainter& painter, const QuoteReport& r) {
     painter.save();
     painter.setPen(Qt::black);
@@ -103,8 +137,22 @@ void PaintQuotePage(QPainter& painter, const QuoteReport& r) {
     const double x0 = Margin;
     const double right = Margin + PrintableWidth;
 
+    // The details and the observations share the room the bands leave; they are drawn smaller
+    // rather than pushed off the page.
+    const double bands = Margin + HeaderBand + DataBand * r.rows.size() + ObservationsTop;
+    const double bottom = PageHeight - Margin;
+    Additions add = Measure(page, r, 10);
+    while (bands + add.top + add.observations > bottom && add.points > SmallestPoints)
+        add = Measure(page, r, add.points - 0.5);
+    const bool fits = bands + add.top + add.observations <= bottom;
+    const QFont addition = ReportFont(add.points);
+
+    // Who issues the quote, and when.
+    page.block(x0 + 6.0, Margin, DetailsWidth, add.top, r.details, addition);
+    page.text(right - 64, Margin, 64, 5, r.issued, normal, Qt::AlignRight);
+
     // Header of the data band.
-    double y = Margin;
+    double y = Margin + add.top;
     page.text(x0 + 6.0, y + 4.2, 25, 5, r.devis, normal, Qt::AlignLeft, 52.1 - 6.0 - 1);
     page.text(x0 + 52.1, y + 4.2, 25, 5, r.nomPrenom, normal, Qt::AlignLeft, 155.1 - 52.1 - 1);
     page.text(x0 + 155.1, y + 4.0, 25, 5, r.dateText(), normal, Qt::AlignLeft,
@@ -136,6 +184,33 @@ void PaintQuotePage(QPainter& painter, const QuoteReport& r) {
     page.frame(x0 + 3.0, y + 13.7, 182, 19);
     page.block(x0 + 4.0, y + 14.2, 180, 18, r.notes, normal);
     page.text(x0 + 3.0, y + 37.6, 25, 4, QStringLiteral("Observations"), bold);
+
+    // Validity, terms, mentions, and where the client accepts.
+    y += ObservationsTop;
+    if (fits) {
+        for (const QString& t : ObservationTexts(r)) {
+            const double h = page.heightOf(t, addition, TextWidth);
+            page.block(x0 + 3.0, y, TextWidth, h, t, addition);
+            y += h + TextGap;
+        }
+    } else {
+        page.block(x0 + 3.0, y, TextWidth, 10,
+                   r.validity + QStringLiteral("\nLes mentions sont trop longues pour tenir sur la "
+                                               "page : raccourcissez-les dans « Mentions du "
+                                               "devis »."),
+                   bold);
+        y += 10;
+    }
+    y += 2;
+    // Under the right end of the notes frame.
+    const double ax = x0 + 3.0 + TextWidth - AcceptanceWidth;
+    page.frame(ax, y, AcceptanceWidth, AcceptanceHeight);
+    page.text(ax + 2, y + 2, AcceptanceWidth - 4, 5, r.acceptance, bold);
+    double ay = y + 8;
+    for (const QString& line : r.acceptanceLines) {
+        page.text(ax + 2, ay, AcceptanceWidth - 4, 5, line, normal);
+        ay += 6;
+    }
     painter.restore();
 }
 
@@ -160,6 +235,10 @@ Docx::Document QuoteDocument(const QuoteReport& r) {
     Docx::Document d;
     Docx::Style line;
     line.spaceAfter = 6;
+    if (!r.details.isEmpty()) d.paragraph(r.details, line);
+    Docx::Style issued = line;
+    issued.align = Qt::AlignRight;
+    d.paragraph(r.issued, issued);
     d.paragraph(r.devis + QStringLiteral("\t") + r.nomPrenom, line);
     Docx::Style date = line;
     date.align = Qt::AlignRight;
@@ -181,6 +260,15 @@ Docx::Document QuoteDocument(const QuoteReport& r) {
     notes.framed = true;
     d.paragraph(r.notes, notes);
     d.paragraph(QStringLiteral("Observations"), caption);
+    for (const QString& t : {r.validity, r.paymentTerms, r.mentions})
+        if (!t.isEmpty()) d.paragraph(t, line);
+    Docx::Style acceptance = caption;
+    acceptance.align = Qt::AlignRight;
+    d.paragraph(r.acceptance, acceptance);
+    Docx::Style signature = line;
+    signature.align = Qt::AlignRight;
+    signature.spaceAfter = 18;
+    for (const QString& t : r.acceptanceLines) d.paragraph(t, signature);
     return d;
 }
 

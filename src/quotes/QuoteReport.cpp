@@ -5,6 +5,8 @@
 #include "data/Errors.h"
 #include "data/Numbers.h"
 #include "data/Query.h"
+#include "data/SharedQueries.h"
+#include "quotes/QuoteMentions.h"
 #include "quotes/Quotes.h"
 
 const QString NoQuoteToPrintMessage = QStringLiteral("Vous devez saisir un devis avant tout");
@@ -12,6 +14,13 @@ const QString NoQuoteToPrintMessage = QStringLiteral("Vous devez saisir un devis
 namespace {
 QString Euros(double value) {
     return FormatNumber(value) + QStringLiteral(" €");
+}
+
+// A text typed in a multi-line box, blank lines at the end dropped.
+QString TypedLines(const QString& text) {
+    QString s = NotesForDisplay(text);
+    while (!s.isEmpty() && s.back().isSpace()) s.chop(1);
+    return s;
 }
 }  // namespace
 
@@ -76,5 +85,18 @@ QuoteReport BuildQuoteReport(int num, const QDate& date) {
     r.notes = NotesForDisplay(header->memo);
     r.mtDevis =
         QStringLiteral("Montant du devis : ") + FormatNumber(ht * p.tva) + QStringLiteral(" € TTC");
+
+    const QuoteMentions m = LoadQuoteMentions();
+    r.details = TypedLines(LoadContactMemo());
+    r.issued = QStringLiteral("Date d'émission : ") + FrenchDate(date);
+    r.validity = QStringLiteral("Devis valable jusqu'au ") +
+                 FrenchDate(QuoteValidUntil(date, m.validityDays));
+    const QString terms = TypedLines(m.paymentTerms);
+    if (!terms.trimmed().isEmpty())
+        r.paymentTerms = QStringLiteral("Conditions de paiement : ") + terms;
+    r.mentions = TypedLines(m.furtherMentions);
+    if (r.mentions.trimmed().isEmpty()) r.mentions.clear();
+    r.acceptance = QStringLiteral("Bon pour accord");
+    r.acceptanceLines = {QStringLiteral("Date :"), QStringLiteral("Signature du client :")};
     return r;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // What the printed quote shows: its data lines and its named texts, built from the stored quote
@@ -17,17 +18,26 @@ struct QuoteReport {
     QDate date;     // the day of printing
     QString title;  // "DEVIS_" + client
     QVector<QuoteReportRow> rows;
-    QString devis;             // QRLbl_Devis
-    QString nomPrenom;         // QRLBL_NomPrenom
-    QString cas;               // QRLbl_Cas
-    QString tva;               // QRLBL_TVA
-    QString margeBenInfos;     // QRLbl_MargeBenInfos
-    QString tauxH;             // QRLbl_TauxH
-    QString coeffFour;         // QRLbl_CoeffFour
-    QString st;                // QRLbl_ST
-    QString notes;             // QRMemo_Notes
-    QString mtDevis;           // QRLbl_MtDevis
-    QString dateText() const;  // "dd mmmm yyyy" in French
+    QString devis;          // QRLbl_Devis
+    QString nomPrenom;      // QRLBL_NomPrenom
+    QString cas;            // QRLbl_Cas
+    QString tva;            // QRLBL_TVA
+    QString margeBenInfos;  // QRLbl_MargeBenInfos
+    QString tauxH;          // QRLbl_TauxH
+    QString coeffFour;      // QRLbl_CoeffFour
+    QString st;             // QRLbl_ST
+    QString notes;          // QRMemo_Notes
+    QString mtDevis;        // QRLbl_MtDevis
+    // What the client receives beyond the figures: who issues the quote and when, above the
+    // header; until when it holds, the terms and the acceptance, under the notes.
+    QString details;              // the entrepreneur's details as typed
+    QString issued;               // "Date d'émission : 07 mars 2025"
+    QString validity;             // "Devis valable jusqu'au 05 juin 2025"
+    QString paymentTerms;         // "Conditions de paiement : ..."; empty when none
+    QString mentions;             // the further mentions as typed; empty when none
+    QString acceptance;           // "Bon pour accord"
+    QStringList acceptanceLines;  // "Date :", "Signature du client :"
+    QString dateText() const;     // "dd mmmm yyyy" in French
 };
 
 extern const QString NoQuoteToPrintMessage;  // "Vous devez saisir un devis avant tout"

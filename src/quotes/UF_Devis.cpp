@@ -23,6 +23,7 @@
 #include "platform/Guard.h"
 #include "quotes/QuoteReport.h"
 #include "quotes/UF_ListeDevis.h"
+#include "quotes/UF_MentionsDevis.h"
 #include "quotes/UF_NouveauDevis.h"
 #include "quotes/UF_Previsu.h"
 
@@ -115,6 +116,10 @@ Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
     BBTN_SupDevis->setToolTip(QStringLiteral("Supprimer le devis"));
     BBTN_Imprimer =
         PanelButton(Panel1, QStringLiteral("BBTN_Imprimer"), QStringLiteral("Imprimer"));
+    BBTN_Mentions =
+        PanelButton(Panel1, QStringLiteral("BBTN_Mentions"), QStringLiteral("Mentions du devis"));
+    BBTN_Mentions->setToolTip(
+        QStringLiteral("Validité, conditions de paiement et mentions de tous les devis"));
     BBTN_SupLigne =
         PanelButton(Panel1, QStringLiteral("BBTN_SupLigne"), QStringLiteral("Supprimer une ligne"));
 
@@ -130,6 +135,7 @@ Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
     panelLayout->addLayout(arrows);
     panelLayout->addWidget(BBTN_SupDevis);
     panelLayout->addWidget(BBTN_Imprimer);
+    panelLayout->addWidget(BBTN_Mentions);
     panelLayout->addSpacing(18);
     QFont labelFont = font();
     labelFont.setBold(true);
@@ -264,6 +270,10 @@ Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
     connect(SpeedButton2, &QToolButton::clicked, this, Guarded([this] { SpeedButton2Click(); }));
     connect(BBTN_SupDevis, &QPushButton::clicked, this, Guarded([this] { BBTN_SupDevisClick(); }));
     connect(BBTN_Imprimer, &QPushButton::clicked, this, Guarded([this] { BBTN_ImprimerClick(); }));
+    connect(BBTN_Mentions, &QPushButton::clicked, this, Guarded([this] {
+                Grille->commitEdit();
+                ExecDialog<Tfrm_MentionsDevis>(this);
+            }));
     connect(BBTN_SupLigne, &QPushButton::clicked, this, Guarded([this] { BBTN_SupLigneClick(); }));
     connect(BBTN_Fermer, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -273,7 +283,8 @@ Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
     setTabOrder(SpeedButton1, SpeedButton2);
     setTabOrder(SpeedButton2, BBTN_SupDevis);
     setTabOrder(BBTN_SupDevis, BBTN_Imprimer);
-    setTabOrder(BBTN_Imprimer, viewLabels.first());
+    setTabOrder(BBTN_Imprimer, BBTN_Mentions);
+    setTabOrder(BBTN_Mentions, viewLabels.first());
     for (int i = 1; i < viewLabels.size(); ++i) setTabOrder(viewLabels[i - 1], viewLabels[i]);
     setTabOrder(viewLabels.last(), BBTN_SupLigne);
     setTabOrder(BBTN_SupLigne, Grille);

@@ -39,6 +39,7 @@ public:
     QToolButton* SpeedButton2;  // next
     QPushButton* BBTN_SupDevis;
     QPushButton* BBTN_Imprimer;
+    QPushButton* BBTN_Mentions;
     QPushButton* BBTN_SupLigne;
     QVector<QLabel*> viewLabels;  // Label1..Label5
     QLabel* LabelActif = nullptr;
