@@ -20,6 +20,7 @@
 #include "support/DiskCounters.h"
 #include "support/ModalDriver.h"
 #include "support/TestSupport.h"
+#include "test_quote_fixture.h"
 
 namespace {
 
@@ -29,31 +30,9 @@ const QString Details = QStringLiteral(
     "Assurance décennale MAAF n° 42");
 
 // A project holding the worked example's quote (eight data lines).
-struct MentionsProject {
-    TempAppData app;
-    DialogRecorder boxes;
-    int num = 0;
+struct MentionsProject : QuoteFixture {
+    int num = quote();
 
-    MentionsProject() {
-        app.openNewProject(QStringLiteral("DUPONT"));
-        for (auto [cas, key, value] :
-             {std::tuple{0, 0, 3.0}, std::tuple{3, 3, 40.0}, std::tuple{3, 2, 1.5}}) {
-            Query q(
-                QStringLiteral("Insert into Coefficient (Cas,Cle_Coeff,Valeur) values (:C,:K,:V)"));
-            q.bind(QStringLiteral("C"), cas)
-                .bind(QStringLiteral("K"), key)
-                .bind(QStringLiteral("V"), value)
-                .exec();
-        }
-        num = CreateQuote({QStringLiteral("MARTIN"), QStringLiteral("Jean"), BillingCaseLabel(3),
-                           QStringLiteral("20"), QStringLiteral("20"), QStringLiteral("10")});
-        QuoteSheet sheet(num);
-        const int costs[] = {0, 1000, 400, 160, 11};
-        for (int c = QuoteSupplies; c <= QuoteLabour; ++c) {
-            sheet.selectView(c);
-            sheet.typeCell(0, 1, QString::number(costs[c]));
-        }
-    }
     static QStringList parameters() {
         QStringList out;
         Query q(QStringLiteral("Select Param_Cle, Param_Memo from Parametre order by Param_Cle"));
@@ -61,36 +40,6 @@ struct MentionsProject {
         return out;
     }
 };
-
-QString PdfText(const QuoteReport& report, int* pages) {
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("devis.pdf"));
-    SaveExport(pdf, QuotePdf(report));
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    info.waitForFinished(30000);
-    const QString meta = QString::fromUtf8(info.readAllStandardOutput());
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(meta);
-    *pages = meta.contains(QStringLiteral("(A4)")) ? m.captured(1).toInt() : -1;
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    text.waitForFinished(30000);
-    return QString::fromUtf8(text.readAllStandardOutput())
-        .replace(NB, QStringLiteral(" "))
-        .replace(QChar(0xA0), QLatin1Char(' '));
-}
-
-// The first of `texts` not found after the previous one; empty when all are in order.
-QString MissingInOrder(const QString& haystack, const QStringList& texts) {
-    qsizetype from = 0;
-    for (const QString& t : texts) {
-        const qsizetype at = haystack.indexOf(t, from);
-        if (at < 0) return t;
-        from = at + t.size();
-    }
-    return QString();
-}
 
 }  // namespace
 
@@ -255,9 +204,9 @@ void TestQuoteMentions::pdfOfTheWorkedExample() {
     SaveContactMemo(Details);
     SaveQuoteMentions(QStringLiteral("30"), QStringLiteral("Acompte de 30 % à la commande"),
                       QStringLiteral("Garantie de parfait achèvement d'un an"));
-    int pages = 0;
-    const QString text = PdfText(BuildQuoteReport(p.num, QDate(2025, 3, 7)), &pages);
-    QCOMPARE(pages, 1);
+    const PdfFacts pdf = ReadPdf(QuotePdf(BuildQuoteReport(p.num, QDate(2025, 3, 7))));
+    const QString& text = pdf.text;
+    QCOMPARE(pdf.a4Pages, 1);
     const QString missing =
         MissingInOrder(text, {"Menuiserie Dupont",
                               "Date d'émission : 07 mars 2025",
@@ -283,8 +232,9 @@ void TestQuoteMentions::pdfOfTheWorkedExample() {
 
     // Before any mention: the validity line with its default, no empty caption.
     MentionsProject bare;
-    const QString plain = PdfText(BuildQuoteReport(bare.num, QDate(2025, 3, 7)), &pages);
-    QCOMPARE(pages, 1);
+    const PdfFacts barePdf = ReadPdf(QuotePdf(BuildQuoteReport(bare.num, QDate(2025, 3, 7))));
+    const QString& plain = barePdf.text;
+    QCOMPARE(barePdf.a4Pages, 1);
     QVERIFY(plain.contains(QStringLiteral("Devis valable jusqu'au 05 juin 2025")));
     QVERIFY(!plain.contains(QStringLiteral("Conditions de paiement")));
     QVERIFY(plain.contains(QStringLiteral("Bon pour accord")));
@@ -303,9 +253,9 @@ void TestQuoteMentions::tenLinesFitOnePage() {
     SaveQuoteNotes(p.num, QStringLiteral("Accès par la cour"));
     const QuoteReport r = BuildQuoteReport(p.num, QDate(2025, 3, 7));
     QCOMPARE(r.rows.size(), 8);
-    int pages = 0;
-    const QString text = PdfText(r, &pages);
-    QCOMPARE(pages, 1);
+    const PdfFacts pdf = ReadPdf(QuotePdf(r));
+    const QString& text = pdf.text;
+    QCOMPARE(pdf.a4Pages, 1);
     const QString missing = MissingInOrder(
         text, details +
                   QStringList{"Devis n° 1", "Observations", "Devis valable jusqu'au 05 juin 2025",
@@ -319,9 +269,9 @@ void TestQuoteMentions::tooLongIsSaidNotCut() {
     QStringList mentions;
     for (int i = 1; i <= 120; ++i) mentions << QStringLiteral("Mention %1").arg(i);
     SaveQuoteMentions(QStringLiteral("90"), QString(), mentions.join(QLatin1Char('\n')));
-    int pages = 0;
-    const QString text = PdfText(BuildQuoteReport(p.num, QDate(2025, 3, 7)), &pages);
-    QCOMPARE(pages, 1);
+    const PdfFacts pdf = ReadPdf(QuotePdf(BuildQuoteReport(p.num, QDate(2025, 3, 7))));
+    const QString& text = pdf.text;
+    QCOMPARE(pdf.a4Pages, 1);
     QVERIFY2(text.contains(QStringLiteral("Les mentions sont trop longues pour tenir sur la")),
              qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Bon pour accord")));

@@ -22,41 +22,13 @@
 #include "quotes/UF_Previsu.h"
 #include "support/ModalDriver.h"
 #include "support/TestSupport.h"
+#include "test_quote_fixture.h"
 
 namespace {
 
 const QString NB = QString(QChar(0x202F));
 
-struct PrintProject {
-    TempAppData app;
-    DialogRecorder boxes;
-
-    PrintProject() {
-        app.openNewProject(QStringLiteral("DUPONT"));
-        for (auto [cas, key, value] : {std::tuple{0, 0, 3.0}, std::tuple{3, 3, 40.0},
-                                       std::tuple{3, 2, 1.5}, std::tuple{1, 1, 40.0}}) {
-            Query q(
-                QStringLiteral("Insert into Coefficient (Cas,Cle_Coeff,Valeur) values (:C,:K,:V)"));
-            q.bind(QStringLiteral("C"), cas)
-                .bind(QStringLiteral("K"), key)
-                .bind(QStringLiteral("V"), value)
-                .exec();
-        }
-    }
-    // The worked example: VAT 20, margin 20 on sales, subcontracting 10; `costs` per category.
-    static int quote(const QString& nom, int cas, const QList<int>& costs = {1000, 400, 160, 11}) {
-        const int num =
-            CreateQuote({nom, QStringLiteral("Jean"), BillingCaseLabel(cas), QStringLiteral("20"),
-                         QStringLiteral("20"), QStringLiteral("10")});
-        QuoteSheet sheet(num);
-        for (int c = QuoteSupplies; c <= QuoteLabour; ++c) {
-            if (!costs.value(c - 1)) continue;
-            sheet.selectView(c);
-            sheet.typeCell(0, 1, QString::number(costs.value(c - 1)));
-        }
-        return num;
-    }
-};
+using PrintProject = QuoteFixture;
 
 QStringList Rows(const QuoteReport& r) {
     QStringList out;
@@ -69,14 +41,6 @@ QString Euros(const QString& digits) {
     QString s = digits;
     if (s.size() > 3) s.insert(s.size() - 3, NB);
     return s + QStringLiteral(" €");
-}
-
-// Runs a poppler tool on a file and returns its output.
-QString Poppler(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // The entries of a zip file and the text of one of them.
@@ -115,20 +79,6 @@ bool DocumentTexts(const QByteArray& xml, QStringList* texts) {
         }
     }
     return !r.hasError();
-}
-
-// Each text found after the previous one.
-bool InOrder(const QString& haystack, const QStringList& texts, QString* missing) {
-    qsizetype from = 0;
-    for (const QString& t : texts) {
-        const qsizetype at = haystack.indexOf(t, from);
-        if (at < 0) {
-            *missing = t;
-            return false;
-        }
-        from = at + t.size();
-    }
-    return true;
 }
 
 }  // namespace
@@ -204,13 +154,13 @@ void TestQuotePrint::reportCases_data() {
     // Case 1 prints the margin multiplier as its supplies coefficient.
     QTest::newRow("case 1") << 1 << QList<int>{100, 0, 0, 2}
                             << QStringList{"FOURNITURES DE CHANTIER | 100 € | 100 €",
-                                           "MAIN D'OEUVRE | 2 H | 80 €",
-                                           "PRIX AVANT MARGE BENEFICIAIRE |  | 180 €",
-                                           "MARGE BENEFICIAIRE |  | 45 €",
-                                           "MONTANT DU DEVIS HT |  | 225 €",
-                                           "MONTANT DE LA TVA AU TAUX DE 20,00 % |  | 45 €"}
+                                           "MAIN D'OEUVRE | 2 H | 60 €",
+                                           "PRIX AVANT MARGE BENEFICIAIRE |  | 160 €",
+                                           "MARGE BENEFICIAIRE |  | 40 €",
+                                           "MONTANT DU DEVIS HT |  | 200 €",
+                                           "MONTANT DE LA TVA AU TAUX DE 20,00 % |  | 40 €"}
                             << "Coefficient fournitures : 1,25"
-                            << "Montant du devis : 270 € TTC";
+                            << "Montant du devis : 240 € TTC";
 }
 
 void TestQuotePrint::reportCases() {
@@ -268,56 +218,42 @@ void TestQuotePrint::pdfPage() {
     PrintProject p;
     const int num = PrintProject::quote(QStringLiteral("MARTIN"), 3);
     SaveQuoteNotes(num, QStringLiteral("Accès par la cour"));
-    const QuoteReport r = BuildQuoteReport(num, QDate(2025, 3, 7));
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("devis.pdf"));
-    SaveExport(pdf, QuotePdf(r));
-
-    const QString info = Poppler(QStringLiteral("pdfinfo"), {pdf});
-    QVERIFY2(!info.isEmpty(), "pdfinfo (poppler-utils) is missing");
-    QVERIFY(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
-    QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
-    QVERIFY(Poppler(QStringLiteral("pdffonts"), {pdf}).contains(QStringLiteral("LiberationSans")));
-
-    // Laid out as printed: top to bottom, then left to right.
-    const QString text =
-        Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-            .replace(NB, QStringLiteral(" "))
-            .replace(QChar(0xA0), QLatin1Char(' '));
-    QString missing;
+    const PdfFacts pdf = ReadPdf(QuotePdf(BuildQuoteReport(num, QDate(2025, 3, 7))));
+    QCOMPARE(pdf.a4Pages, 1);
+    QVERIFY(pdf.fonts.contains(QStringLiteral("LiberationSans")));
+    const QString missing = MissingInOrder(
+        pdf.text, {"Devis n° 1",
+                   "MARTIN Jean",
+                   "07 mars 2025",
+                   "Cas de facturation : Prestation de services avec fournitures",
+                   "TVA : 20,00 %",
+                   "Marge bénéficiaire : 20 %",
+                   "Taux horaire de facturation : 50,00",
+                   "Coefficient fournitures : 1,50",
+                   "Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire : 10,00 %",
+                   "Natures",
+                   "Déboursé",
+                   "Montant HT",
+                   "FOURNITURES DE CHANTIER",
+                   "1 000 €",
+                   "1 200 €",
+                   "SOUS TRAITANCE",
+                   "MAIN D'OEUVRE",
+                   "11 H",
+                   "PRIX AVANT MARGE BENEFICIAIRE",
+                   "2 240 €",
+                   "MARGE BENEFICIAIRE",
+                   "560 €",
+                   "MONTANT DU DEVIS HT",
+                   "2 800 €",
+                   "MONTANT DE LA TVA AU TAUX DE 20,00 %",
+                   "Montant du devis : 3 360 € TTC",
+                   "Notes :",
+                   "Accès par la cour",
+                   "Observations"});
     QVERIFY2(
-        InOrder(text,
-                {"Devis n° 1",
-                 "MARTIN Jean",
-                 "07 mars 2025",
-                 "Cas de facturation : Prestation de services avec fournitures",
-                 "TVA : 20,00 %",
-                 "Marge bénéficiaire : 20 %",
-                 "Taux horaire de facturation : 50,00",
-                 "Coefficient fournitures : 1,50",
-                 "Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire : 10,00 %",
-                 "Natures",
-                 "Déboursé",
-                 "Montant HT",
-                 "FOURNITURES DE CHANTIER",
-                 "1 000 €",
-                 "1 200 €",
-                 "SOUS TRAITANCE",
-                 "MAIN D'OEUVRE",
-                 "11 H",
-                 "PRIX AVANT MARGE BENEFICIAIRE",
-                 "2 240 €",
-                 "MARGE BENEFICIAIRE",
-                 "560 €",
-                 "MONTANT DU DEVIS HT",
-                 "2 800 €",
-                 "MONTANT DE LA TVA AU TAUX DE 20,00 %",
-                 "Montant du devis : 3 360 € TTC",
-                 "Notes :",
-                 "Accès par la cour",
-                 "Observations"},
-                &missing),
-        qPrintable(QStringLiteral("« %1 » absent ou déplacé dans :\n%2").arg(missing, text)));
+        missing.isEmpty(),
+        qPrintable(QStringLiteral("« %1 » absent ou déplacé dans :\n%2").arg(missing, pdf.text)));
 }
 
 void TestQuotePrint::docxPackage() {
@@ -341,35 +277,33 @@ void TestQuotePrint::docxPackage() {
     QStringList texts;
     QVERIFY(DocumentTexts(xml, &texts));
     QVERIFY(xml.contains("<w:tbl>"));
-    QString missing;
-    QVERIFY2(InOrder(texts.join(QLatin1Char('|')),
-                     {"Devis n° 1\tL'Atelier <&> d'Éloïse Jean",
-                      "07 mars 2025",
-                      "Coefficient fournitures : 1,50",
-                      "Natures",
-                      "Déboursé",
-                      "Montant HT",
-                      "FOURNITURES DE CHANTIER",
-                      Euros("1000"),
-                      Euros("1200"),
-                      "SOUS TRAITANCE",
-                      "400 €",
-                      "440 €",
-                      "FRAIS DE CHANTIER",
-                      "MAIN D'OEUVRE",
-                      "11 H",
-                      "PRIX AVANT MARGE BENEFICIAIRE",
-                      Euros("2240"),
-                      "MARGE BENEFICIAIRE",
-                      "MONTANT DU DEVIS HT",
-                      Euros("2800"),
-                      "MONTANT DE LA TVA AU TAUX DE 20,00 %",
-                      "Montant du devis : 3" + NB + "360 € TTC",
-                      "Notes :",
-                      "Ligne 1\nLigne 2",
-                      "Observations"},
-                     &missing),
-             qPrintable(missing));
+    const QString missing =
+        MissingInOrder(texts.join(QLatin1Char('|')), {"Devis n° 1\tL'Atelier <&> d'Éloïse Jean",
+                                                      "07 mars 2025",
+                                                      "Coefficient fournitures : 1,50",
+                                                      "Natures",
+                                                      "Déboursé",
+                                                      "Montant HT",
+                                                      "FOURNITURES DE CHANTIER",
+                                                      Euros("1000"),
+                                                      Euros("1200"),
+                                                      "SOUS TRAITANCE",
+                                                      "400 €",
+                                                      "440 €",
+                                                      "FRAIS DE CHANTIER",
+                                                      "MAIN D'OEUVRE",
+                                                      "11 H",
+                                                      "PRIX AVANT MARGE BENEFICIAIRE",
+                                                      Euros("2240"),
+                                                      "MARGE BENEFICIAIRE",
+                                                      "MONTANT DU DEVIS HT",
+                                                      Euros("2800"),
+                                                      "MONTANT DE LA TVA AU TAUX DE 20,00 %",
+                                                      "Montant du devis : 3" + NB + "360 € TTC",
+                                                      "Notes :",
+                                                      "Ligne 1\nLigne 2",
+                                                      "Observations"});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
 void TestQuotePrint::printingTwiceGivesTheSameDocument() {
@@ -378,16 +312,9 @@ void TestQuotePrint::printingTwiceGivesTheSameDocument() {
     const QDate day(2025, 3, 7);
     QCOMPARE(QuoteDocument(BuildQuoteReport(num, day)).documentXml(),
              QuoteDocument(BuildQuoteReport(num, day)).documentXml());
-    QTemporaryDir dir;
-    QStringList texts;
-    for (int i = 0; i < 2; ++i) {
-        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(i));
-        SaveExport(pdf, QuotePdf(BuildQuoteReport(num, day)));
-        texts << Poppler(QStringLiteral("pdftotext"),
-                         {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    }
-    QVERIFY(!texts[0].isEmpty());
-    QCOMPARE(texts[1], texts[0]);
+    const QString first = ReadPdf(QuotePdf(BuildQuoteReport(num, day))).text;
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(ReadPdf(QuotePdf(BuildQuoteReport(num, day))).text, first);
 }
 
 void TestQuotePrint::exportsFromThePreview() {

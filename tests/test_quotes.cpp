@@ -21,6 +21,7 @@
 #include "support/DiskCounters.h"
 #include "support/ModalDriver.h"
 #include "support/TestSupport.h"
+#include "test_quote_fixture.h"
 
 namespace {
 
@@ -28,29 +29,8 @@ const QString NB = QString(QChar(0x202F));  // thousands separator of the French
 const QString Case1 = QStringLiteral("Prestation de services sans fournitures");
 const QString Case3 = QStringLiteral("Prestation de services avec fournitures");
 
-// A project whose billing parameters the test sets itself: case 3 chosen, hourly rate before
-// margin 40 and supplies coefficient 1.5 for case 3, 30 for case 1.
-struct QuoteProject {
-    TempAppData app;
-    DialogRecorder boxes;
-
-    QuoteProject() {
-        app.openNewProject(QStringLiteral("DUPONT"));
-        setCoefficient(0, 0, 3);
-        setCoefficient(3, 3, 40);
-        setCoefficient(3, 2, 1.5);
-        setCoefficient(1, 1, 30);
-    }
-    static void setCoefficient(int cas, int key, double value) {
-        Query del(QStringLiteral("Delete from Coefficient where Cas = :C and Cle_Coeff = :K"));
-        del.bind(QStringLiteral("C"), cas).bind(QStringLiteral("K"), key).exec();
-        Query ins(
-            QStringLiteral("Insert into Coefficient (Cas,Cle_Coeff,Valeur) values (:C,:K,:V)"));
-        ins.bind(QStringLiteral("C"), cas)
-            .bind(QStringLiteral("K"), key)
-            .bind(QStringLiteral("V"), value)
-            .exec();
-    }
+// The quote tests' project, with what these tests read back of it.
+struct QuoteProject : QuoteFixture {
     static QuoteHeaderInput input(const QString& nom, const QString& caseText = Case3,
                                   const QString& vat = QStringLiteral("20"),
                                   const QString& margin = QStringLiteral("20"),
