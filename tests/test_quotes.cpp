@@ -811,7 +811,8 @@ void TestQuotes::windowWorkedExample() {
     QCOMPARE(window.Grille->displayText(2, 0), QStringLiteral("1") + NB + QStringLiteral("200"));
     QCOMPARE(window.edt_Total->text(), QStringLiteral("1") + NB + QStringLiteral("200"));
 
-    window.selectView(QuoteSummary);
+    QTest::mouseClick(window.viewLabels[QuoteSummary - 1], Qt::LeftButton);
+    QCOMPARE(window.view(), int(QuoteSummary));
     QVERIFY(!window.Grille->editCell(0, 0));
     QVERIFY(!window.Grille->editCell(1, 2));
     QVERIFY(window.edt_Total->isHidden());

@@ -16,6 +16,7 @@
 #include "data/AppState.h"
 #include "data/Numbers.h"
 #include "data/Settings.h"
+#include "inputs/ScreenParts.h"
 #include "platform/ButtonRow.h"
 #include "platform/Colours.h"
 #include "platform/Dialogs.h"
@@ -32,26 +33,6 @@ namespace {
 constexpr int HeaderHeight = 22;
 constexpr int RowHeight = 20;
 constexpr int PanelWidth = 159;
-
-QPushButton* PanelButton(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* TotalField(QWidget* parent, const QString& name, const QString& caption) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setAccessibleName(caption);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setFixedWidth(110);
-    QFont f = e->font();
-    f.setBold(true);
-    e->setFont(f);
-    return e;
-}
 
 }  // namespace
 
@@ -93,10 +74,10 @@ Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedWidth(PanelWidth);
     SetBackgroundColour(Panel1, ColourFromBgr(PanelColour));
-    Bbtn_Nouveau = PanelButton(Panel1, QStringLiteral("Bbtn_Nouveau"), QStringLiteral("Nouveau"));
+    Bbtn_Nouveau = CommandButton(Panel1, QStringLiteral("Bbtn_Nouveau"), QStringLiteral("Nouveau"));
     BBTN_Modifier =
-        PanelButton(Panel1, QStringLiteral("BBTN_Modifier"), QStringLiteral("Modifier"));
-    BBTN_Liste = PanelButton(Panel1, QStringLiteral("BBTN_Liste"), QStringLiteral("Liste"));
+        CommandButton(Panel1, QStringLiteral("BBTN_Modifier"), QStringLiteral("Modifier"));
+    BBTN_Liste = CommandButton(Panel1, QStringLiteral("BBTN_Liste"), QStringLiteral("Liste"));
     SpeedButton1 = new QToolButton(Panel1);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setArrowType(Qt::LeftArrow);
@@ -112,16 +93,16 @@ Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
         b->setFixedSize(60, 26);
     }
     BBTN_SupDevis =
-        PanelButton(Panel1, QStringLiteral("BBTN_SupDevis"), QStringLiteral("Supprimer"));
+        CommandButton(Panel1, QStringLiteral("BBTN_SupDevis"), QStringLiteral("Supprimer"));
     BBTN_SupDevis->setToolTip(QStringLiteral("Supprimer le devis"));
     BBTN_Imprimer =
-        PanelButton(Panel1, QStringLiteral("BBTN_Imprimer"), QStringLiteral("Imprimer"));
+        CommandButton(Panel1, QStringLiteral("BBTN_Imprimer"), QStringLiteral("Imprimer"));
     BBTN_Mentions =
-        PanelButton(Panel1, QStringLiteral("BBTN_Mentions"), QStringLiteral("Mentions du devis"));
+        CommandButton(Panel1, QStringLiteral("BBTN_Mentions"), QStringLiteral("Mentions du devis"));
     BBTN_Mentions->setToolTip(
         QStringLiteral("Validité, conditions de paiement et mentions de tous les devis"));
-    BBTN_SupLigne =
-        PanelButton(Panel1, QStringLiteral("BBTN_SupLigne"), QStringLiteral("Supprimer une ligne"));
+    BBTN_SupLigne = CommandButton(Panel1, QStringLiteral("BBTN_SupLigne"),
+                                  QStringLiteral("Supprimer une ligne"));
 
     auto* panelLayout = new QVBoxLayout(Panel1);
     panelLayout->setContentsMargins(10, 14, 10, 14);
@@ -137,23 +118,12 @@ Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
     panelLayout->addWidget(BBTN_Imprimer);
     panelLayout->addWidget(BBTN_Mentions);
     panelLayout->addSpacing(18);
-    QFont labelFont = font();
-    labelFont.setBold(true);
-    labelFont.setPixelSize(15);
-    for (int v = QuoteSupplies; v <= QuoteSummary; ++v) {
-        auto* label = new QLabel(QuoteViewCaption(v), Panel1);
-        label->setObjectName(QStringLiteral("Label%1").arg(v));
-        label->setFont(labelFont);
-        label->setFocusPolicy(Qt::StrongFocus);
-        label->setCursor(Qt::PointingHandCursor);
-        label->setAccessibleName(QuoteViewCaption(v));
-        label->setContentsMargins(6, 3, 6, 3);
-        label->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted; }"));
-        label->installEventFilter(this);
-        viewLabels << label;
-        panelLayout->addWidget(label);
-    }
     panelLayout->addStretch();
+    for (int v = QuoteSupplies; v <= QuoteSummary; ++v) {
+        CategoryLabel* label = AddPanelLabel(Panel1, v, QuoteViewCaption(v), {});
+        label->onClick = Guarded([this, label] { Label1Click(label); });
+        viewLabels << label;
+    }
     panelLayout->addWidget(BBTN_SupLigne);
 
     // General information.
@@ -212,16 +182,14 @@ Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
 
     // Totals.
     Lbl_Heures = new QLabel(QStringLiteral("Total heures de chantier"), this);
-    edt_Heures =
-        TotalField(this, QStringLiteral("edt_Heures"), QStringLiteral("Total heures de chantier"));
+    edt_Heures = TotalField(this, QStringLiteral("edt_Heures"));
     Lbl_Heures->setBuddy(edt_Heures);
     LBL_Total = new QLabel(this);
     LBL_Total->setObjectName(QStringLiteral("LBL_Total"));
-    edt_Total = TotalField(this, QStringLiteral("edt_Total"), QStringLiteral("Total"));
+    edt_Total = TotalField(this, QStringLiteral("edt_Total"));
     LBL_Total->setBuddy(edt_Total);
     Lbl_Devis = new QLabel(QStringLiteral("Montant du devis TTC"), this);
-    edt_Devis =
-        TotalField(this, QStringLiteral("edt_Devis"), QStringLiteral("Montant du devis TTC"));
+    edt_Devis = TotalField(this, QStringLiteral("edt_Devis"));
     Lbl_Devis->setBuddy(edt_Devis);
     for (QLabel* l : {Lbl_Heures, LBL_Total, Lbl_Devis}) l->setFont(bold);
     auto* totals = new QGridLayout;
@@ -324,17 +292,6 @@ void Tfrm_devis::done(int result) {
 bool Tfrm_devis::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Memo1 && event->type() == QEvent::FocusOut && !closed_ && sheet_) {
         RunGuarded([this] { EnregistreMemo(); }, this);
-    } else if (auto* label = qobject_cast<QLabel*>(watched); label && viewLabels.contains(label)) {
-        bool click = event->type() == QEvent::MouseButtonPress &&
-                     static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            click = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-        }
-        if (click) {
-            RunGuarded([this, label] { Label1Click(label); }, this);
-            return true;
-        }
     }
     return CheckedDialog::eventFilter(watched, event);
 }
