@@ -29,6 +29,7 @@ void ResetTotals() {
     SuppliesTotal = 0;
     MarginOnCost = 11.11;
     MarginOnSales = 10;
+    ProductiveTimePay = TurnoverToAchieve = RateHours = BaseHourlyRate = LabourCoefficient = 0;
 }
 
 bool ProjectOpen() {

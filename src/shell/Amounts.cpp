@@ -7,6 +7,7 @@
 #include "billing/TimeTotals.h"
 #include "data/AppState.h"
 #include "data/Database.h"
+#include "data/Errors.h"
 #include "data/Numbers.h"
 #include "data/SharedQueries.h"
 #include "inputs/Contributions.h"
@@ -36,9 +37,18 @@ AmountTexts RefreshAmounts() {
     t.fraisGeneraux = FormatNumber(OverheadsTotal);
     t.cotisations = FormatNumber(ContributionsTotal);
     if (project) {
-        RecomputeSupplies();
-        RecomputeTimeTotals();
-        RecomputeCoefficients();
+        // A billing figure that cannot be computed is reported; the other steps still run.
+        for (void (*step)() : {RecomputeSupplies, RecomputeTimeTotals, RecomputeCoefficients}) {
+            try {
+                Transaction stepTransaction;
+                step();
+                stepTransaction.commit();
+            } catch (const DatabaseError&) {
+                throw;
+            } catch (const VelmoError& e) {
+                if (t.problem.isEmpty()) t.problem = e.message();
+            }
+        }
     }
     t.temps = FormatNumber(ProductiveHours) + QStringLiteral(" h");
     t.fournitures = FormatNumber(SuppliesTotal);
