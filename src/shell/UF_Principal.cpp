@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <exception>
 
+#include "billing/BillingLauncher.h"
 #include "data/AppState.h"
 #include "data/Database.h"
 #include "data/Errors.h"
@@ -46,6 +47,12 @@ QHash<int, FunctionOpener>& Openers() {
         {static_cast<int>(FunctionWindow::Overheads), OpenOverheadsFunction},
         {static_cast<int>(FunctionWindow::Contributions), OpenContributionsFunction},
         {static_cast<int>(FunctionWindow::Quote), OpenQuoteFunction},
+        {static_cast<int>(FunctionWindow::ProductiveTime), OpenProductiveTimeFunction},
+        {static_cast<int>(FunctionWindow::Coefficients), OpenCoefficientsFunction},
+        {static_cast<int>(FunctionWindow::HourlyRates), OpenHourlyRatesFunction},
+        {static_cast<int>(FunctionWindow::Supplies), OpenSuppliesFunction},
+        {static_cast<int>(FunctionWindow::Synthesis), OpenSynthesisFunction},
+        {static_cast<int>(FunctionWindow::Margin), OpenMarginFunction},
     };
     return openers;
 }
@@ -413,6 +420,7 @@ void Tfrm_Principal::AfficheMontants() {
     const QString texts[] = {t.benefice, t.cotisations, t.fraisGeneraux,
                              t.margeBen, t.fournitures, t.temps};
     for (int i = 0; i < amountLabels_.size(); ++i) amountLabels_[i]->setText(texts[i]);
+    if (!t.problem.isEmpty()) Dialogs::ShowWarning(t.problem, this);
 }
 
 void Tfrm_Principal::showEvent(QShowEvent* event) {

@@ -1,0 +1,214 @@
+#include "billing/UF_Achat.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "billing/BillingWidgets.h"
+#include "platform/ButtonRow.h"
+#include "platform/EnterMovesFocus.h"
+#include "platform/Guard.h"
+
+namespace {
+
+QLineEdit* ShownFigure(QWidget* parent, const char* name, const QString& caption) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    e->setEnabled(false);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setAccessibleName(caption);
+    return e;
+}
+
+}  // namespace
+
+Tfrm_Achat::Tfrm_Achat(QWidget* parent) : CheckedDialog(parent) {
+    setObjectName(QStringLiteral("frm_Achat"));
+    setWindowTitle(QStringLiteral("Achat de fournitures"));
+
+    RG_Mode = new QGroupBox(QStringLiteral("Mode de calcul"), this);
+    RG_Mode->setObjectName(QStringLiteral("RG_Mode"));
+    Item0 = new QRadioButton(QStringLiteral("Montant des fournitures HT pour l'année"), RG_Mode);
+    Item0->setObjectName(QStringLiteral("Item0"));
+    Item1 = new QRadioButton(QStringLiteral("Pourcentage du chiffre d'affaires dans la profession"),
+                             RG_Mode);
+    Item1->setObjectName(QStringLiteral("Item1"));
+    group_ = new QButtonGroup(this);
+    group_->addButton(Item0, 0);
+    group_->addButton(Item1, 1);
+    auto* modes = new QVBoxLayout(RG_Mode);
+    modes->addWidget(Item0);
+    modes->addWidget(Item1);
+
+    PN_Pourcentage = new QFrame(this);
+    PN_Pourcentage->setObjectName(QStringLiteral("PN_Pourcentage"));
+    edt_PourcentageProfession = new NumberField(TradeShareRule(), PN_Pourcentage);
+    edt_PourcentageProfession->setObjectName(QStringLiteral("edt_PourcentageProfession"));
+    edt_PourcentageProfession->setAccepted(QStringLiteral("0,00"));
+    auto* share = new QFormLayout(PN_Pourcentage);
+    share->setContentsMargins(0, 0, 0, 0);
+    share->addRow(QStringLiteral("Pourcentage  en usage dans la profession"),
+                  edt_PourcentageProfession);
+
+    PN_Montant = new QFrame(this);
+    PN_Montant->setObjectName(QStringLiteral("PN_Montant"));
+    edt_MontantHT = new NumberField(SuppliesAmountRule(), PN_Montant);
+    edt_MontantHT->setObjectName(QStringLiteral("edt_MontantHT"));
+    edt_MontantHT->setAccepted(QStringLiteral("0"));
+    edt_Pourcentage = new NumberField(DiscountRule(), PN_Montant);
+    edt_Pourcentage->setObjectName(QStringLiteral("edt_Pourcentage"));
+    edt_Pourcentage->setAccepted(QStringLiteral("0,00"));
+    const QString coefficient =
+        QStringLiteral("Coefficient de frais généraux sur la fourniture aprés marge bénéficiaire");
+    const QString turnover = QStringLiteral("Chiffre d'affaires généré par les fournitures");
+    edt_Coefficient = ShownFigure(PN_Montant, "edt_Coefficient", coefficient);
+    edt_Coefficient->setText(QStringLiteral("0,00"));
+    edt_CAHT = ShownFigure(PN_Montant, "edt_CAHT", turnover);
+    edt_CAHT->setText(QStringLiteral("0"));
+    auto* amounts = new QFormLayout(PN_Montant);
+    amounts->setContentsMargins(0, 0, 0, 0);
+    amounts->addRow(QStringLiteral("Montant de vos fournitures HT pour l'année"), edt_MontantHT);
+    amounts->addRow(QStringLiteral("Pourcentage moyen de remise auprés de vos fournisseurs"),
+                    edt_Pourcentage);
+    amounts->addRow(coefficient, edt_Coefficient);
+    amounts->addRow(turnover, edt_CAHT);
+    for (QLineEdit* e : {static_cast<QLineEdit*>(edt_PourcentageProfession),
+                         static_cast<QLineEdit*>(edt_MontantHT),
+                         static_cast<QLineEdit*>(edt_Pourcentage), edt_Coefficient, edt_CAHT})
+        e->setFixedWidth(110);
+
+    BBTN_Fermer = new QPushButton(QStringLiteral("&Fermer"), this);
+    BBTN_Fermer->setObjectName(QStringLiteral("BBTN_Fermer"));
+    BBTN_Fermer->setAutoDefault(false);
+    connect(BBTN_Fermer, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 16, 18, 14);
+    layout->setSpacing(12);
+    layout->addWidget(RG_Mode);
+    layout->addWidget(PN_Pourcentage);
+    layout->addWidget(PN_Montant);
+    layout->addStretch();
+    layout->addLayout(ButtonRow({BBTN_Fermer}));
+    setTabOrder(Item0, Item1);
+    setTabOrder(Item1, edt_PourcentageProfession);
+    setTabOrder(edt_PourcentageProfession, edt_MontantHT);
+    setTabOrder(edt_MontantHT, edt_Pourcentage);
+    setTabOrder(edt_Pourcentage, BBTN_Fermer);
+    EnterMovesFocus::install(
+        {Item0, Item1, edt_PourcentageProfession, edt_MontantHT, edt_Pourcentage});
+    resize(560, 315);
+
+    connect(group_, &QButtonGroup::idClicked, this,
+            Guarded([this](int index) { RG_ModeClick(index); }));
+    edt_MontantHT->onAccepted = [this](double amount) { edt_MontantHTExit(amount); };
+    edt_Pourcentage->onAccepted = [this](double) { edt_PourcentageExit(); };
+    edt_PourcentageProfession->onAccepted = [this](double share) {
+        edt_PourcentageProfessionExit(share);
+    };
+
+    prepare([&] {
+        const SuppliesForm f = LoadSuppliesForm();
+        showForm(f);
+        // Without a mode, the user first chooses how the supplies are known.
+        PN_Pourcentage->hide();
+        PN_Montant->setVisible(f.mode != NoSuppliesMode);
+        if (f.mode != NoSuppliesMode) selectMode(f.mode);
+    });
+}
+
+int Tfrm_Achat::selectedMode() const {
+    return group_->checkedId() + 1;
+}
+
+void Tfrm_Achat::selectMode(int mode) {
+    QAbstractButton* item = group_->button(mode - 1);
+    if (!item) return;
+    item->setChecked(true);
+    RunGuarded([&] { RG_ModeClick(mode - 1); }, this);
+}
+
+SuppliesForm Tfrm_Achat::form() const {
+    SuppliesForm f;
+    f.mode = selectedMode();
+    f.amount = edt_MontantHT->accepted();
+    f.discount = edt_Pourcentage->accepted();
+    f.coefficient = edt_Coefficient->text();
+    f.turnover = edt_CAHT->text();
+    f.tradeShare = edt_PourcentageProfession->accepted();
+    return f;
+}
+
+void Tfrm_Achat::showForm(const SuppliesForm& f) {
+    edt_MontantHT->setAccepted(f.amount);
+    edt_Pourcentage->setAccepted(f.discount);
+    edt_Coefficient->setText(f.coefficient);
+    edt_CAHT->setText(f.turnover);
+    edt_PourcentageProfession->setAccepted(f.tradeShare);
+}
+
+void Tfrm_Achat::RG_ModeClick(int index) {
+    const int mode = index + 1;
+    PN_Montant->show();
+    PN_Pourcentage->setVisible(mode == TradeShareMode);
+    // In mode 2 the amount is derived from the share.
+    edt_MontantHT->setEnabled(mode == AmountMode);
+    if (edt_Pourcentage->accepted().trimmed().isEmpty())
+        edt_Pourcentage->setAccepted(QStringLiteral("0"));
+    const QString turnover = edt_CAHT->text().trimmed();
+    if (mode == TradeShareMode && !turnover.isEmpty() && turnover != QLatin1String("0"))
+        edt_PourcentageProfession->setAccepted(TradeShareFromSupplies(edt_MontantHT->accepted()));
+    (mode == TradeShareMode ? static_cast<QWidget*>(edt_PourcentageProfession)
+                            : static_cast<QWidget*>(edt_MontantHT))
+        ->setFocus();
+}
+
+void Tfrm_Achat::edt_MontantHTExit(double amount) {
+    edt_MontantHT->setAccepted(FormatNumber(amount, 0));
+    UpdateSuppliesFigures(selectedMode());
+}
+
+void Tfrm_Achat::edt_PourcentageExit() {
+    edt_Pourcentage->setAccepted(NormaliseDecimalText(edt_Pourcentage->text().trimmed()));
+    UpdateSuppliesFigures(selectedMode());
+}
+
+void Tfrm_Achat::edt_PourcentageProfessionExit(double share) {
+    // Refused whole when the share leaves no room: nothing changes.
+    const QString shown = FormatNumber(share, 2);
+    const QString amount = SuppliesFromTradeShare(shown);
+    edt_PourcentageProfession->setAccepted(shown);
+    edt_MontantHT->setAccepted(amount);
+    UpdateSuppliesFigures(TradeShareMode);
+}
+
+void Tfrm_Achat::UpdateSuppliesFigures(int) {
+    SuppliesForm f = form();
+    // The field being left holds its new text, not yet its accepted one.
+    f.discount = edt_Pourcentage->text();
+    f.amount = edt_MontantHT->text();
+    ::UpdateSuppliesFigures(f);
+    edt_Coefficient->setText(f.coefficient);
+    edt_CAHT->setText(f.turnover);
+}
+
+void Tfrm_Achat::done(int result) {
+    if (!closed_ && prepared()) {
+        // A field refused on the way out keeps the dialog open on its former value.
+        for (NumberField* field : {edt_PourcentageProfession, edt_MontantHT, edt_Pourcentage})
+            if (!field->commit()) {
+                field->setFocus();
+                return;
+            }
+        if (!RunGuarded([this] { StoreSuppliesForm(form()); }, this)) return;
+        closed_ = true;
+    }
+    CheckedDialog::done(result);
+}

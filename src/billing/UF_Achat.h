@@ -1,0 +1,51 @@
+#pragma once
+#include "billing/Supplies.h"
+#include "platform/CheckedDialog.h"
+
+class NumberField;
+class QButtonGroup;
+class QFrame;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// "Achat de fournitures": the supplies bought in the year, known by their amount or by the share
+// of turnover usual in the trade, and the resale coefficient that follows from the suppliers'
+// discount. Stored when the dialog closes.
+class Tfrm_Achat : public CheckedDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_Achat(QWidget* parent = nullptr);
+
+    int selectedMode() const;  // 0 while none is chosen
+    // Chooses a mode as a click on its item does.
+    void selectMode(int mode);
+
+    QGroupBox* RG_Mode;
+    QRadioButton* Item0;  // amount
+    QRadioButton* Item1;  // share of turnover
+    QFrame* PN_Pourcentage;
+    NumberField* edt_PourcentageProfession;
+    QFrame* PN_Montant;
+    NumberField* edt_MontantHT;
+    NumberField* edt_Pourcentage;
+    QLineEdit* edt_Coefficient;
+    QLineEdit* edt_CAHT;
+    QPushButton* BBTN_Fermer;
+
+protected:
+    void done(int result) override;
+
+private:
+    void RG_ModeClick(int index);
+    void edt_MontantHTExit(double amount);
+    void edt_PourcentageExit();
+    void edt_PourcentageProfessionExit(double share);
+    void UpdateSuppliesFigures(int mode);
+    SuppliesForm form() const;
+    void showForm(const SuppliesForm& form);
+
+    QButtonGroup* group_;
+    bool closed_ = false;
+};

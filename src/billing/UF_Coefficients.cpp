@@ -1,0 +1,321 @@
+#include "billing/UF_Coefficients.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "billing/BillingWidgets.h"
+#include "billing/TimeTotals.h"
+#include "data/AppState.h"
+#include "data/Errors.h"
+#include "data/Numbers.h"
+#include "data/Settings.h"
+#include "platform/ButtonRow.h"
+#include "platform/Colours.h"
+#include "platform/Grid.h"
+#include "platform/Guard.h"
+#include "platform/RichText.h"
+
+namespace {
+
+const QColor HelpGreen(0, 255, 128);
+const QColor RecapGreen(170, 235, 170);
+const QColor SuppliesYellow(255, 255, 128);
+const QColor MarginBlue(0, 128, 255);
+
+const QString BaseRateCaption = QStringLiteral("Taux horaire de base Artisan : ");
+const QString LabourCoefficientCaption = QStringLiteral(
+    "Coefficient de frais généraux sur la main d'oeuvre avant marge bénéficiaire : ");
+const QString LabourPercentCaption = QStringLiteral(
+    "Pourcentage de frais généraux sur la main d'oeuvre avant marge bénéficiaire : ");
+
+}  // namespace
+
+Tfrm_Coefficients::Tfrm_Coefficients(QWidget* parent) : CheckedDialog(parent) {
+    setObjectName(QStringLiteral("frm_Coefficients"));
+    setWindowTitle(QStringLiteral("Coefficients de frais généraux de facturation"));
+
+    // The cases.
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedWidth(170);
+    SetBackgroundColour(Panel2, ColourFromBgr(PanelColour));
+    Panel3 = new CasePanel(QStringLiteral("Panel3"), QStringLiteral("Lbl_Cas1"),
+                           QStringLiteral("Calcul du taux \nhoraire de facturation \nsans "
+                                          "fournitures"),
+                           Panel2);
+    Panel4 = new CasePanel(QStringLiteral("Panel4"), QStringLiteral("Lbl_Cas3"),
+                           QStringLiteral("Calcul du taux \nhoraire de facturation\navec "
+                                          "fournitures"),
+                           Panel2);
+    Lbl_Cas1 = Panel3->label();
+    Lbl_Cas3 = Panel4->label();
+    Panel3->onClick = Guarded([this] { Lbl_Cas1Click(); });
+    Panel4->onClick = Guarded([this] { Lbl_Cas3Click(); });
+    auto* band = new QVBoxLayout(Panel2);
+    band->setContentsMargins(10, 18, 10, 18);
+    band->setSpacing(18);
+    band->addWidget(Panel3);
+    band->addWidget(Panel4);
+    band->addStretch();
+
+    RE = new QTextEdit(this);
+    RE->setObjectName(QStringLiteral("RE"));
+    RE->setAccessibleName(QStringLiteral("Explication du cas de facturation"));
+    RE->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SetBoxColours(RE, HelpGreen);
+    AllowOnlyNavigationKeys(RE);
+
+    // Supplies of case 3.
+    PN_Fournitures = ColouredPanel(this, "PN_Fournitures", SuppliesYellow);
+    LBL_Fourniture = CaptionLabel(PN_Fournitures, "LBL_Fourniture", QString());
+    LBL_TotFourniture = ValueLabel(PN_Fournitures, "LBL_TotFourniture");
+    LBL_CoeffFourniture = CaptionLabel(PN_Fournitures, "LBL_CoeffFourniture", QString());
+    Lbl_TotCoeffFourniture = ValueLabel(PN_Fournitures, "Lbl_TotCoeffFourniture");
+    Lbl_Lib_PourcentFourniture = CaptionLabel(
+        PN_Fournitures, "Lbl_Lib_PourcentFourniture",
+        QStringLiteral(
+            "Pourcentage de frais généraux sur la fourniture avant marge bénéficiaire : "));
+    Lbl_PourcentTotCoeffFourniture = ValueLabel(PN_Fournitures, "Lbl_PourcentTotCoeffFourniture");
+    auto* supplies = new QGridLayout(PN_Fournitures);
+    supplies->setColumnStretch(0, 1);
+    AddValueLine(supplies, 0, LBL_Fourniture, LBL_TotFourniture);
+    AddValueLine(supplies, 1, LBL_CoeffFourniture, Lbl_TotCoeffFourniture);
+    AddValueLine(supplies, 2, Lbl_Lib_PourcentFourniture, Lbl_PourcentTotCoeffFourniture);
+    PN_Fournitures->hide();
+
+    // Base rate and labour coefficient.
+    PN_RecapChiffres = ColouredPanel(this, "PN_RecapChiffres", RecapGreen);
+    Label5 = CaptionLabel(PN_RecapChiffres, "Label5", QString());
+    Label9 = ValueLabel(PN_RecapChiffres, "Label9");
+    Label6 = CaptionLabel(PN_RecapChiffres, "Label6", QString());
+    Label10 = ValueLabel(PN_RecapChiffres, "Label10");
+    Label7 = CaptionLabel(PN_RecapChiffres, "Label7", BaseRateCaption);
+    Lbl_TxArtisan = ValueLabel(PN_RecapChiffres, "Lbl_TxArtisan");
+    Label8 = CaptionLabel(PN_RecapChiffres, "Label8", LabourCoefficientCaption);
+    Label12 = ValueLabel(PN_RecapChiffres, "Label12");
+    Lbl_Lib_Pourcent_MO =
+        CaptionLabel(PN_RecapChiffres, "Lbl_Lib_Pourcent_MO", LabourPercentCaption);
+    Lbl_Nb_Pourcent_MO = ValueLabel(PN_RecapChiffres, "Lbl_Nb_Pourcent_MO");
+    recapLayout_ = new QGridLayout(PN_RecapChiffres);
+    recapLayout_->setColumnStretch(0, 1);
+
+    PN_Taux = ColouredPanel(this, "PN_Taux", HelpGreen);
+    auto* tauxCaption = CaptionLabel(
+        PN_Taux, "Label1",
+        QStringLiteral("TAUX HORAIRE DE FACTURATION HT AVANT MARGE BENEFICIAIRE"), true);
+    Lbl_TauxHoraireFact = ValueLabel(PN_Taux, "Lbl_TauxHoraireFact", true);
+    auto* taux = new QGridLayout(PN_Taux);
+    taux->setColumnStretch(0, 1);
+    AddValueLine(taux, 0, tauxCaption, Lbl_TauxHoraireFact);
+
+    PN_Marchandises = ColouredPanel(this, "PN_Marchandises", RecapGreen);
+    Lbl_Marchandise = ValueLabel(PN_Marchandises, "Lbl_Marchandise");
+    Lbl_Mo = ValueLabel(PN_Marchandises, "Lbl_Mo");
+    Lbl_Total = ValueLabel(PN_Marchandises, "Lbl_Total");
+    auto* goods = new QGridLayout(PN_Marchandises);
+    goods->setColumnStretch(0, 1);
+    AddValueLine(goods, 0,
+                 CaptionLabel(PN_Marchandises, "Label2",
+                              QStringLiteral("Chiffre d'affaires HT fournitures  : ")),
+                 Lbl_Marchandise);
+    AddValueLine(goods, 1,
+                 CaptionLabel(PN_Marchandises, "Label3",
+                              QStringLiteral("Chiffre d'affaires HT Main d'oeuvre : ")),
+                 Lbl_Mo);
+    AddValueLine(goods, 2,
+                 CaptionLabel(PN_Marchandises, "Label4",
+                              QStringLiteral("Chiffre d'affaires HT avant marge bénéficiaire : ")),
+                 Lbl_Total);
+    PN_Marchandises->hide();
+
+    PN_TxFactMarge = ColouredPanel(this, "PN_TxFactMarge", MarginBlue);
+    Lbl_MargeBen = ValueLabel(PN_TxFactMarge, "Lbl_MargeBen", true);
+    Lbl_TxHoraireFactHT = ValueLabel(PN_TxFactMarge, "Lbl_TxHoraireFactHT", true);
+    Lbl_CAAnnuelHT = ValueLabel(PN_TxFactMarge, "Lbl_CAAnnuelHT", true);
+    auto* margin = new QGridLayout(PN_TxFactMarge);
+    margin->setColumnStretch(0, 1);
+    AddValueLine(margin, 0,
+                 CaptionLabel(PN_TxFactMarge, "Label11",
+                              QStringLiteral("POURCENTAGE DE MARGE BENEFICIAIRE"), true),
+                 Lbl_MargeBen);
+    AddValueLine(margin, 1,
+                 CaptionLabel(PN_TxFactMarge, "Label13",
+                              QStringLiteral("TAUX HORAIRE DE FACTURATION HT "), true),
+                 Lbl_TxHoraireFactHT);
+    AddValueLine(margin, 2,
+                 CaptionLabel(PN_TxFactMarge, "Label14",
+                              QStringLiteral("CHIFFRE D'AFFAIRES HT ANNUEL A REALISER"), true),
+                 Lbl_CAAnnuelHT);
+
+    Grille = new Grid(this);
+    Grille->setObjectName(QStringLiteral("Grille"));
+    PrepareCostRecapGrid(Grille);
+    Grille->hide();
+
+    Panel1 = new QPushButton(QStringLiteral("&Fermer"), this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAutoDefault(false);
+    connect(Panel1, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(14, 12, 14, 12);
+    right->setSpacing(8);
+    right->addWidget(RE, 1);
+    right->addWidget(PN_Fournitures);
+    right->addWidget(PN_RecapChiffres);
+    right->addWidget(PN_Taux);
+    right->addWidget(PN_Marchandises);
+    right->addWidget(PN_TxFactMarge);
+    right->addLayout(ButtonRow({Panel1}));
+    auto* main = new QHBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addWidget(Panel2);
+    main->addLayout(right, 1);
+    setTabOrder(Panel3, Panel4);
+    setTabOrder(Panel4, RE);
+    setTabOrder(RE, Panel1);
+    resize(781, 627);
+
+    OnF12(this, [this] { revealDetails(); });
+
+    // The screen always opens on case 1, whatever case is stored.
+    prepare([&] {
+        if (GroupedTextToInt(TimeTotalText(3)) + GroupedTextToInt(TimeTotalText(4)) == 0)
+            throw VelmoError(QStringLiteral("Vous devez d'abord saisir la grille de temps!"));
+        RestaureGrilleTemps(1);
+    });
+    Panel3->setFocus();
+}
+
+void Tfrm_Coefficients::RestaureGrilleTemps(int cas) {
+    FillCostRecap(Grille);
+    base_ = LoadBillingBase();
+    PublishBillingBase(base_);
+    Lbl_TxArtisan->setText(FormatNumber(base_.baseRate, 2));
+    EstimatedSupplies = 0;
+    SuppliesCoefficient = 1;
+    if (cas == 3)
+        Lbl_Cas3Click();
+    else
+        Lbl_Cas1Click();
+}
+
+void Tfrm_Coefficients::colourCaseLabels() {
+    SetLabelColour(Lbl_Cas1, ColourFromBgr(CasEnCours == 1 ? ActiveLabelColour : LabelColour));
+    SetLabelColour(Lbl_Cas3, ColourFromBgr(CasEnCours == 3 ? ActiveLabelColour : LabelColour));
+}
+
+void Tfrm_Coefficients::loadHelp(int cas) {
+    // A missing page is reported; the figures are still shown.
+    RE->clear();
+    RunGuarded(
+        [&] { LoadRtfFile(RE, QDir(HelpFolder()).filePath(QStringLiteral("Cas%1.rtf").arg(cas))); },
+        this);
+}
+
+void Tfrm_Coefficients::placeRecapLines(const QVector<QLabel*>& captions) {
+    const QVector<QPair<QLabel*, QLabel*>> lines = {{Label5, Label9},
+                                                    {Label6, Label10},
+                                                    {Label7, Lbl_TxArtisan},
+                                                    {Label8, Label12},
+                                                    {Lbl_Lib_Pourcent_MO, Lbl_Nb_Pourcent_MO}};
+    for (const auto& [caption, value] : lines) {
+        recapLayout_->removeWidget(caption);
+        recapLayout_->removeWidget(value);
+    }
+    int row = 0;
+    for (QLabel* caption : captions)
+        for (const auto& [c, value] : lines)
+            if (c == caption) AddValueLine(recapLayout_, row++, caption, value);
+}
+
+QList<QWidget*> Tfrm_Coefficients::details() const {
+    return {LBL_Fourniture, LBL_TotFourniture, PN_Marchandises, Label5, Label9, Label6, Label10};
+}
+
+void Tfrm_Coefficients::revealDetails() {
+    for (QWidget* w : details()) w->show();
+}
+
+void Tfrm_Coefficients::Lbl_Cas1Click() {
+    CasEnCours = 1;
+    colourCaseLabels();
+    loadHelp(1);
+    PN_Fournitures->hide();
+    for (QWidget* w : details()) w->hide();
+    Label5->setText(QStringLiteral("Coefficient de taux horaire en pourcentage : "));
+    Label6->setText(QStringLiteral(
+        "Pour certains logiciels, le pourcentage à indiquer doit être diminué de 100, soit : "));
+    Label7->setText(BaseRateCaption);
+    Label8->setText(LabourCoefficientCaption);
+    Lbl_Lib_Pourcent_MO->setText(LabourPercentCaption);
+    placeRecapLines({Label7, Label8, Lbl_Lib_Pourcent_MO, Label5, Label6});
+    Label9->clear();
+    Label10->clear();
+    Lbl_Marchandise->clear();
+    Lbl_Mo->clear();
+    Lbl_Total->clear();
+
+    const Case1Figures f = ComputeCase1(base_);
+    Label12->setText(f.coefficient);
+    Lbl_TauxHoraireFact->setText(f.rateBeforeMargin);
+    Lbl_Nb_Pourcent_MO->setText(f.percent);
+    Lbl_MargeBen->setText(f.marginOnSales);
+    Lbl_TxHoraireFactHT->setText(f.rateWithMargin);
+    Lbl_CAAnnuelHT->setText(f.annualTurnover);
+    StoreCase1(f);
+}
+
+void Tfrm_Coefficients::Lbl_Cas3Click() {
+    // Supplies that cannot be read stop here, before the screen changes.
+    const int supplies = StoredSupplies();
+    CasEnCours = 3;
+    colourCaseLabels();
+    loadHelp(3);
+    PN_Fournitures->show();
+    for (QWidget* w : details()) w->hide();
+    EstimatedSupplies = supplies;
+    SuppliesCoefficient = StoredSuppliesCoefficient();
+    const Case3Figures f = ComputeCase3(base_, EstimatedSupplies, SuppliesCoefficient);
+    LabourCoefficient = f.labourCoefficient;
+
+    LBL_Fourniture->setText(QStringLiteral("Fournitures estimées pour l'année : "));
+    LBL_TotFourniture->setText(f.suppliesText);
+    LBL_CoeffFourniture->setText(QStringLiteral(
+        "Coefficient de frais généraux sur la fourniture avant marge bénéficiaire : "));
+    Lbl_TotCoeffFourniture->setText(f.suppliesCoefficientBeforeMargin);
+    Lbl_PourcentTotCoeffFourniture->setText(f.suppliesPercent);
+    Label5->setText(QStringLiteral(
+        "Chiffre d'affaires réalisé sur les fournitures avant marge bénéficiaire : "));
+    Label9->setText(f.suppliesTurnover);
+    Label6->setText(
+        QStringLiteral("Chiffre d'affaires restant à réaliser sur la main d'oeuvre : "));
+    Label10->setText(f.labourTurnover);
+    Label7->setText(BaseRateCaption);
+    Label8->setText(LabourCoefficientCaption);
+    Lbl_Lib_Pourcent_MO->setText(LabourPercentCaption);
+    placeRecapLines({Label5, Label6, Label7, Label8, Lbl_Lib_Pourcent_MO});
+    Label12->setText(f.labourCoefficientText);
+    Lbl_Nb_Pourcent_MO->setText(f.labourPercent);
+    Lbl_TauxHoraireFact->setText(f.rateBeforeMargin);
+    Lbl_Marchandise->setText(f.suppliesSales);
+    Lbl_Mo->setText(f.labourSales);
+    Lbl_Total->setText(f.totalSales);
+    Lbl_MargeBen->setText(f.marginOnSales);
+    Lbl_TxHoraireFactHT->setText(f.rateWithMargin);
+    Lbl_CAAnnuelHT->setText(f.annualTurnover);
+    StoreCase3(f);
+}
+
+void Tfrm_Coefficients::done(int result) {
+    if (!closed_ && prepared()) {
+        closed_ = true;
+        RunGuarded([this] { StoreCurrentBillingCase(CasEnCours); }, this);
+    }
+    CheckedDialog::done(result);
+}

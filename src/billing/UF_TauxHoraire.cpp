@@ -1,0 +1,189 @@
+#include "billing/UF_TauxHoraire.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "billing/BillingWidgets.h"
+#include "billing/HourlyRates.h"
+#include "billing/TimeTotals.h"
+#include "data/AppState.h"
+#include "data/Errors.h"
+#include "data/Numbers.h"
+#include "data/SharedQueries.h"
+#include "platform/ButtonRow.h"
+#include "platform/Colours.h"
+#include "platform/Grid.h"
+#include "platform/Guard.h"
+#include "platform/RichText.h"
+
+namespace {
+
+const QColor Aqua(0, 255, 255);
+
+QTextEdit* Memo(QWidget* parent, const char* name, int width, bool rightAligned) {
+    auto* m = new QTextEdit(parent);
+    m->setObjectName(QString::fromLatin1(name));
+    m->setFrameStyle(QFrame::NoFrame);
+    m->setLineWrapMode(QTextEdit::NoWrap);
+    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setFixedWidth(width);
+    m->setFocusPolicy(Qt::NoFocus);
+    QFont f = m->font();
+    f.setBold(true);
+    m->setFont(f);
+    SetBoxColours(m, Aqua);
+    if (rightAligned) m->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
+    AllowOnlyNavigationKeys(m);
+    return m;
+}
+
+}  // namespace
+
+Tfrm_TauxHoraire::Tfrm_TauxHoraire(QWidget* parent) : CheckedDialog(parent) {
+    setObjectName(QStringLiteral("frm_TauxHoraire"));
+    setWindowTitle(QStringLiteral("Taux horaires de facturation"));
+
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedWidth(170);
+    SetBackgroundColour(Panel2, ColourFromBgr(PanelColour));
+    Panel4 = new CasePanel(QStringLiteral("Panel4"), QStringLiteral("Lbl_Cas1"),
+                           QStringLiteral("Calcul du taux \nhoraire de facturation \nsans "
+                                          "fournitures"),
+                           Panel2);
+    Panel3 = new CasePanel(QStringLiteral("Panel3"), QStringLiteral("Lbl_Cas3"),
+                           QStringLiteral("Calcul du taux \nhoraire de facturation\navec "
+                                          "fournitures"),
+                           Panel2);
+    Lbl_Cas1 = Panel4->label();
+    Lbl_Cas3 = Panel3->label();
+    Panel4->onClick = Guarded([this] { Lbl_Cas1Click(); });
+    Panel3->onClick = Guarded([this] { Lbl_Cas3Click(); });
+    auto* band = new QVBoxLayout(Panel2);
+    band->setContentsMargins(10, 18, 10, 18);
+    band->setSpacing(18);
+    band->addWidget(Panel4);
+    band->addWidget(Panel3);
+    band->addStretch();
+
+    PN_Taux = ColouredPanel(this, "PN_Taux", QColor(128, 255, 128));
+    Lbl_TauxHoraireFact = ValueLabel(PN_Taux, "Lbl_TauxHoraireFact", true);
+    auto* taux = new QGridLayout(PN_Taux);
+    taux->setColumnStretch(0, 1);
+    AddValueLine(taux, 0,
+                 CaptionLabel(PN_Taux, "Label1",
+                              QStringLiteral("TAUX HORAIRE HT AVANT MARGE BENEFICIAIRE"), true),
+                 Lbl_TauxHoraireFact);
+
+    PN_TxFactMarge = ColouredPanel(this, "PN_TxFactMarge", QColor(128, 255, 255));
+    LBL_MargeBen = ValueLabel(PN_TxFactMarge, "LBL_MargeBen", true);
+    Lbl_TxHoraireFactHT = ValueLabel(PN_TxFactMarge, "Lbl_TxHoraireFactHT", true);
+    auto* margin = new QGridLayout(PN_TxFactMarge);
+    margin->setColumnStretch(0, 1);
+    AddValueLine(margin, 0,
+                 CaptionLabel(PN_TxFactMarge, "Label2",
+                              QStringLiteral("POURCENTAGE DE MARGE BENEFICIAIRE"), true),
+                 LBL_MargeBen);
+    AddValueLine(margin, 1,
+                 CaptionLabel(PN_TxFactMarge, "Label3",
+                              QStringLiteral("TAUX HORAIRE HT DE FACTURATION "), true),
+                 Lbl_TxHoraireFactHT);
+
+    // The sentences, their figures beside them line for line.
+    auto* text = new QFrame(this);
+    text->setObjectName(QStringLiteral("PN_Explication"));
+    SetBackgroundColour(text, Aqua);
+    Memo1 = Memo(text, "Memo1", 522, true);
+    Memo1->setAccessibleName(QStringLiteral("Explication du taux horaire"));
+    Memo2 = Memo(text, "Memo2", 77, true);
+    Memo2->setAccessibleName(QStringLiteral("Montants de l'explication"));
+    Memo3 = Memo(text, "Memo3", 15, false);
+    auto* textRow = new QHBoxLayout(text);
+    textRow->setContentsMargins(0, 0, 0, 0);
+    textRow->setSpacing(0);
+    textRow->addStretch();
+    textRow->addWidget(Memo1);
+    textRow->addWidget(Memo2);
+    textRow->addWidget(Memo3);
+    textRow->addStretch();
+
+    Grille = new Grid(this);
+    Grille->setObjectName(QStringLiteral("Grille"));
+    Grille->setAccessibleName(QStringLiteral("Récapitulatif des coûts"));
+    PrepareCostRecapGrid(Grille);
+    Grille->setFixedHeight(Grille->horizontalHeader()->height() + 6 * 20 + 4);
+    Grille->hide();
+
+    Panel1 = new QPushButton(QStringLiteral("&Fermer"), this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAutoDefault(false);
+    connect(Panel1, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(14, 12, 14, 12);
+    right->setSpacing(10);
+    right->addWidget(PN_Taux);
+    right->addWidget(PN_TxFactMarge);
+    right->addWidget(text);
+    right->addWidget(Grille);
+    right->addStretch();
+    right->addLayout(ButtonRow({Panel1}));
+    auto* main = new QHBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addWidget(Panel2);
+    main->addLayout(right, 1);
+    setTabOrder(Panel4, Panel3);
+    setTabOrder(Panel3, Panel1);
+    resize(897, 658);
+
+    OnF12(this, [this] { Grille->show(); });
+
+    prepare([&] {
+        if (GroupedTextToInt(TimeTotalText(3)) + GroupedTextToInt(TimeTotalText(4)) == 0)
+            throw VelmoError(QStringLiteral("Vous devez d'abord saisir la grille de temps!"));
+        CasEnCours = CurrentBillingCase();
+        FillCostRecap(Grille);
+        showCase(CasEnCours);
+    });
+}
+
+void Tfrm_TauxHoraire::ActiveLabel(int num) {
+    SetLabelColour(Lbl_Cas1, ColourFromBgr(num == 1 ? ActiveLabelColour : LabelColour));
+    SetLabelColour(Lbl_Cas3, ColourFromBgr(num == 3 ? ActiveLabelColour : LabelColour));
+}
+
+void Tfrm_TauxHoraire::Lbl_Cas1Click() {
+    showCase(1);
+}
+
+void Tfrm_TauxHoraire::Lbl_Cas3Click() {
+    showCase(3);
+}
+
+void Tfrm_TauxHoraire::showCase(int cas) {
+    const RateExplanation e = ExplainRates(cas);
+    ActiveLabel(e.shownCase);
+    if (e.shownCase == 0) return;
+    Lbl_TauxHoraireFact->setText(e.rateBeforeMargin);
+    LBL_MargeBen->setText(e.marginOnSales);
+    Lbl_TxHoraireFactHT->setText(e.rateWithMargin);
+    QStringList fragments = e.fragments, figures = e.figures;
+    if (e.leadingBlank) {
+        fragments.prepend(QString());
+        figures.prepend(QString());
+    }
+    Memo1->setPlainText(fragments.join(QLatin1Char('\n')));
+    Memo2->setPlainText(figures.join(QLatin1Char('\n')));
+    Memo3->clear();
+    // Every line shows, without a scroll bar.
+    const int height = (fragments.size() + 1) * Memo1->fontMetrics().lineSpacing() +
+                       2 * int(Memo1->document()->documentMargin());
+    for (QTextEdit* m : {Memo1, Memo2, Memo3}) m->setFixedHeight(height);
+}

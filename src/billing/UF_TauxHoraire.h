@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/CheckedDialog.h"
+
+class CasePanel;
+class Grid;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+
+// "Taux horaires de facturation": the stored hourly rates of a billing case, and what billing
+// them yields, sentence by sentence. Opens on the case chosen on the coefficient screen; choosing
+// the other case here only changes what is shown. F12 shows the cost recap.
+class Tfrm_TauxHoraire : public CheckedDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_TauxHoraire(QWidget* parent = nullptr);
+
+    int CasEnCours = 0;
+
+    QFrame* Panel2;
+    CasePanel* Panel4;  // case 1
+    CasePanel* Panel3;  // case 3
+    QLabel* Lbl_Cas1;
+    QLabel* Lbl_Cas3;
+    QFrame* PN_Taux;
+    QLabel* Lbl_TauxHoraireFact;
+    QFrame* PN_TxFactMarge;
+    QLabel* LBL_MargeBen;
+    QLabel* Lbl_TxHoraireFactHT;
+    QTextEdit* Memo1;
+    QTextEdit* Memo2;
+    QTextEdit* Memo3;
+    Grid* Grille;
+    QPushButton* Panel1;
+
+    void Lbl_Cas1Click();
+    void Lbl_Cas3Click();
+
+private:
+    void showCase(int cas);
+    void ActiveLabel(int num);
+};

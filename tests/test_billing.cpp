@@ -1,0 +1,1593 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "billing/BillingWidgets.h"
+#include "billing/Coefficients.h"
+#include "billing/HourlyRates.h"
+#include "billing/Supplies.h"
+#include "billing/Synthesis.h"
+#include "billing/TimeTotals.h"
+#include "billing/UF_Achat.h"
+#include "billing/UF_Coefficients.h"
+#include "billing/UF_SaisieMargeBen.h"
+#include "billing/UF_Synthese.h"
+#include "billing/UF_TauxHoraire.h"
+#include "billing/UF_temps.h"
+#include "data/AppState.h"
+#include "data/Database.h"
+#include "data/Errors.h"
+#include "data/Numbers.h"
+#include "data/Query.h"
+#include "data/Settings.h"
+#include "data/SharedQueries.h"
+#include "platform/Colours.h"
+#include "platform/Grid.h"
+#include "platform/RichText.h"
+#include "shell/Amounts.h"
+#include "shell/UF_Principal.h"
+#include "support/DiskCounters.h"
+#include "support/ModalDriver.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// "45 000" as the French locale writes it: a narrow no-break space between digits.
+QString G(const char* text) {
+    static const QRegularExpression grouping(QStringLiteral("(?<=\\d) (?=\\d)"));
+    return QString::fromUtf8(text).replace(grouping, QString(QChar(0x202F)));
+}
+
+QStringList G(const QStringList& texts) {
+    QStringList out;
+    for (const QString& t : texts) out << G(t.toUtf8().constData());
+    return out;
+}
+
+void Exec(const QString& sql) {
+    Query(sql).exec();
+}
+
+QString Stored(const QString& sql) {
+    Query q(sql);
+    q.open();
+    return q.eof() ? QStringLiteral("none") : FloatToSqlText(q.number(0));
+}
+
+QString StoredCoefficientText(int billingCase, int key) {
+    return Stored(QStringLiteral("Select Valeur from Coefficient where Cas = %1 and Cle_Coeff = %2")
+                      .arg(billingCase)
+                      .arg(key));
+}
+
+// Every row of table Coefficient, to show that nothing moved.
+QStringList CoefficientRows() {
+    QStringList rows;
+    Query q(QStringLiteral("Select Cas, Cle_Coeff, Valeur from Coefficient order by 1, 2"));
+    for (q.open(); !q.eof(); q.next())
+        rows << QStringLiteral("%1,%2=%3").arg(q.text(0), q.text(1), q.text(2));
+    return rows;
+}
+
+void SetCoefficient(int billingCase, int key, const QVariant& value) {
+    Exec(QStringLiteral("Delete from Coefficient where Cas = %1 and Cle_Coeff = %2")
+             .arg(billingCase)
+             .arg(key));
+    if (value.isValid())
+        Exec(QStringLiteral("Insert into Coefficient (Cas, Cle_Coeff, Valeur) values (%1, %2, %3)")
+                 .arg(billingCase)
+                 .arg(key)
+                 .arg(value.toString()));
+}
+
+void SetTimeCounts(const QList<int>& typed) {  // weeks, holidays, days, public, unproductive, hours
+    const int keys[] = {1, 2, 4, 6, 7, 9};
+    for (int i = 0; i < typed.size(); ++i)
+        Exec(QStringLiteral("Update Temps set Nb_Temps = %1 where Cle_temps = %2")
+                 .arg(typed[i])
+                 .arg(keys[i]));
+}
+
+QList<int> StoredCounts() {
+    QList<int> counts;
+    Query q(QStringLiteral("Select Nb_Temps from Temps order by Cle_temps"));
+    for (q.open(); !q.eof(); q.next()) counts << q.integer(0);
+    return counts;
+}
+
+// The stored totals of a project as the screens would have left them.
+void SetTotals(int profit, int overheads, int contributions) {
+    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 1")
+             .arg(profit));
+    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 2")
+             .arg(overheads));
+    Exec(QStringLiteral("Update Taux set Montant_Taux = 0 where Cle_Taux > 2"));
+    Exec(QStringLiteral("Update Taux set Montant_Taux = %1 where Cle_Taux = 6").arg(contributions));
+    ProfitTotal = profit;
+    OverheadsTotal = overheads;
+    ContributionsTotal = contributions;
+}
+
+// The inputs of the coefficients: overheads, time totals, hours, margin, supplies.
+struct BillingInputs {
+    int overheads = 18000;
+    int managementPay = 9692;
+    int productivePay = 32307;
+    int hours = 1400;
+    double marginOnCost = -1;  // -1: never stored
+    int supplies = 10000;
+    double coefficient = 1.3;
+
+    void store() const {
+        OverheadsTotal = overheads;
+        Exec(QStringLiteral("Update Total_Temps set Valeur = %1 where cle_temps = 3")
+                 .arg(productivePay));
+        Exec(QStringLiteral("Update Total_Temps set Valeur = %1 where cle_temps = 4")
+                 .arg(managementPay));
+        Exec(QStringLiteral("Update Temps set Nb_Temps = %1 where Cle_temps = 10").arg(hours));
+        SetCoefficient(1, 2, marginOnCost < 0 ? QVariant() : QVariant(marginOnCost));
+        SetCoefficient(3, 1, supplies);
+        SetCoefficient(3, 2, coefficient);
+        // As the amounts refresh leaves them.
+        MarginOnCost = marginOnCost < 0 ? 0 : marginOnCost;
+        MarginOnSales = MarginOnCostToSales(MarginOnCost);
+    }
+};
+
+// The worked example of the coefficients, with the profit and contributions behind it.
+BillingInputs WorkedExample() {
+    SetTotals(30000, 18000, 12000);
+    BillingInputs in;
+    in.store();
+    ApplyMarginRule();
+    return in;
+}
+
+template <typename T = QWidget>
+T* Child(QObject* parent, const QString& name) {
+    T* c = parent->findChild<T*>(name);
+    if (!c) qFatal("missing child %s", qPrintable(name));
+    return c;
+}
+
+QString LabelText(QObject* w, const char* name) {
+    return Child<QLabel>(w, QString::fromLatin1(name))->text();
+}
+
+QStringList Lines(const QTextEdit* memo) {
+    return memo->toPlainText().split(QLatin1Char('\n'));
+}
+
+// Types into a grid cell as a user does and commits with Enter.
+void TypeCell(Grid* grid, int col, int row, const QString& text) {
+    grid->setCurrentCell(row, col);
+    QTest::keyClicks(grid, text.left(1));
+    QVERIFY2(grid->currentEditor(), "the cell did not open an editor");
+    if (text.size() > 1) QTest::keyClicks(grid->currentEditor(), text.mid(1));
+    QTest::keyClick(grid->currentEditor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// Types into a field (replacing its text) and leaves it as a user does.
+void TypeField(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestBilling : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // Productive time
+    void timeTotals_data();
+    void timeTotals();
+    void timeTotalsWithoutProject();
+    void typedCounts_data();
+    void typedCounts();
+    void timeScreen();
+
+    // Coefficients
+    void coefficients_data();
+    void coefficients();
+    void divisionByZeroStoresNothing_data();
+    void divisionByZeroStoresNothing();
+    void storedFromDisplayReadsGroupedFigures();
+    void suppliesThatAreNotWholeLeaveCase1Stored();
+    void coefficientScreenShowsAndStoresBothCases();
+    void coefficientScreenRefusesAnEmptyTimeGrid();
+    void helpPagesExplainTheCases_data();
+    void helpPagesExplainTheCases();
+
+    // Supplies and margin
+    void suppliesFormulas_data();
+    void suppliesFormulas();
+    void tradeShareFollowsTheTotals();
+    void marginStoredOnCost_data();
+    void marginStoredOnCost();
+    void marginOfZeroStaysZero();
+    void suppliesDialogAsAUserDoes();
+    void suppliesDialogRefusesBadFigures_data();
+    void suppliesDialogRefusesBadFigures();
+    void suppliesOfZeroForgetNoChoice();
+    void marginDialog_data();
+    void marginDialog();
+
+    // Hourly rates
+    void hourlyRateSentences_data();
+    void hourlyRateSentences();
+    void hourlyRateScreen();
+
+    // Synthesis
+    void synthesisPageBytes();
+    void synthesisWithoutSuppliesHasTwoTables();
+    void synthesisWindowWritesShowsAndPrints();
+    void synthesisRefusesAnEmptyTimeGrid();
+
+    // Refresh
+    void refreshWritesOnlyWhatChanged();
+    void refreshReportsWhatItCannotCompute();
+    void everyScreenFeedsTheOthers();
+
+private:
+    std::unique_ptr<TempAppData> app_;
+    std::unique_ptr<DialogRecorder> boxes_;
+};
+
+void TestBilling::initTestCase() {
+    RegisterCountingVfs();
+}
+
+void TestBilling::init() {
+    app_ = std::make_unique<TempAppData>();
+    boxes_ = std::make_unique<DialogRecorder>();
+    app_->openNewProject(QStringLiteral("DUPONT"));
+}
+
+void TestBilling::cleanup() {
+    Tfrm_Synthese::SetPrintDialogRunner({});
+    boxes_.reset();
+    app_.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Productive time
+
+void TestBilling::timeTotals_data() {
+    QTest::addColumn<QList<int>>("typed");    // weeks, holidays, days, public, unproductive, hours
+    QTest::addColumn<QList<int>>("counts");   // the ten stored counts
+    QTest::addColumn<QStringList>("totals");  // Total_Temps 1 to 4 as stored
+    QTest::addColumn<QStringList>("texts");   // TimeTotalText 1 to 4
+    QTest::newRow("worked example")
+        << QList<int>{52, 5, 5, 10, 25, 7} << QList<int>{52, 5, 47, 5, 235, 10, 25, 200, 7, 1400}
+        << QStringList{"76.9230769230769", "23.0769230769231", "32307", "9692"}
+        << QStringList{"76,92 %", "23,08 %", "32307", "9692"};
+    // The stored counts keep what the grid holds at 0; the pay overshoots.
+    QTest::newRow("more days off than workable days")
+        << QList<int>{52, 50, 5, 10, 25, 7} << QList<int>{52, 50, 2, 5, 10, 10, 25, -25, 7, -175}
+        << QStringList{"-9.61538461538462", "109.615384615385", "-4038", "46038"}
+        << QStringList{"-9,62 %", "109,62 %", "-4038", "46038"};
+    QTest::newRow("no week in the year")
+        << QList<int>{0, 0, 5, 10, 25, 7} << QList<int>{0, 0, 0, 5, 0, 10, 25, -35, 7, -245}
+        << QStringList{"0", "100", "0", "0"} << QStringList{"0,00 %", "100,00 %", "0", "0"};
+    QTest::newRow("no day in the week")
+        << QList<int>{52, 5, 0, 0, 0, 8} << QList<int>{52, 5, 47, 0, 0, 0, 0, 0, 8, 0}
+        << QStringList{"0", "100", "0", "0"} << QStringList{"0,00 %", "100,00 %", "0", "0"};
+    // Holidays count against the whole year, not the weeks worked.
+    QTest::newRow("holidays lower the share")
+        << QList<int>{52, 6, 5, 0, 0, 7} << QList<int>{52, 6, 46, 5, 230, 0, 0, 230, 7, 1610}
+        << QStringList{"88.4615384615385", "11.5384615384615", "37153", "4846"}
+        << QStringList{"88,46 %", "11,54 %", "37153", "4846"};
+}
+
+void TestBilling::timeTotals() {
+    QFETCH(QList<int>, typed);
+    QFETCH(QList<int>, counts);
+    QFETCH(QStringList, totals);
+    QFETCH(QStringList, texts);
+    SetTotals(30000, 0, 12000);
+    SetTimeCounts(typed);
+    RecomputeTimeTotals();
+    QCOMPARE(StoredCounts(), counts);
+    for (int key = 1; key <= 4; ++key) {
+        QCOMPARE(
+            Stored(QStringLiteral("Select Valeur from Total_Temps where cle_temps = %1").arg(key)),
+            totals[key - 1]);
+        QCOMPARE(TimeTotalText(key), texts[key - 1]);
+    }
+    QCOMPARE(TimeItemText(ProductiveHoursKey), QString::number(counts.last()));
+
+    // A second run finds everything in place and writes nothing.
+    DiskCounter counter;
+    RecomputeTimeTotals();
+    QCOMPARE(counter.syncs(), 0L);
+}
+
+void TestBilling::timeTotalsWithoutProject() {
+    SetTimeCounts({52, 5, 5, 10, 25, 8});
+    ProjectDatabase().disconnect();
+    ProjectFolder.clear();
+    RecomputeTimeTotals();
+    QCOMPARE(TimeItemText(ProductiveHoursKey), QStringLiteral("0"));
+    RecomputeCoefficients();
+    RecomputeSupplies();
+    app_->openNewProject(QStringLiteral("AUTRE"));
+    QCOMPARE(TimeItemText(ProductiveHoursKey), QStringLiteral("1400"));
+}
+
+void TestBilling::typedCounts_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");  // empty: taken
+    QTest::addColumn<int>("hours");        // productive hours after it
+    QTest::newRow("weeks in the year") << 0 << "51"
+                                       << "" << 1365;
+    QTest::newRow("53 weeks") << 0 << "53"
+                              << "Nombre de semaines de l'année : la valeur doit être comprise "
+                                 "entre 0 et 52."
+                              << 1400;
+    QTest::newRow("holidays beyond the year")
+        << 1 << "60"
+        << "Nombre de semaines prises pour les vacances : la valeur doit être comprise entre 0 et "
+           "52."
+        << 1400;
+    QTest::newRow("eight days a week")
+        << 3 << "8"
+        << "Nombre de jours pouvant être travaillés dans la semaine : la valeur doit être "
+           "comprise entre 0 et 7."
+        << 1400;
+    QTest::newRow("more days than the year holds")
+        << 6 << "367"
+        << "Nombre de jours improductifs et de formation dans l'année : la valeur doit être "
+           "comprise entre 0 et 366."
+        << 1400;
+    QTest::newRow("25 hours a day") << 8 << "25"
+                                    << "Nombre d'heures par jour : la valeur doit être comprise "
+                                       "entre 0 et 24."
+                                    << 1400;
+    QTest::newRow("decimals") << 8 << "7,5"
+                              << "Nombre d'heures par jour : saisissez un nombre entier, sans "
+                                 "décimales."
+                              << 1400;
+    QTest::newRow("letters") << 5 << "1O"
+                             << "Nombre de jours fériés et ponts dans l'année : « 1O » n'est pas "
+                                "un nombre."
+                             << 1400;
+    QTest::newRow("two separators") << 5 << "1.2,3"
+                                    << "Nombre de jours fériés et ponts dans l'année : « 1.2,3 » "
+                                       "contient plus d'un séparateur décimal."
+                                    << 1400;
+    QTest::newRow("derived row") << 2 << "40"
+                                 << "Ce nombre est calculé : il ne peut pas être saisi." << 1400;
+    // An emptied cell is 0, stored as the grid computed it.
+    QTest::newRow("emptied") << 5 << ""
+                             << "" << 1470;
+}
+
+void TestBilling::typedCounts() {
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(int, hours);
+    SetTotals(30000, 0, 12000);
+    TimeSheet sheet;
+    const QList<int> before = StoredCounts();
+    const QStringList totals{TimeTotalText(1), TimeTotalText(3)};
+    try {
+        sheet.typeCount(row, typed);
+        QVERIFY2(message.isEmpty(), "the count must be refused");
+        QCOMPARE(StoredCounts().at(row), GroupedTextToInt(typed));
+        QVERIFY(QStringList({TimeTotalText(1), TimeTotalText(3)}) != totals);
+    } catch (const VelmoError& e) {
+        QCOMPARE(e.message(), message);
+        QCOMPARE(StoredCounts(), before);
+        QCOMPARE(QStringList({TimeTotalText(1), TimeTotalText(3)}), totals);
+    }
+    QCOMPARE(sheet.count(ProductiveHoursKey - 1), hours);
+    QCOMPARE(QueryProductiveHours(), hours);
+}
+
+void TestBilling::timeScreen() {
+    SetTotals(30000, 0, 12000);
+    ProductiveHours = 0;
+    Tfrm_Temps screen;
+    QVERIFY(screen.prepared());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    Grid* grid = screen.Grille;
+    QCOMPARE(grid->Cells(0, 9), QStringLiteral("Nombre d'heures productives dans l'année"));
+    QCOMPARE(grid->displayText(1, 9), G("1 400"));
+    QCOMPARE(grid->Cells(2, 9), QStringLiteral("HEURES"));
+    QCOMPARE(grid->cellColour(1, 0), ColourFromBgr(EditableCellColour));
+    QVERIFY(grid->cellColour(1, 2) != ColourFromBgr(EditableCellColour));
+    QVERIFY(!grid->editCell(1, 9));  // derived
+    QVERIFY(!grid->editCell(0, 0));  // caption
+
+    TypeCell(grid, 1, 8, QStringLiteral("8"));
+    QCOMPARE(grid->displayText(1, 9), G("1 600"));
+    QCOMPARE(QueryProductiveHours(), 1600);
+    QVERIFY(boxes_->shown.isEmpty());
+
+    TypeCell(grid, 1, 0, QStringLiteral("60"));
+    QCOMPARE(boxes_->last(),
+             QStringLiteral(
+                 "Nombre de semaines de l'année : la valeur doit être comprise entre 0 et 52."));
+    QCOMPARE(grid->displayText(1, 0), QStringLiteral("52"));
+    QCOMPARE(StoredCounts().first(), 52);
+
+    // More days off than the year holds: no productive hours shown, the stored count negative.
+    TypeCell(grid, 1, 6, QStringLiteral("250"));
+    QCOMPARE(grid->displayText(1, 7), QStringLiteral("-25"));
+    QCOMPARE(grid->displayText(1, 9), QString());
+    QCOMPARE(QueryProductiveHours(), -200);
+    TypeCell(grid, 1, 6, QStringLiteral("25"));
+
+    // The four totals stay as they were at opening; F12 shows them.
+    QVERIFY(screen.Panel2->isHidden());
+    QTest::keyClick(&screen, Qt::Key_F12);
+    QVERIFY(screen.Panel2->isVisible());
+    QCOMPARE(screen.Edt_TpsProd->text(), QStringLiteral("76,92 %"));
+    QCOMPARE(screen.edt_RemTpsProd->text(), G("32 307"));
+    QCOMPARE(screen.Edt_RemTpsDir->text(), G("9 692"));
+    QCOMPARE(screen.Edt_TpsImprod->accessibleName(),
+             QStringLiteral("Coefficient de  temps improductif"));
+
+    screen.Panel1->click();
+    QCOMPARE(ProductiveHours, 1600);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coefficients
+
+void TestBilling::coefficients_data() {
+    QTest::addColumn<int>("overheads");
+    QTest::addColumn<int>("managementPay");
+    QTest::addColumn<int>("hours");
+    QTest::addColumn<double>("marginOnCost");  // -1: never stored
+    QTest::addColumn<int>("supplies");
+    QTest::addColumn<double>("coefficient");
+    // base, coefficient, %, rate before margin, margin, rate with margin, turnover
+    QTest::addColumn<QStringList>("case1");
+    // supplies coefficient and %, supplies turnover, left on labour, labour coefficient and %,
+    // rate before margin, sales of supplies, of labour, total, rate with margin, turnover
+    QTest::addColumn<QStringList>("case3");
+    QTest::addColumn<QStringList>("stored");  // (1,1) (1,2) (1,3) (3,3) (3,4) (3,5)
+
+    QTest::newRow("worked example")
+        << 18000 << 9692 << 1400 << -1.0 << 10000 << 1.3
+        << QStringList{"23,08", "1,86", "86,00 %", "42,86", "10 %", "47,62", "66 665"}
+        << QStringList{"1,17",  "17,00 %", "11 700", "58 299", "1,805", "80,50 %",
+                       "41,64", "11 700",  "58 299", "69 999", "46,27", "77 776"}
+        << QStringList{"42.86", "11.11", "47.62", "41.64", "11.11", "46.27"};
+    QTest::newRow("margin 0") << 18000 << 9692 << 1400 << 0.0 << 10000 << 1.3
+                              << QStringList{"23,08", "1,86",  "86,00 %", "42,86",
+                                             "0 %",   "42,86", "59 999"}
+                              << QStringList{"1,30",   "30,00 %", "13 000", "56 999",
+                                             "1,764",  "76,40 %", "40,71",  "13 000",
+                                             "56 999", "69 999",  "40,71",  "69 999"}
+                              << QStringList{"42.86", "0", "42.86", "40.71", "0", "40.71"};
+    QTest::newRow("margin 99 % of the price")
+        << 18000 << 9692 << 1400 << 9900.0 << 10000 << 1.3
+        << QStringList{"23,08", "1,86", "86,00 %", "42,86", "99 %", "4 285,64", "5 999 900"}
+        << QStringList{"0,01",  "-99,00 %", "130",    "69 869", "2,163",    "116,30 %",
+                       "49,91", "130",      "69 869", "69 999", "4 991,00", "6 999 900"}
+        << QStringList{"42.86", "9900", "4285.64", "49.91", "9900", "4991"};
+    QTest::newRow("rates above 1 000")
+        << 18000 << 9692 << 40 << 11.11 << 10000 << 1.3
+        << QStringList{"807,68", "1,86", "86,00 %", "1 499,98", "10 %", "1 666,62", "66 665"}
+        << QStringList{"1,17",     "17,00 %", "11 700", "58 299", "1,805",    "80,50 %",
+                       "1 457,47", "11 700",  "58 299", "69 999", "1 619,39", "77 776"}
+        << QStringList{"1499.98", "11.11", "1666.62", "1457.47", "11.11", "1619.39"};
+    // The turnover does not exceed the productive pay: coefficient 1, rates still computed.
+    QTest::newRow("no overheads")
+        << 0 << 0 << 1400 << 11.11 << 0 << 1.0
+        << QStringList{"23,08", "1,00", "0,00 %", "23,08", "10 %", "25,64", "35 896"}
+        << QStringList{"0,90",  "-10,00 %", "0",      "32 307", "1,000", "0,00 %",
+                       "23,08", "0",        "32 307", "32 307", "25,64", "35 896"}
+        << QStringList{"23.08", "11.11", "25.64", "23.08", "11.11", "25.64"};
+    // A labour coefficient under 1 shows as 1,000; the rate uses it as it is.
+    QTest::newRow("supplies carry the overheads")
+        << 18000 << 9692 << 1400 << 11.11 << 100000 << 1.5
+        << QStringList{"23,08", "1,86", "86,00 %", "42,86", "10 %", "47,62", "66 665"}
+        << QStringList{"1,35",  "35,00 %", "135 001", "24 998",  "1,000", "0,00 %",
+                       "17,86", "135 001", "24 998",  "159 999", "19,84", "177 775"}
+        << QStringList{"42.86", "11.11", "47.62", "17.86", "11.11", "19.84"};
+}
+
+void TestBilling::coefficients() {
+    QFETCH(int, overheads);
+    QFETCH(int, managementPay);
+    QFETCH(int, hours);
+    QFETCH(double, marginOnCost);
+    QFETCH(int, supplies);
+    QFETCH(double, coefficient);
+    QFETCH(QStringList, case1);
+    QFETCH(QStringList, case3);
+    QFETCH(QStringList, stored);
+    BillingInputs in;
+    in.overheads = overheads;
+    in.managementPay = managementPay;
+    in.hours = hours;
+    in.marginOnCost = marginOnCost;
+    in.supplies = supplies;
+    in.coefficient = coefficient;
+    in.store();
+
+    const BillingBase base = LoadBillingBase();
+    const Case1Figures c1 = ComputeCase1(base);
+    QCOMPARE((QStringList{c1.baseRate, c1.coefficient, c1.percent, c1.rateBeforeMargin,
+                          c1.marginOnSales, c1.rateWithMargin, c1.annualTurnover}),
+             G(case1));
+    const Case3Figures c3 = ComputeCase3(base, supplies, coefficient);
+    QCOMPARE((QStringList{c3.suppliesCoefficientBeforeMargin, c3.suppliesPercent,
+                          c3.suppliesTurnover, c3.labourTurnover, c3.labourCoefficientText,
+                          c3.labourPercent, c3.rateBeforeMargin, c3.suppliesSales, c3.labourSales,
+                          c3.totalSales, c3.rateWithMargin, c3.annualTurnover}),
+             G(case3));
+    QCOMPARE(c3.baseRate, c1.baseRate);
+
+    RecomputeCoefficients();
+    const QStringList after{StoredCoefficientText(1, 1), StoredCoefficientText(1, 2),
+                            StoredCoefficientText(1, 3), StoredCoefficientText(3, 3),
+                            StoredCoefficientText(3, 4), StoredCoefficientText(3, 5)};
+    QCOMPARE(after, stored);
+    QCOMPARE(RateHours, double(hours));
+    QCOMPARE(TurnoverToAchieve, double(overheads + in.managementPay + in.productivePay));
+    QCOMPARE(FormatNumber(LabourCoefficient, 3), c3.labourCoefficientText == QStringLiteral("1,000")
+                                                     ? FormatNumber(c3.labourCoefficient, 3)
+                                                     : c3.labourCoefficientText);
+    // The refresh neither stores the supplies nor the case.
+    QCOMPARE(StoredCoefficientText(3, 1), QString::number(supplies));
+    QCOMPARE(CurrentBillingCase(), 0);
+}
+
+void TestBilling::divisionByZeroStoresNothing_data() {
+    QTest::addColumn<int>("hours");
+    QTest::addColumn<int>("productivePay");
+    QTest::addColumn<int>("managementPay");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no productive hours")
+        << 0 << 32307 << 9692
+        << "Le temps productif de l'année est de 0 h : les taux horaires ne peuvent pas être "
+           "calculés. Revoyez la grille du temps productif (semaines, jours et heures "
+           "travaillés).";
+    QTest::newRow("negative productive hours")
+        << -175 << -4038 << 46038
+        << "Le temps productif de l'année est de -175 h : les taux horaires ne peuvent pas être "
+           "calculés. Revoyez la grille du temps productif (semaines, jours et heures "
+           "travaillés).";
+    QTest::newRow("no pay for productive time")
+        << 1400 << 0 << 500
+        << "La rémunération du temps productif est de 0 euros : les taux horaires ne peuvent pas "
+           "être calculés. Saisissez d'abord le bénéfice que vous voulez gagner.";
+}
+
+void TestBilling::divisionByZeroStoresNothing() {
+    QFETCH(int, hours);
+    QFETCH(int, productivePay);
+    QFETCH(int, managementPay);
+    QFETCH(QString, message);
+    BillingInputs in;
+    in.hours = hours;
+    in.productivePay = productivePay;
+    in.managementPay = managementPay;
+    in.marginOnCost = 11.11;
+    in.store();
+    SetCoefficient(1, 1, 40.5);
+    const QStringList before = CoefficientRows();
+    BaseHourlyRate = 99;
+    try {
+        RecomputeCoefficients();
+        QFAIL("the division by zero must be refused");
+    } catch (const VelmoError& e) {
+        QCOMPARE(e.message(), message);
+    }
+    QCOMPARE(CoefficientRows(), before);
+    QCOMPARE(BaseHourlyRate, 0.0);
+
+    // The coefficient screen does not open on it, and the synthesis neither.
+    Tfrm_Coefficients screen;
+    QVERIFY(!screen.prepared());
+    QCOMPARE(screen.creationError(), message);
+    QCOMPARE(CoefficientRows(), before);
+    try {
+        SynthesisPageLines();
+        QFAIL("the synthesis must refuse it too");
+    } catch (const VelmoError&) {
+    }
+}
+
+void TestBilling::storedFromDisplayReadsGroupedFigures() {
+    StoreCoefficient(1, 1, G("1 234,56"));
+    QCOMPARE(StoredCoefficientText(1, 1), QStringLiteral("1234.56"));
+    StoreCoefficient(7, 1, QStringLiteral("12 345"));  // a missing row is inserted
+    QCOMPARE(StoredCoefficientText(7, 1), QStringLiteral("12345"));
+    try {
+        StoreCoefficient(1, 1, QStringLiteral("12,3,4"));
+        QFAIL("a text that is not a number is refused");
+    } catch (const VelmoError&) {
+    }
+    QCOMPARE(StoredCoefficientText(1, 1), QStringLiteral("1234.56"));
+    // An equal value is not written again.
+    DiskCounter counter;
+    {
+        Transaction t;
+        StoreCoefficient(1, 1, QStringLiteral("1234,56"));
+        t.commit();
+    }
+    QCOMPARE(counter.syncs(), 0L);
+    QCOMPARE(CoefficientText(1, 1), QStringLiteral("1234,56"));
+}
+
+void TestBilling::suppliesThatAreNotWholeLeaveCase1Stored() {
+    BillingInputs in;
+    in.marginOnCost = 11.11;
+    in.store();
+    SetCoefficient(3, 1, 10000.5);
+    SetCoefficient(3, 3, 12);
+    try {
+        RecomputeCoefficients();
+        QFAIL("supplies with cents are refused");
+    } catch (const VelmoError& e) {
+        QVERIFY(e.message().contains(QStringLiteral("10000,5")));
+    }
+    QCOMPARE(StoredCoefficientText(1, 1), QStringLiteral("42.86"));
+    QCOMPARE(StoredCoefficientText(3, 3), QStringLiteral("12"));
+}
+
+void TestBilling::coefficientScreenShowsAndStoresBothCases() {
+    WorkedExample();
+    Exec(QStringLiteral("Update Coefficient set Valeur = 3 where Cas = 0"));
+    Tfrm_Coefficients screen;
+    QVERIFY2(screen.prepared(), qPrintable(screen.creationError()));
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    // Opens on case 1, whatever case is stored, and stores its figures.
+    QCOMPARE(screen.CasEnCours, 1);
+    QVERIFY(screen.PN_Fournitures->isHidden());
+    QCOMPARE(LabelText(&screen, "Lbl_TxArtisan"), QStringLiteral("23,08"));
+    QCOMPARE(LabelText(&screen, "Label12"), QStringLiteral("1,86"));
+    QCOMPARE(LabelText(&screen, "Lbl_Nb_Pourcent_MO"), QStringLiteral("86,00 %"));
+    QCOMPARE(LabelText(&screen, "Lbl_TauxHoraireFact"), QStringLiteral("42,86"));
+    QCOMPARE(LabelText(&screen, "Lbl_MargeBen"), QStringLiteral("10 %"));
+    QCOMPARE(LabelText(&screen, "Lbl_TxHoraireFactHT"), QStringLiteral("47,62"));
+    QCOMPARE(LabelText(&screen, "Lbl_CAAnnuelHT"), G("66 665"));
+    QCOMPARE(StoredCoefficientText(1, 1), QStringLiteral("42.86"));
+    QCOMPARE(StoredCoefficientText(1, 3), QStringLiteral("47.62"));
+    QCOMPARE(screen.Lbl_Cas1->palette().color(QPalette::WindowText),
+             ColourFromBgr(ActiveLabelColour));
+    QVERIFY(screen.RE->toPlainText().startsWith(QStringLiteral("Facturation sans fournitures")));
+    QVERIFY(screen.Grille->isHidden());
+    QCOMPARE(screen.Grille->displayText(1, 4), G("59 999"));
+
+    QTest::mouseClick(screen.Lbl_Cas3, Qt::LeftButton);
+    QCOMPARE(screen.CasEnCours, 3);
+    QVERIFY(screen.PN_Fournitures->isVisible());
+    QVERIFY(screen.LBL_TotFourniture->isHidden());
+    QCOMPARE(LabelText(&screen, "Lbl_TotCoeffFourniture"), QStringLiteral("1,17"));
+    QCOMPARE(LabelText(&screen, "Lbl_PourcentTotCoeffFourniture"), QStringLiteral("17,00 %"));
+    QCOMPARE(LabelText(&screen, "Label12"), QStringLiteral("1,805"));
+    QCOMPARE(LabelText(&screen, "Lbl_Nb_Pourcent_MO"), QStringLiteral("80,50 %"));
+    QCOMPARE(LabelText(&screen, "Lbl_TauxHoraireFact"), QStringLiteral("41,64"));
+    QCOMPARE(LabelText(&screen, "Lbl_TxHoraireFactHT"), QStringLiteral("46,27"));
+    QCOMPARE(LabelText(&screen, "Lbl_CAAnnuelHT"), G("77 776"));
+    QVERIFY(screen.RE->toPlainText().startsWith(QStringLiteral("Facturation avec fournitures")));
+    QVERIFY(screen.Label9->isHidden() && screen.PN_Marchandises->isHidden());
+    QTest::keyClick(&screen, Qt::Key_F12);
+    QVERIFY(screen.Label9->isVisible() && screen.PN_Marchandises->isVisible());
+    QCOMPARE(LabelText(&screen, "Label9"), G("11 700"));
+    QCOMPARE(LabelText(&screen, "Label10"), G("58 299"));
+    QCOMPARE(LabelText(&screen, "LBL_TotFourniture"), QStringLiteral("10000"));
+    QCOMPARE(LabelText(&screen, "Lbl_Total"), G("69 999"));
+    QCOMPARE(StoredCoefficientText(3, 3), QStringLiteral("41.64"));
+    QCOMPARE(StoredCoefficientText(3, 5), QStringLiteral("46.27"));
+    QCOMPARE(StoredCoefficientText(3, 2), QStringLiteral("1.3"));
+
+    // Back to case 1 from the keyboard, then case 3 again: closing stores the case on show.
+    screen.Panel3->setFocus();
+    QTest::keyClick(screen.Panel3, Qt::Key_Space);
+    QCOMPARE(screen.CasEnCours, 1);
+    QVERIFY(screen.PN_Fournitures->isHidden());
+    QCOMPARE(LabelText(&screen, "Label9"), QString());
+    screen.Panel4->setFocus();
+    QTest::keyClick(screen.Panel4, Qt::Key_Return);
+    screen.Panel1->click();
+    QCOMPARE(CurrentBillingCase(), 3);
+    QVERIFY(boxes_->shown.isEmpty());
+}
+
+void TestBilling::coefficientScreenRefusesAnEmptyTimeGrid() {
+    Exec(QStringLiteral("Update Total_Temps set Valeur = 0"));
+    const QStringList before = CoefficientRows();
+    Tfrm_Coefficients screen;
+    QCOMPARE(screen.exec(), int(QDialog::Rejected));
+    QCOMPARE(boxes_->last(), QStringLiteral("Vous devez d'abord saisir la grille de temps!"));
+    QCOMPARE(CoefficientRows(), before);
+}
+
+void TestBilling::helpPagesExplainTheCases_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("case 1") << "Cas1.rtf"
+                            << "Facturation sans fournitures";
+    QTest::newRow("case 3") << "Cas3.rtf"
+                            << "Facturation avec fournitures";
+}
+
+void TestBilling::helpPagesExplainTheCases() {
+    QFETCH(QString, file);
+    QFETCH(QString, title);
+    const QByteArray rtf = ReadFile(QDir(HelpFolder()).filePath(file));
+    QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
+    QVERIFY(std::all_of(rtf.cbegin(), rtf.cend(), [](char c) { return uchar(c) < 0x80; }));
+    QCOMPARE(rtf.count('{'), rtf.count('}'));
+    QTextDocument doc;
+    LoadRtf(&doc, rtf);
+    const QString text = doc.toPlainText();
+    QCOMPARE(doc.firstBlock().text(), title);
+    for (const char* heading : {"Ce que recouvre ce cas", "Quand le choisir",
+                                "Comment le taux est construit", "Un exemple"})
+        QVERIFY2(text.contains(QString::fromUtf8(heading)), heading);
+    QVERIFY(text.contains(QStringLiteral("€")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Supplies and margin
+
+void TestBilling::suppliesFormulas_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("result");  // empty: refused
+    QTest::newRow("coefficient from 23,08 %") << "coefficient"
+                                              << "23,08"
+                                              << "1,30";
+    QTest::newRow("coefficient without discount") << "coefficient"
+                                                  << "0"
+                                                  << "1,00";
+    QTest::newRow("coefficient of a 100 % discount") << "coefficient"
+                                                     << "100"
+                                                     << "";
+    QTest::newRow("discount from 1,3") << "discount"
+                                       << "1,3"
+                                       << "23";
+    QTest::newRow("discount from 0") << "discount"
+                                     << "0"
+                                     << "0";
+    QTest::newRow("supplies from 12 %") << "supplies"
+                                        << "12"
+                                        << "9 231";
+    QTest::newRow("supplies from 12,5 %") << "supplies"
+                                          << "12.5"
+                                          << "9 677";
+    QTest::newRow("share leaving no room") << "supplies"
+                                           << "90"
+                                           << "";
+    QTest::newRow("share beyond the room") << "supplies"
+                                           << "95"
+                                           << "";
+    QTest::newRow("share from 9 231") << "share"
+                                      << "9 231"
+                                      << "12,00";
+}
+
+void TestBilling::suppliesFormulas() {
+    QFETCH(QString, formula);
+    QFETCH(QString, argument);
+    QFETCH(QString, result);
+    ProfitTotal = 30000;
+    OverheadsTotal = 18000;
+    ContributionsTotal = 12000;
+    MarginOnSales = 10;
+    QString got;
+    try {
+        if (formula == QLatin1String("coefficient"))
+            got = CoefficientFromDiscount(argument);
+        else if (formula == QLatin1String("discount"))
+            got = DiscountFromCoefficient(argument);
+        else if (formula == QLatin1String("supplies"))
+            got = SuppliesFromTradeShare(argument);
+        else
+            got = TradeShareFromSupplies(argument);
+        QVERIFY2(!result.isEmpty(), qPrintable(got));
+    } catch (const VelmoError& e) {
+        QVERIFY2(result.isEmpty(), qPrintable(e.message()));
+        return;
+    }
+    QCOMPARE(got, G(result.toUtf8().constData()));
+}
+
+void TestBilling::tradeShareFollowsTheTotals() {
+    SetTotals(30000, 18000, 12000);
+    MarginOnSales = 10;
+    SetCoefficient(3, 6, 2);
+    SetCoefficient(3, 8, 12);
+    RecomputeSupplies();
+    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("9231"));
+    QCOMPARE(SuppliesTotal, 9231);
+
+    OverheadsTotal = 24000;
+    RecomputeSupplies();
+    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("10154"));
+
+    // A margin that leaves the share no room is refused; the amount stays.
+    MarginOnSales = 89;
+    try {
+        RecomputeSupplies();
+        QFAIL("the share must be refused");
+    } catch (const VelmoError& e) {
+        QCOMPARE(e.message(),
+                 QStringLiteral("Avec une marge bénéficiaire de 89 % du chiffre d'affaires, des "
+                                "fournitures à 12,00 % du chiffre d'affaires ne laissent rien pour "
+                                "couvrir vos frais et votre rémunération : le pourcentage doit "
+                                "rester inférieur à 11 %."));
+    }
+    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("10154"));
+    QCOMPARE(SuppliesTotal, 10154);
+
+    // The same through the amounts refresh: reported, the rest of the panel shown.
+    SetCoefficient(1, 2, MarginOnSalesToCost(89));
+    const AmountTexts t = RefreshAmounts();
+    QVERIFY(t.problem.startsWith(QStringLiteral("Avec une marge bénéficiaire de 89 %")));
+    QCOMPARE(t.margeBen, QStringLiteral("89 %"));
+    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("10154"));
+    QVERIFY(!ProjectDatabase().inTransaction());
+
+    // An amount typed by the user (mode 1) is left alone.
+    SetCoefficient(3, 6, 1);
+    SetCoefficient(1, 2, 11.11);
+    RefreshAmounts();
+    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("10154"));
+}
+
+void TestBilling::marginStoredOnCost_data() {
+    QTest::addColumn<int>("onSales");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("backOnSales");
+    QTest::newRow("10 %") << 10 << "11.11" << 10;
+    QTest::newRow("15 %") << 15 << "17.65" << 15;
+    QTest::newRow("33 %") << 33 << "49.25" << 33;
+    QTest::newRow("0 %") << 0 << "0" << 0;
+    QTest::newRow("99 %") << 99 << "9900" << 99;
+}
+
+void TestBilling::marginStoredOnCost() {
+    QFETCH(int, onSales);
+    QFETCH(QString, stored);
+    QFETCH(int, backOnSales);
+    StoreMarginOnSales(onSales);
+    QCOMPARE(StoredCoefficientText(1, 2), stored);
+    QCOMPARE(FloatToSqlText(MarginOnCost), stored);
+    QCOMPARE(MarginOnSales, backOnSales);
+}
+
+void TestBilling::marginOfZeroStaysZero() {
+    SetTotals(30000, 18000, 12000);
+    StoreMarginOnSales(0);
+    AmountTexts t = RefreshAmounts();
+    QCOMPARE(t.margeBen, QStringLiteral("0 %"));
+    QCOMPARE(MarginOnCost, 0.0);
+    QCOMPARE(StoredCoefficientText(1, 2), QStringLiteral("0"));
+    QCOMPARE(StoredCoefficientText(1, 3), StoredCoefficientText(1, 1));
+    QVERIFY(t.problem.isEmpty());
+
+    // Only a margin never stored takes 10 % of the price.
+    SetCoefficient(1, 2, QVariant());
+    t = RefreshAmounts();
+    QCOMPARE(t.margeBen, QStringLiteral("10 %"));
+    QCOMPARE(StoredCoefficientText(1, 2), QStringLiteral("11.11"));
+}
+
+void TestBilling::suppliesDialogAsAUserDoes() {
+    SetTotals(30000, 18000, 12000);
+    MarginOnSales = 10;
+    {
+        Tfrm_Achat dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        // A new project shows only the choice of mode.
+        QVERIFY(dialog.PN_Pourcentage->isHidden());
+        QVERIFY(dialog.PN_Montant->isHidden());
+        QTest::mouseClick(dialog.Item0, Qt::LeftButton);
+        QVERIFY(dialog.PN_Montant->isVisible());
+        QVERIFY(dialog.PN_Pourcentage->isHidden());
+        QVERIFY(dialog.edt_MontantHT->isEnabled());
+        TypeField(dialog.edt_MontantHT, QStringLiteral("10000"));
+        TypeField(dialog.edt_Pourcentage, QStringLiteral("23,08"));
+        QCOMPARE(dialog.edt_MontantHT->text(), G("10 000"));
+        QCOMPARE(dialog.edt_Coefficient->text(), QStringLiteral("1,30"));
+        QCOMPARE(dialog.edt_CAHT->text(), G("13 000"));
+        QVERIFY(boxes_->shown.isEmpty());
+        dialog.BBTN_Fermer->click();
+    }
+    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("10000"));
+    QCOMPARE(StoredCoefficientText(3, 2), QStringLiteral("1.3"));
+    QCOMPARE(StoredCoefficientText(3, 6), QStringLiteral("1"));
+    QCOMPARE(StoredCoefficientText(3, 7), QStringLiteral("13000"));
+    QCOMPARE(SuppliesTotal, 10000);
+
+    {
+        Tfrm_Achat dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(dialog.Item0->isChecked());
+        QCOMPARE(dialog.edt_Pourcentage->text(), QStringLiteral("23"));
+        QCOMPARE(dialog.edt_Coefficient->text(), QStringLiteral("1,30"));
+        QCOMPARE(dialog.edt_CAHT->text(), G("13 000"));
+        // By the share of turnover: the share comes from the amount, the amount from the share.
+        QTest::mouseClick(dialog.Item1, Qt::LeftButton);
+        QVERIFY(dialog.PN_Pourcentage->isVisible());
+        QVERIFY(!dialog.edt_MontantHT->isEnabled());
+        QCOMPARE(dialog.edt_PourcentageProfession->text(), QStringLiteral("12,86"));
+        TypeField(dialog.edt_PourcentageProfession, QStringLiteral("12"));
+        QCOMPARE(dialog.edt_PourcentageProfession->text(), QStringLiteral("12,00"));
+        QCOMPARE(dialog.edt_MontantHT->text(), G("9 231"));
+        QCOMPARE(dialog.edt_CAHT->text(), G("12 000"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    }
+    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("9231"));
+    QCOMPARE(StoredCoefficientText(3, 6), QStringLiteral("2"));
+    QCOMPARE(StoredCoefficientText(3, 7), QStringLiteral("12000"));
+    QCOMPARE(StoredCoefficientText(3, 8), QStringLiteral("12"));
+    QCOMPARE(SuppliesTotal, 9231);
+    QVERIFY(boxes_->shown.isEmpty());
+}
+
+void TestBilling::suppliesDialogRefusesBadFigures_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("letters in the amount")
+        << 1 << "edt_MontantHT"
+        << "12a"
+        << "Montant de vos fournitures HT pour l'année : « 12a » n'est pas un nombre.";
+    QTest::newRow("cents in the amount")
+        << 1 << "edt_MontantHT"
+        << "12,50"
+        << "Montant de vos fournitures HT pour l'année : saisissez un montant en euros entiers, "
+           "sans centimes.";
+    QTest::newRow("discount of 100 %")
+        << 1 << "edt_Pourcentage"
+        << "100"
+        << "Pourcentage moyen de remise auprés de vos fournisseurs : la valeur doit être comprise "
+           "entre 0,00 et 99,99.";
+    QTest::newRow("two separators in the discount")
+        << 1 << "edt_Pourcentage"
+        << "2,3.5"
+        << "Pourcentage moyen de remise auprés de vos fournisseurs : « 2,3.5 » contient plus "
+           "d'un séparateur décimal.";
+    QTest::newRow("negative discount")
+        << 1 << "edt_Pourcentage"
+        << "-5"
+        << "Pourcentage moyen de remise auprés de vos fournisseurs : la valeur ne peut pas être "
+           "négative.";
+    QTest::newRow("share leaving no room")
+        << 2 << "edt_PourcentageProfession"
+        << "90"
+        << "Avec une marge bénéficiaire de 10 % du chiffre d'affaires, des fournitures à 90,00 % "
+           "du chiffre d'affaires ne laissent rien pour couvrir vos frais et votre rémunération : "
+           "le pourcentage doit rester inférieur à 90 %.";
+    QTest::newRow("letters in the share")
+        << 2 << "edt_PourcentageProfession"
+        << "douze"
+        << "Pourcentage en usage dans la profession : « douze » n'est pas un nombre.";
+}
+
+void TestBilling::suppliesDialogRefusesBadFigures() {
+    QFETCH(int, mode);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    SetTotals(30000, 18000, 12000);
+    MarginOnSales = 10;
+    SetCoefficient(3, 6, mode);
+    SetCoefficient(3, 8, 12);
+    SetCoefficient(3, 1, mode == 1 ? 10000 : 9231);
+    SetCoefficient(3, 2, 1.3);
+    SetCoefficient(3, 7, mode == 1 ? 13000 : 12000);
+    const QStringList before = CoefficientRows();
+    Tfrm_Achat dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* edit = Child<QLineEdit>(&dialog, field);
+    const QString shown = edit->text();
+    const QStringList figures{dialog.edt_MontantHT->text(), dialog.edt_Coefficient->text(),
+                              dialog.edt_CAHT->text()};
+    TypeField(edit, typed);
+    QCOMPARE(boxes_->messages(), QStringList{message});
+    QCOMPARE(boxes_->shown.first().first, Dialogs::Kind::Error);
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE((QStringList{dialog.edt_MontantHT->text(), dialog.edt_Coefficient->text(),
+                          dialog.edt_CAHT->text()}),
+             figures);
+    dialog.BBTN_Fermer->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(CoefficientRows(), before);
+}
+
+void TestBilling::suppliesOfZeroForgetNoChoice() {
+    SetTotals(30000, 18000, 12000);
+    MarginOnSales = 10;
+    SetCoefficient(3, 6, 2);
+    SetCoefficient(3, 8, 12);
+    SetCoefficient(3, 1, 9231);
+    SetCoefficient(3, 2, 1.3);
+    {
+        Tfrm_Achat dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        TypeField(dialog.edt_PourcentageProfession, QStringLiteral("0"));
+        QCOMPARE(dialog.edt_MontantHT->text(), QStringLiteral("0"));
+        dialog.BBTN_Fermer->click();
+    }
+    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("0"));
+    QCOMPARE(StoredCoefficientText(3, 2), QStringLiteral("1"));
+    // The refresh does not bring the former amount back from the former share.
+    RecomputeSupplies();
+    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("0"));
+
+    SetCoefficient(3, 8, 12);
+    SetCoefficient(3, 1, 9231);
+    {
+        Tfrm_Achat dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::mouseClick(dialog.Item0, Qt::LeftButton);
+        TypeField(dialog.edt_MontantHT, QStringLiteral("0"));
+        dialog.BBTN_Fermer->click();
+    }
+    QCOMPARE(StoredCoefficientText(3, 6), QStringLiteral("1"));
+    RecomputeSupplies();
+    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("0"));
+    QCOMPARE(SuppliesTotal, 0);
+    QVERIFY(boxes_->shown.isEmpty());
+}
+
+void TestBilling::marginDialog_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");  // empty: taken, the dialog closes
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("15 %") << "15"
+                          << ""
+                          << "17.65";
+    QTest::newRow("nothing typed") << ""
+                                   << ""
+                                   << "0";
+    QTest::newRow("100 %") << "100"
+                           << "Pourcentage de marge bénéficiaire : la valeur doit être comprise "
+                              "entre 0 et 99."
+                           << "11.11";
+    QTest::newRow("decimals") << "12,5"
+                              << "Pourcentage de marge bénéficiaire : saisissez un pourcentage "
+                                 "entier, sans décimales."
+                              << "11.11";
+    QTest::newRow("letters") << "dix"
+                             << "Pourcentage de marge bénéficiaire : « dix » n'est pas un nombre."
+                             << "11.11";
+}
+
+void TestBilling::marginDialog() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+    MarginOnCost = 11.11;
+    MarginOnSales = 10;
+    Tfrm_saisiemargeben dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(QApplication::focusWidget(), dialog.edt_PourcentageProfession);
+    QCOMPARE(dialog.edt_PourcentageProfession->selectedText(), QStringLiteral("10"));
+    QCOMPARE(dialog.Lbl_SurDebourse->text(),
+             QStringLiteral("Soit une marge de 11,11 % du prix de revient (déboursé)."));
+    if (typed.isEmpty())
+        QTest::keyClick(dialog.edt_PourcentageProfession, Qt::Key_Delete);
+    else
+        QTest::keyClicks(dialog.edt_PourcentageProfession, typed);
+    QTest::keyClick(dialog.edt_PourcentageProfession, Qt::Key_Return);
+    if (message.isEmpty()) {
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(boxes_->shown.isEmpty());
+    } else {
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(boxes_->messages(), QStringList{message});
+        QCOMPARE(dialog.edt_PourcentageProfession->text(), QStringLiteral("10"));
+        dialog.BBTN_Fermer->click();
+        QVERIFY(!dialog.isVisible());
+    }
+    QCOMPARE(StoredCoefficientText(1, 2), stored);
+    QCOMPARE(MarginOnSales, MarginOnCostToSales(TextToFloat(CommaToPoint(stored))));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hourly rates
+
+void TestBilling::hourlyRateSentences_data() {
+    QTest::addColumn<int>("billingCase");
+    QTest::addColumn<QStringList>("rates");  // before margin, margin, with margin
+    QTest::addColumn<QStringList>("fragments");
+    QTest::addColumn<QStringList>("figures");
+    const QString hours =
+        QStringLiteral("Si vous facturez dans l'année un nombre d'heures de travail égal à ");
+    const QString rate = QStringLiteral("à un taux horaire de ");
+    const QString turnover = QStringLiteral("vous réaliserez un chiffre d'affaires de ");
+    const QString contributions = QStringLiteral("de payer vos cotisations sociales qui sont de ");
+    const QString profit =
+        QStringLiteral("de couvrir vos besoins personnels par un bénéfice souhaité de ");
+    const QString contingencies = QStringLiteral("et de réaliser un bénéfice avant aléas de ");
+    const QString resold = QStringLiteral("Si vous revendez des fournitures achetées ");
+    const QString coefficient = QStringLiteral("avec un coefficient de ");
+    const QString overheads3 = QStringLiteral("de couvrir l'ensemble de vos frais généraux de ");
+    QTest::newRow("case 1") << 1 << QStringList{"42,86", "10 %", "47,62"}
+                            << QStringList{hours,
+                                           rate,
+                                           turnover,
+                                           QStringLiteral("ce qui permettra de couvrir l'ensemble "
+                                                          "de vos frais généraux de "),
+                                           contributions,
+                                           profit,
+                                           contingencies}
+                            << QStringList{"1 400 h", "47,62",  "66 665", "18 000",
+                                           "12 000",  "30 000", "6 665"};
+    QTest::newRow("case 3")
+        << 3 << QStringList{"41,64", "10 %", "46,27"}
+        << QStringList{hours,
+                       rate,
+                       resold,
+                       coefficient,
+                       turnover,
+                       QStringLiteral("ce qui vous permettra de payer vos fournitures "),
+                       overheads3,
+                       contributions,
+                       profit,
+                       contingencies}
+        << QStringList{"1 400 h", "46,27",  "10 000", "1,300",  "77 778",
+                       "10 000",  "18 000", "12 000", "30 000", "7 778"};
+    const QString overheads24 =
+        QStringLiteral("ce qui vous permettra de couvrir l'ensemble de vos frais généraux de ");
+    QTest::newRow("case 2 of older data")
+        << 2 << QStringList{"40", "10 %", "44,44"}
+        << QStringList{hours,    rate,        resold,        coefficient,
+                       turnover, overheads24, contributions, QStringLiteral("et ") + profit}
+        << QStringList{"1 400 h", "40", "5 000", "1,250", "64 999", "18 000", "12 000", "30 000"};
+    QTest::newRow("case 4 of older data")
+        << 4 << QStringList{"38,5", "10 %", "42,78"}
+        << QStringList{hours,
+                       rate,
+                       QStringLiteral("qui intégre des fournitures non facturables achetées "),
+                       turnover,
+                       overheads24,
+                       contributions,
+                       QStringLiteral("et ") + profit}
+        << QStringList{"1 400 h", "38,5", "2 000", "61 999", "18 000", "12 000", "30 000"};
+    QTest::newRow("unknown case") << 5 << QStringList{"", "", ""} << QStringList() << QStringList();
+}
+
+void TestBilling::hourlyRateSentences() {
+    QFETCH(int, billingCase);
+    QFETCH(QStringList, rates);
+    QFETCH(QStringList, fragments);
+    QFETCH(QStringList, figures);
+    WorkedExample();
+    for (const auto& [cas, key, value] :
+         std::initializer_list<std::tuple<int, int, double>>{{1, 1, 42.86},
+                                                             {1, 3, 47.62},
+                                                             {3, 3, 41.64},
+                                                             {3, 5, 46.27},
+                                                             {2, 1, 5000},
+                                                             {2, 2, 1.25},
+                                                             {2, 3, 40},
+                                                             {2, 5, 44.44},
+                                                             {4, 1, 2000},
+                                                             {4, 2, 38.5},
+                                                             {4, 4, 42.78}})
+        SetCoefficient(cas, key, value);
+    const RateExplanation e = ExplainRates(billingCase);
+    QCOMPARE((QStringList{e.rateBeforeMargin, e.marginOnSales, e.rateWithMargin}), rates);
+    QStringList expected;
+    for (const QString& f : fragments) expected << f + QStringLiteral("   ");
+    QCOMPARE(e.fragments, expected);
+    QCOMPARE(e.figures, G(figures));
+    QCOMPARE(e.leadingBlank, billingCase == 1 || billingCase == 3);
+}
+
+void TestBilling::hourlyRateScreen() {
+    WorkedExample();
+    SetCoefficient(1, 3, 47.6);
+    SetCoefficient(3, 5, 46.27);
+    Exec(QStringLiteral("Update Coefficient set Valeur = 3 where Cas = 0"));
+    Tfrm_TauxHoraire screen;
+    QVERIFY2(screen.prepared(), qPrintable(screen.creationError()));
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QCOMPARE(screen.CasEnCours, 3);
+    QCOMPARE(screen.Lbl_Cas3->palette().color(QPalette::WindowText),
+             ColourFromBgr(ActiveLabelColour));
+    QCOMPARE(screen.Lbl_Cas1->palette().color(QPalette::WindowText), ColourFromBgr(LabelColour));
+    const QStringList lines = Lines(screen.Memo1);
+    QCOMPARE(lines.size(), 11);
+    QCOMPARE(lines.first(), QString());
+    QCOMPARE(Lines(screen.Memo2).at(5), G("77 778"));
+    QVERIFY(screen.Memo3->toPlainText().isEmpty());
+    QCOMPARE(screen.Lbl_TxHoraireFactHT->text(), QStringLiteral("46,27"));
+
+    QTest::mouseClick(screen.Lbl_Cas1, Qt::LeftButton);
+    QCOMPARE(Lines(screen.Memo1).size(), 8);
+    // Stored with two decimals, shown as stored.
+    QCOMPARE(Lines(screen.Memo2).at(2), QStringLiteral("47,6"));
+    QCOMPARE(screen.LBL_MargeBen->text(), QStringLiteral("10 %"));
+    QCOMPARE(CurrentBillingCase(), 3);
+
+    QVERIFY(screen.Grille->isHidden());
+    QTest::keyClick(&screen, Qt::Key_F12);
+    QVERIFY(screen.Grille->isVisible());
+    QCOMPARE(screen.Grille->Cells(0, 3), QStringLiteral("   Rémunération du temps productif"));
+    QCOMPARE(screen.Grille->displayText(1, 3), G("32 307"));
+    // The sentences refuse typing.
+    QTest::keyClicks(screen.Memo1, QStringLiteral("abc"));
+    QCOMPARE(Lines(screen.Memo1).size(), 8);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Synthesis
+
+namespace {
+
+void SetSynthesisValues(int supplies) {
+    ProfitTotal = 30000;
+    OverheadsTotal = 18000;
+    ContributionsTotal = 12000;
+    ProductiveHours = 1400;
+    SuppliesTotal = supplies;
+    MarginOnCost = 11.11;
+    MarginOnSales = 10;
+    ProductiveTimePay = 32307;
+    TurnoverToAchieve = 59999;
+    RateHours = 1400;
+    BaseHourlyRate = 32307.0 / 1400;
+    LabourCoefficient = (69999 - 1.3 / 1.1111 * 10000) / 32307;
+    SetCoefficient(3, 2, 1.3);
+}
+
+void ExpectRow(QByteArray& page, const QByteArray& label, const QByteArray& value,
+               const QByteArray& suffix = {}) {
+    page += "<tr>\n<td>&nbsp;</td>\n<td>" + label + "</td>\n<td><div align=\"right\">" + value +
+            "</div></td>\n<td>" + suffix + "</td>\n<td>&nbsp;</td>\n</tr>\n";
+}
+
+}  // namespace
+
+void TestBilling::synthesisPageBytes() {
+    SetSynthesisValues(10000);
+    QByteArray page =
+        "<html><head><title>Synth&egrave;se des param&egrave;tres de facturation</title>\n"
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\"></head>\n"
+        "<body bgcolor=\"#FFCC99\"><p align=\"center\"> <b>Synth&egrave;se des param&egrave;tres "
+        "de facturation</b></p>\n"
+        "<table width=\"100%\" border=\"0\">\n";
+    ExpectRow(page,
+              "B\xe9n\xe9"
+              "fice : ",
+              "30\xa0"
+              "000");
+    ExpectRow(page, "Frais g\xe9n\xe9raux : ",
+              "18\xa0"
+              "000");
+    ExpectRow(page, "Cotisations sociales du chef d'entreprise : ",
+              "12\xa0"
+              "000");
+    ExpectRow(page,
+              "Nombre d'heures travaill\xe9"
+              "es dans l'ann\xe9"
+              "e : ",
+              "1\xa0"
+              "400",
+              " h");
+    ExpectRow(page,
+              "Montant HT des fournitures pour l'ann\xe9"
+              "e : ",
+              "10\xa0"
+              "000");
+    page +=
+        "</table>\n<p align=\"center\"><b>Facturation sans fournitures</b></p>\n"
+        "<table width=\"100%\" border=\"0\">\n";
+    const QByteArray labourCoefficient =
+        "Coefficient de frais g\xe9n\xe9raux sur la main d'oeuvre avant marge b\xe9n\xe9"
+        "ficiaire : ";
+    const QByteArray labourPercent =
+        "Pourcentage de frais g\xe9n\xe9raux sur la main d'oeuvre avant marge b\xe9n\xe9"
+        "ficiaire : ";
+    const QByteArray marginOnCost =
+        "Pourcentage de marge b\xe9n\xe9"
+        "ficiaire sur le d\xe9"
+        "bours\xe9 : ";
+    const QByteArray marginOnSales =
+        "Pourcentage de marge b\xe9n\xe9"
+        "ficiaire sur le chiffre d'affaires : ";
+    const QByteArray turnover =
+        "Chiffre d'affaires \xe0 r\xe9"
+        "aliser sur la p\xe9riode : ";
+    ExpectRow(page, "Taux horaire de base artisan : ", "23,08");
+    ExpectRow(page, labourCoefficient, "1,86");
+    ExpectRow(page, labourPercent, "86,00", " %");
+    ExpectRow(page, marginOnCost, "11,11", " %");
+    ExpectRow(page, marginOnSales, "10", " %");
+    ExpectRow(page, "Taux horaire de facturation HT : ", "47,62");
+    ExpectRow(page, turnover,
+              "66\xa0"
+              "664");
+    page +=
+        "</table>\n<p align=\"center\"><b>Facturation avec fournitures</b></p>\n"
+        "<table width=\"100%\" border=\"0\">\n";
+    ExpectRow(page, "Taux horaire de base artisan : ", "23,08");
+    ExpectRow(page, "Pourcentage moyen de remise fournisseur : ", "23,00", " %");
+    ExpectRow(page,
+              "Coefficient de frais g\xe9n\xe9raux sur la fourniture avec marge "
+              "b\xe9n\xe9"
+              "ficiaire : ",
+              "1,30");
+    ExpectRow(page,
+              "Coefficient de frais g\xe9n\xe9raux sur la fourniture avant marge "
+              "b\xe9n\xe9"
+              "ficiaire : ",
+              "1,17");
+    ExpectRow(page,
+              "Pourcentage de frais g\xe9n\xe9raux sur la fourniture avant marge "
+              "b\xe9n\xe9"
+              "ficiaire : ",
+              "17,00", " %");
+    ExpectRow(page, labourCoefficient, "1,805");
+    ExpectRow(page, labourPercent, "80,50", " %");
+    ExpectRow(page, marginOnCost, "11,11", " %");
+    ExpectRow(page, marginOnSales, "10", " %");
+    ExpectRow(page, "Taux horaire de facturation HT : ", "46,27");
+    ExpectRow(page, turnover,
+              "77\xa0"
+              "775");
+    page += "</table>\n<p>&nbsp;</p></body></html>\n";
+
+    const QByteArray written = SynthesisPageBytes(SynthesisPageLines());
+    const QList<QByteArray> got = written.split('\n'), want = page.split('\n');
+    QCOMPARE(got.size(), want.size());
+    for (int i = 0; i < want.size(); ++i) QCOMPARE(got[i], want[i]);
+}
+
+void TestBilling::synthesisWithoutSuppliesHasTwoTables() {
+    for (int supplies : {0, -500}) {
+        SetSynthesisValues(supplies);
+        const QString page = SynthesisPageLines().join(QLatin1Char('\n'));
+        QCOMPARE(page.count(QStringLiteral("<table ")), 2);
+        QVERIFY(!page.contains(QStringLiteral("Facturation avec fournitures")));
+        QVERIFY(page.endsWith(QStringLiteral("</table>\n<p>&nbsp;</p></body></html>")));
+    }
+}
+
+void TestBilling::synthesisWindowWritesShowsAndPrints() {
+    SetSynthesisValues(10000);
+    {
+        Tfrm_Synthese window;
+        QVERIFY2(window.prepared(), qPrintable(window.creationError()));
+        QCOMPARE(ReadFile(SynthesisPagePath()), SynthesisPageBytes(SynthesisPageLines()));
+        QCOMPARE(SynthesisPagePath(), QDir(VelmoFolder()).filePath(QStringLiteral("Synthese.htm")));
+        const QString shown = window.WebBrowser1->document()->toRawText();
+        QVERIFY(shown.contains(QStringLiteral("Synthèse des paramètres de facturation")));
+        QVERIFY(shown.contains(QStringLiteral("Facturation avec fournitures")));
+        QVERIFY(shown.contains(QStringLiteral("77\u00a0775")));
+
+        // "Imprimer": the print dialog, here answered with a PDF file.
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("synthese.pdf"));
+        int asked = 0;
+        Tfrm_Synthese::SetPrintDialogRunner([&](QPrinter& printer, QWidget*) {
+            ++asked;
+            if (asked == 1) return false;  // cancelled
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        window.BitBtn2->click();
+        QVERIFY(!QFile::exists(pdf));
+        window.BitBtn2->click();
+        QCOMPARE(asked, 2);
+        QVERIFY(ReadFile(pdf).startsWith("%PDF"));
+        QVERIFY(boxes_->shown.isEmpty());
+    }
+
+    // A page that cannot be written is reported; the window still shows it.
+    QFile::remove(SynthesisPagePath());
+    QVERIFY(QDir().mkpath(SynthesisPagePath()));
+    Tfrm_Synthese window;
+    QVERIFY(window.prepared());
+    QCOMPARE(boxes_->shown.size(), 1);
+    QVERIFY(boxes_->last().startsWith(QStringLiteral("La page de synthèse")));
+    QVERIFY(window.WebBrowser1->document()->toRawText().contains(QStringLiteral("Facturation")));
+}
+
+void TestBilling::synthesisRefusesAnEmptyTimeGrid() {
+    SetSynthesisValues(0);
+    RateHours = 0;
+    Tfrm_Synthese window;
+    QCOMPARE(window.exec(), int(QDialog::Rejected));
+    QVERIFY(boxes_->last().startsWith(QStringLiteral("Le temps productif de l'année est de 0 h")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The amounts refresh
+
+void TestBilling::refreshWritesOnlyWhatChanged() {
+    SetTotals(30000, 18000, 12000);
+    SetCoefficient(3, 6, 2);
+    SetCoefficient(3, 8, 12);
+    SetCoefficient(3, 2, 1.3);
+    RefreshAmounts();
+    const QStringList rows = CoefficientRows();
+    {
+        DiskCounter counter;
+        const AmountTexts t = RefreshAmounts();
+        QVERIFY(t.problem.isEmpty());
+        QCOMPARE(counter.syncs(), 0L);
+        QVERIFY(counter.commits() <= 1);
+    }
+    QCOMPARE(CoefficientRows(), rows);
+
+    // New overheads: one commit carries the supplies, the time totals and the rates.
+    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = 24000 where cle_rubrique = 2"));
+    const QString rate = StoredCoefficientText(1, 1);
+    const QString supplies = StoredCoefficientText(3, 1);
+    DiskCounter counter;
+    RefreshAmounts();
+    QCOMPARE(counter.commits(), 1L);
+    QVERIFY(counter.syncs() > 0);
+    QVERIFY(StoredCoefficientText(1, 1) != rate);
+    QVERIFY(StoredCoefficientText(3, 1) != supplies);
+}
+
+void TestBilling::refreshReportsWhatItCannotCompute() {
+    SetTotals(30000, 18000, 12000);
+    SetTimeCounts({52, 5, 5, 10, 25, 0});  // no hour in a day
+    Exec(QStringLiteral("Update Temps set Nb_Temps = 0 where Cle_temps = 10"));
+    const QStringList before = CoefficientRows();
+    Tfrm_Principal w;
+    w.FormCreate();
+    QCOMPARE(boxes_->shown.size(), 1);
+    QCOMPARE(boxes_->shown.first().first, Dialogs::Kind::Warning);
+    QVERIFY(boxes_->last().startsWith(QStringLiteral("Le temps productif de l'année est de 0 h")));
+    // The panel shows what could be computed; the time totals are stored, the rates untouched.
+    QCOMPARE(LabelText(&w, "LBL_Temps"), QStringLiteral("0 h"));
+    QCOMPARE(LabelText(&w, "LBL_FraisGeneraux"), G("18 000"));
+    QVERIFY(TimeTotalText(3) != QStringLiteral("0"));
+    QCOMPARE(CoefficientRows(), before);
+    QVERIFY(!ProjectDatabase().inTransaction());
+}
+
+void TestBilling::everyScreenFeedsTheOthers() {
+    SetTotals(30000, 18000, 12000);
+    Tfrm_Principal w;
+    w.FormCreate();
+    QVERIFY(boxes_->shown.isEmpty());
+    auto rateBefore = [] {
+        return FloatToSqlText(
+            TextToFloat(FormatNumber(LoadCostRecap().turnover / double(QueryProductiveHours()), 2)
+                            .remove(QChar(0x202F))));
+    };
+    QCOMPARE(StoredCoefficientText(1, 1), rateBefore());
+
+    // Time: eight hours a day.
+    {
+        ModalDriver modal;
+        modal.then<Tfrm_Temps>([](Tfrm_Temps* d) {
+            TypeCell(d->Grille, 1, HoursPerDayKey - 1, QStringLiteral("8"));
+            d->Panel1->click();
+        });
+        w.LanceFonction(4);
+        QVERIFY(modal.finished());
+    }
+    QCOMPARE(LabelText(&w, "LBL_Temps"), G("1 600 h"));
+    QCOMPARE(RateHours, 1600.0);
+    QCOMPARE(StoredCoefficientText(1, 1), rateBefore());
+
+    // Margin: 20 % of the price.
+    {
+        ModalDriver modal;
+        modal.then<Tfrm_saisiemargeben>([](Tfrm_saisiemargeben* d) {
+            QTest::keyClicks(d->edt_PourcentageProfession, QStringLiteral("20"));
+            d->BBTN_Fermer->click();
+        });
+        w.LanceFonction(12);
+        QVERIFY(modal.finished());
+    }
+    QCOMPARE(LabelText(&w, "LBL_MargeBen"), QStringLiteral("20 %"));
+    QCOMPARE(StoredCoefficientText(1, 2), QStringLiteral("25"));
+    QCOMPARE(StoredCoefficientText(3, 4), QStringLiteral("25"));
+    QCOMPARE(StoredCoefficientText(1, 3),
+             FloatToSqlText(GroupedTextToFloat(ComputeCase1(LoadBillingBase()).rateWithMargin)));
+
+    // Supplies: 10 000 euros at a 20 % discount.
+    {
+        ModalDriver modal;
+        modal.then<Tfrm_Achat>([](Tfrm_Achat* d) {
+            QTest::mouseClick(d->Item0, Qt::LeftButton);
+            TypeField(d->edt_MontantHT, QStringLiteral("10000"));
+            TypeField(d->edt_Pourcentage, QStringLiteral("20"));
+            d->BBTN_Fermer->click();
+        });
+        w.LanceFonction(9);
+        QVERIFY(modal.finished());
+    }
+    QCOMPARE(LabelText(&w, "LBL_Fournitures"), G("10 000"));
+    QCOMPARE(StoredCoefficientText(3, 3),
+             FloatToSqlText(GroupedTextToFloat(
+                 ComputeCase3(LoadBillingBase(), 10000, 1.25).rateBeforeMargin)));
+
+    // Coefficients: case 3 chosen.
+    {
+        ModalDriver modal;
+        modal.then<Tfrm_Coefficients>([](Tfrm_Coefficients* d) {
+            QTest::mouseClick(d->Lbl_Cas3, Qt::LeftButton);
+            d->Panel1->click();
+        });
+        w.LanceFonction(5);
+        QVERIFY(modal.finished());
+    }
+    QCOMPARE(CurrentBillingCase(), 3);
+
+    // Hourly rates and synthesis show the stored case 3 figures.
+    QString rate;
+    {
+        ModalDriver modal;
+        modal.then<Tfrm_TauxHoraire>([&](Tfrm_TauxHoraire* d) {
+            QCOMPARE(d->CasEnCours, 3);
+            rate = Lines(d->Memo2).at(2);
+            QCOMPARE(Lines(d->Memo2).at(1), G("1 600 h"));
+            QCOMPARE(Lines(d->Memo2).at(3), G("10 000"));
+        });
+        w.LanceFonction(6);
+        QVERIFY(modal.finished());
+    }
+    QCOMPARE(rate, StoredNumberText(CaseRateWithMargin(3)));
+    {
+        ModalDriver modal;
+        modal.then<Tfrm_Synthese>([&](Tfrm_Synthese* d) {
+            const QString page = d->WebBrowser1->document()->toRawText();
+            QVERIFY(page.contains(QStringLiteral("1\u00a0600")));
+            QVERIFY(page.contains(QStringLiteral("Facturation avec fournitures")));
+            QVERIFY(page.contains(QStringLiteral("25,00")));
+        });
+        w.LanceFonction(10);
+        QVERIFY(modal.finished());
+    }
+    QVERIFY(QFile::exists(SynthesisPagePath()));
+
+    // Overheads changed elsewhere: the rates follow at the next refresh.
+    const QString before = CoefficientText(1, 1);
+    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = 24000 where cle_rubrique = 2"));
+    w.LanceFonction(0);
+    QCOMPARE(LabelText(&w, "LBL_FraisGeneraux"), G("24 000"));
+    QVERIFY(CoefficientText(1, 1) != before);
+    QCOMPARE(StoredCoefficientText(1, 1), rateBefore());
+    QVERIFY(boxes_->shown.isEmpty());
+}
+
+VELMO_TEST_MAIN(TestBilling)
+#include "test_billing.moc"
