@@ -699,7 +699,7 @@ void TestBilling::coefficientScreenShowsAndStoresBothCases() {
     QVERIFY(screen.Label9->isVisible() && screen.PN_Marchandises->isVisible());
     QCOMPARE(LabelText(&screen, "Label9"), G("11 700"));
     QCOMPARE(LabelText(&screen, "Label10"), G("58 299"));
-    QCOMPARE(LabelText(&screen, "LBL_TotFourniture"), QStringLiteral("10000"));
+    QCOMPARE(LabelText(&screen, "LBL_TotFourniture"), G("10 000"));
     QCOMPARE(LabelText(&screen, "Lbl_Total"), G("69 999"));
     QCOMPARE(StoredCoefficientText(3, 3), QStringLiteral("41.64"));
     QCOMPARE(StoredCoefficientText(3, 5), QStringLiteral("46.27"));

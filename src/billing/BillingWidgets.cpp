@@ -71,10 +71,9 @@ CasePanel::CasePanel(const QString& panelName, const QString& labelName, const Q
     label_ = new QLabel(caption, this);
     label_->setObjectName(labelName);
     label_->setAlignment(Qt::AlignCenter);
-    label_->setWordWrap(true);
     QFont f = label_->font();
     f.setBold(true);
-    f.setPixelSize(15);
+    f.setPixelSize(14);
     label_->setFont(f);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 10, 6, 10);

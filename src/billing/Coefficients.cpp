@@ -226,7 +226,7 @@ Case3Figures ComputeCase3(const BillingBase& b, int supplies, double k) {
     Case3Figures f;
     f.supplies = supplies;
     f.suppliesCoefficient = k;
-    f.suppliesText = QString::number(supplies);
+    f.suppliesText = FormatNumber(supplies);
     const double e = k / m;
     f.suppliesCoefficientBeforeMargin = FormatNumber(e, 2);
     f.suppliesPercent = Percent((GroupedTextToFloat(f.suppliesCoefficientBeforeMargin) - 1) * 100);

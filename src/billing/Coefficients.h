@@ -76,7 +76,7 @@ struct Case3Figures {
     int supplies = 0;
     double suppliesCoefficient = 0;
     double labourCoefficient = 0;  // unclamped
-    QString suppliesText;          // plain whole number
+    QString suppliesText;
     QString suppliesCoefficientBeforeMargin;
     QString suppliesPercent;
     QString suppliesTurnover;  // before margin

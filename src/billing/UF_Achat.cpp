@@ -12,6 +12,7 @@
 
 #include "billing/BillingWidgets.h"
 #include "platform/ButtonRow.h"
+#include "platform/Colours.h"
 #include "platform/EnterMovesFocus.h"
 #include "platform/Guard.h"
 
@@ -22,6 +23,8 @@ QLineEdit* ShownFigure(QWidget* parent, const char* name, const QString& caption
     e->setObjectName(QString::fromLatin1(name));
     e->setReadOnly(true);
     e->setEnabled(false);
+    // Shown, not typed: greyed, yet readable.
+    SetBoxColours(e, QColor(235, 235, 235), QColor(Qt::black));
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     e->setAccessibleName(caption);
     return e;
@@ -79,6 +82,20 @@ Tfrm_Achat::Tfrm_Achat(QWidget* parent) : CheckedDialog(parent) {
                     edt_Pourcentage);
     amounts->addRow(coefficient, edt_Coefficient);
     amounts->addRow(turnover, edt_CAHT);
+    // Derived from the share in mode 2: greyed like the figures, yet readable.
+    QPalette derived = edt_MontantHT->palette();
+    derived.setColor(QPalette::Disabled, QPalette::Base, QColor(235, 235, 235));
+    derived.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    edt_MontantHT->setPalette(derived);
+    // Both panels line their fields up.
+    int labelWidth = 0;
+    for (QFormLayout* form : {share, amounts})
+        for (int row = 0; row < form->rowCount(); ++row)
+            if (QWidget* label = form->itemAt(row, QFormLayout::LabelRole)->widget())
+                labelWidth = std::max(labelWidth, label->sizeHint().width());
+    for (QFormLayout* form : {share, amounts})
+        for (int row = 0; row < form->rowCount(); ++row)
+            form->itemAt(row, QFormLayout::LabelRole)->widget()->setMinimumWidth(labelWidth);
     for (QLineEdit* e : {static_cast<QLineEdit*>(edt_PourcentageProfession),
                          static_cast<QLineEdit*>(edt_MontantHT),
                          static_cast<QLineEdit*>(edt_Pourcentage), edt_Coefficient, edt_CAHT})

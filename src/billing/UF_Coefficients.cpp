@@ -41,7 +41,7 @@ Tfrm_Coefficients::Tfrm_Coefficients(QWidget* parent) : CheckedDialog(parent) {
     // The cases.
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedWidth(170);
+    Panel2->setFixedWidth(220);
     SetBackgroundColour(Panel2, ColourFromBgr(PanelColour));
     Panel3 = new CasePanel(QStringLiteral("Panel3"), QStringLiteral("Lbl_Cas1"),
                            QStringLiteral("Calcul du taux \nhoraire de facturation \nsans "

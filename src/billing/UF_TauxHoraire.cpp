@@ -51,7 +51,7 @@ Tfrm_TauxHoraire::Tfrm_TauxHoraire(QWidget* parent) : CheckedDialog(parent) {
 
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedWidth(170);
+    Panel2->setFixedWidth(220);
     SetBackgroundColour(Panel2, ColourFromBgr(PanelColour));
     Panel4 = new CasePanel(QStringLiteral("Panel4"), QStringLiteral("Lbl_Cas1"),
                            QStringLiteral("Calcul du taux \nhoraire de facturation \nsans "
@@ -104,8 +104,10 @@ Tfrm_TauxHoraire::Tfrm_TauxHoraire(QWidget* parent) : CheckedDialog(parent) {
     Memo2 = Memo(text, "Memo2", 77, true);
     Memo2->setAccessibleName(QStringLiteral("Montants de l'explication"));
     Memo3 = Memo(text, "Memo3", 15, false);
+    text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* textRow = new QHBoxLayout(text);
-    textRow->setContentsMargins(0, 0, 0, 0);
+    textRow->setContentsMargins(0, 8, 0, 8);
+    textRow->setAlignment(Qt::AlignTop);
     textRow->setSpacing(0);
     textRow->addStretch();
     textRow->addWidget(Memo1);

@@ -22,6 +22,7 @@ constexpr int CaptionColumn = 0;
 constexpr int CountColumn = 1;
 constexpr int UnitColumn = 2;
 constexpr int RowHeight = 22;
+constexpr int CaptionWidth = 390;
 
 QLineEdit* TotalField(QWidget* parent, const char* name, const QString& caption) {
     auto* e = new QLineEdit(parent);
@@ -51,15 +52,16 @@ Tfrm_Temps::Tfrm_Temps(QWidget* parent) : CheckedDialog(parent) {
     GridColumn count = GridColumn::integer(QString(), 50);
     count.blankZero = true;
     count.allowNegative = false;
-    Grille->setColumns(
-        {GridColumn::text(QString(), 350, false), count, GridColumn::text(QString(), 100, false)});
+    // Wider than designed: the captions are read whole in today's larger fonts.
+    Grille->setColumns({GridColumn::text(QString(), CaptionWidth, false), count,
+                        GridColumn::text(QString(), 100, false)});
     Grille->horizontalHeader()->hide();
     Grille->verticalHeader()->setDefaultSectionSize(RowHeight);
     Grille->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grille->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grille->setRowCount(0);
     Grille->setRowCount(TimeItemCount);
-    Grille->setFixedSize(350 + 50 + 100 + 2 * Grille->frameWidth(),
+    Grille->setFixedSize(CaptionWidth + 50 + 100 + 2 * Grille->frameWidth(),
                          TimeItemCount * RowHeight + 2 * Grille->frameWidth());
     for (int row = 0; row < TimeItemCount; ++row)
         if (TimeRowEditable(row))
@@ -117,7 +119,7 @@ Tfrm_Temps::Tfrm_Temps(QWidget* parent) : CheckedDialog(parent) {
     });
     Grille->setCurrentCell(0, CountColumn);
     Grille->setFocus();
-    resize(560, 0);
+    resize(600, 0);
 }
 
 Tfrm_Temps::~Tfrm_Temps() = default;
