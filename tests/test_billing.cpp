@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -35,6 +37,7 @@
 #include "platform/Grid.h"
 #include "platform/RichText.h"
 #include "shell/Amounts.h"
+#include "shell/Projects.h"
 #include "shell/UF_Principal.h"
 #include "support/DiskCounters.h"
 #include "support/ModalDriver.h"
@@ -187,6 +190,19 @@ void TypeField(QLineEdit* field, const QString& text) {
     QCoreApplication::processEvents();
 }
 
+// Makes a file unwritable for this process, root included; false when the system will not.
+bool MakeUnwritable(const QString& path) {
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (!QFileInfo(path).isWritable()) return true;
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path});
+    return !QFileInfo(path).isWritable();
+}
+
+void MakeWritable(const QString& path) {
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 QByteArray ReadFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -250,6 +266,7 @@ private slots:
     void refreshWritesOnlyWhatChanged();
     void refreshReportsWhatItCannotCompute();
     void everyScreenFeedsTheOthers();
+    void readOnlyProjectIsShownAsStored();
 
 private:
     std::unique_ptr<TempAppData> app_;
@@ -1587,6 +1604,58 @@ void TestBilling::everyScreenFeedsTheOthers() {
     QVERIFY(CoefficientText(1, 1) != before);
     QCOMPARE(StoredCoefficientText(1, 1), rateBefore());
     QVERIFY(boxes_->shown.isEmpty());
+}
+
+void TestBilling::readOnlyProjectIsShownAsStored() {
+    WorkedExample();
+    SetCoefficient(1, 1, 40);  // not yet refreshed
+    const QString file = ProjectDatabase().fileName();
+    ProjectDatabase().disconnect();
+    if (!MakeUnwritable(file)) {
+        MakeWritable(file);
+        QSKIP("this system lets the test write any file");
+    }
+    struct Restore {
+        QString file;
+        ~Restore() {
+            ProjectDatabase().disconnect();
+            MakeWritable(file);
+        }
+    } restore{file};
+    LoadCurrentProject();
+    QVERIFY(ProjectDatabase().readOnly());
+    OverheadsTotal = 18000;
+    const QStringList rows = CoefficientRows();
+
+    {
+        Tfrm_Temps screen;
+        QVERIFY2(screen.prepared(), qPrintable(screen.creationError()));
+    }
+    {
+        // The figures are computed and shown; nothing is stored.
+        Tfrm_Coefficients screen;
+        QVERIFY2(screen.prepared(), qPrintable(screen.creationError()));
+        QCOMPARE(LabelText(&screen, "Lbl_TauxHoraireFact"), QStringLiteral("42,86"));
+        screen.Lbl_Cas3Click();
+        screen.Panel1->click();
+    }
+    QCOMPARE(CoefficientRows(), rows);
+    QVERIFY(boxes_->shown.isEmpty());
+
+    // A change cannot be stored: said, the dialog stays open, then closes when the user agrees.
+    Tfrm_saisiemargeben dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClicks(dialog.edt_PourcentageProfession, QStringLiteral("20"));
+    dialog.BBTN_Fermer->click();
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(boxes_->shown.size(), 1);
+    QVERIFY(boxes_->last().contains(QStringLiteral("lecture seule")));
+    boxes_->setNextAnswer(Dialogs::Answer::Yes);
+    dialog.BBTN_Fermer->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(boxes_->shown.last().first, Dialogs::Kind::Deletion);
+    QCOMPARE(CoefficientRows(), rows);
 }
 
 VELMO_TEST_MAIN(TestBilling)

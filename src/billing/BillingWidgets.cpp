@@ -58,6 +58,17 @@ void NumberField::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
+bool CloseAfterFailedSave(bool& failedBefore, QWidget* dialog) {
+    if (!failedBefore) {
+        failedBefore = true;
+        return false;
+    }
+    return Dialogs::ConfirmDeletion(QStringLiteral("Les valeurs saisies n'ont pas pu être "
+                                                   "enregistrées. Fermer quand même et perdre "
+                                                   "ces modifications ?"),
+                                    dialog);
+}
+
 CasePanel::CasePanel(const QString& panelName, const QString& labelName, const QString& caption,
                      QWidget* parent)
     : QFrame(parent) {

@@ -34,6 +34,10 @@ private:
     QString accepted_;
 };
 
+// After a close whose values could not be stored: false the first time (the dialog stays open
+// with what was typed), then the question whether to close anyway and lose them.
+bool CloseAfterFailedSave(bool& failedBefore, QWidget* dialog);
+
 // The framed panel of a billing case in the left band: a click on it or its label, or Space or
 // Enter when it has the focus, shows the case.
 class CasePanel : public QFrame {

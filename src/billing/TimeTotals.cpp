@@ -108,7 +108,8 @@ TimeShares ComputeTimeShares(const TimeCounts& c, int profit, int contributions)
 }
 
 void RecomputeTimeTotals() {
-    if (!ProjectOpen()) return;
+    // A read-only project is shown as stored.
+    if (!ProjectOpen() || ProjectDatabase().readOnly()) return;
     Transaction transaction;
     const StoredCounts stored = LoadStoredCounts();
     TimeCounts counts{};

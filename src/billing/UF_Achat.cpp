@@ -224,7 +224,9 @@ void Tfrm_Achat::done(int result) {
                 field->setFocus();
                 return;
             }
-        if (!RunGuarded([this] { StoreSuppliesForm(form()); }, this)) return;
+        if (!RunGuarded([this] { StoreSuppliesForm(form()); }, this) &&
+            !CloseAfterFailedSave(saveFailed_, this))
+            return;
         closed_ = true;
     }
     CheckedDialog::done(result);

@@ -48,4 +48,5 @@ private:
 
     QButtonGroup* group_;
     bool closed_ = false;
+    bool saveFailed_ = false;
 };

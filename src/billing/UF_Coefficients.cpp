@@ -10,6 +10,7 @@
 #include "billing/BillingWidgets.h"
 #include "billing/TimeTotals.h"
 #include "data/AppState.h"
+#include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
 #include "data/Settings.h"
@@ -268,7 +269,7 @@ void Tfrm_Coefficients::Lbl_Cas1Click() {
     Lbl_MargeBen->setText(f.marginOnSales);
     Lbl_TxHoraireFactHT->setText(f.rateWithMargin);
     Lbl_CAAnnuelHT->setText(f.annualTurnover);
-    StoreCase1(f);
+    if (!ProjectDatabase().readOnly()) StoreCase1(f);
 }
 
 void Tfrm_Coefficients::Lbl_Cas3Click() {
@@ -309,13 +310,14 @@ void Tfrm_Coefficients::Lbl_Cas3Click() {
     Lbl_MargeBen->setText(f.marginOnSales);
     Lbl_TxHoraireFactHT->setText(f.rateWithMargin);
     Lbl_CAAnnuelHT->setText(f.annualTurnover);
-    StoreCase3(f);
+    if (!ProjectDatabase().readOnly()) StoreCase3(f);
 }
 
 void Tfrm_Coefficients::done(int result) {
     if (!closed_ && prepared()) {
         closed_ = true;
-        RunGuarded([this] { StoreCurrentBillingCase(CasEnCours); }, this);
+        if (!ProjectDatabase().readOnly())
+            RunGuarded([this] { StoreCurrentBillingCase(CasEnCours); }, this);
     }
     CheckedDialog::done(result);
 }

@@ -81,7 +81,9 @@ void Tfrm_saisiemargeben::done(int result) {
             return;
         }
         const int margin = GroupedTextToInt(edt_PourcentageProfession->accepted());
-        if (!RunGuarded([margin] { StoreMarginOnSales(margin); }, this)) return;
+        if (!RunGuarded([margin] { StoreMarginOnSales(margin); }, this) &&
+            !CloseAfterFailedSave(saveFailed_, this))
+            return;
         closed_ = true;
     }
     QDialog::done(result);

@@ -24,4 +24,5 @@ protected:
 private:
     void edt_PourcentageProfessionChange();
     bool closed_ = false;
+    bool saveFailed_ = false;
 };
