@@ -117,6 +117,29 @@ void CasePanel::focusOutEvent(QFocusEvent* event) {
     setLineWidth(1);
 }
 
+CaseBand MakeCaseBand(QWidget* parent, const QString& case1Panel, const QString& case3Panel) {
+    CaseBand b;
+    b.band = new QFrame(parent);
+    b.band->setObjectName(QStringLiteral("Panel2"));
+    b.band->setFixedWidth(220);
+    SetBackgroundColour(b.band, ColourFromBgr(PanelColour));
+    b.case1 = new CasePanel(case1Panel, QStringLiteral("Lbl_Cas1"),
+                            QStringLiteral("Calcul du taux \nhoraire de facturation \nsans "
+                                           "fournitures"),
+                            b.band);
+    b.case3 = new CasePanel(case3Panel, QStringLiteral("Lbl_Cas3"),
+                            QStringLiteral("Calcul du taux \nhoraire de facturation\navec "
+                                           "fournitures"),
+                            b.band);
+    auto* layout = new QVBoxLayout(b.band);
+    layout->setContentsMargins(10, 18, 10, 18);
+    layout->setSpacing(18);
+    layout->addWidget(b.case1);
+    layout->addWidget(b.case3);
+    layout->addStretch();
+    return b;
+}
+
 void PrepareCostRecapGrid(Grid* grid) {
     grid->setColumns({GridColumn::text(QStringLiteral("NATURE"), 450, false),
                       GridColumn::integer(QStringLiteral("MONTANT"), 75, false)});
@@ -169,4 +192,15 @@ void AddValueLine(QGridLayout* layout, int row, QLabel* caption, QLabel* value) 
     layout->addWidget(value, row, 1);
     layout->setColumnStretch(0, 1);
     value->setAccessibleName(caption->text().remove(QLatin1Char(':')).trimmed());
+}
+
+QLabel* AddPanelLine(QFrame* panel, const char* captionName, const QString& caption,
+                     const char* valueName, bool bold, QLabel** captionLabel) {
+    auto* layout = qobject_cast<QGridLayout*>(panel->layout());
+    if (!layout) layout = new QGridLayout(panel);
+    QLabel* c = CaptionLabel(panel, captionName, caption, bold);
+    QLabel* value = ValueLabel(panel, valueName, bold);
+    AddValueLine(layout, layout->count() / 2, c, value);
+    if (captionLabel) *captionLabel = c;
+    return value;
 }

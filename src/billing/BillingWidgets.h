@@ -58,6 +58,15 @@ private:
     QLabel* label_;
 };
 
+// The left band of both billing screens, in the panel colour: case 1 above case 3. The panels
+// take the names each screen gives them.
+struct CaseBand {
+    QFrame* band;
+    CasePanel* case1;
+    CasePanel* case3;
+};
+CaseBand MakeCaseBand(QWidget* parent, const QString& case1Panel, const QString& case3Panel);
+
 // The hidden cost recap grid ("NATURE", "MONTANT") of the coefficient and hourly-rate screens.
 void PrepareCostRecapGrid(Grid* grid);
 // Fills the five rows from OverheadsTotal and the stored time totals.
@@ -72,3 +81,7 @@ QLabel* CaptionLabel(QWidget* parent, const char* name, const QString& text, boo
 QLabel* ValueLabel(QWidget* parent, const char* name, bool bold = false);
 // A caption and its figure on one row; the figure is named after its caption.
 void AddValueLine(QGridLayout* layout, int row, QLabel* caption, QLabel* value);
+// The next line of a coloured panel, caption and figure; returns the figure (and the caption
+// through `captionLabel`).
+QLabel* AddPanelLine(QFrame* panel, const char* captionName, const QString& caption,
+                     const char* valueName, bool bold = false, QLabel** captionLabel = nullptr);

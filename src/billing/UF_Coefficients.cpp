@@ -40,28 +40,14 @@ Tfrm_Coefficients::Tfrm_Coefficients(QWidget* parent) : CheckedDialog(parent) {
     setWindowTitle(QStringLiteral("Coefficients de frais généraux de facturation"));
 
     // The cases.
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedWidth(220);
-    SetBackgroundColour(Panel2, ColourFromBgr(PanelColour));
-    Panel3 = new CasePanel(QStringLiteral("Panel3"), QStringLiteral("Lbl_Cas1"),
-                           QStringLiteral("Calcul du taux \nhoraire de facturation \nsans "
-                                          "fournitures"),
-                           Panel2);
-    Panel4 = new CasePanel(QStringLiteral("Panel4"), QStringLiteral("Lbl_Cas3"),
-                           QStringLiteral("Calcul du taux \nhoraire de facturation\navec "
-                                          "fournitures"),
-                           Panel2);
+    const CaseBand cases = MakeCaseBand(this, QStringLiteral("Panel3"), QStringLiteral("Panel4"));
+    Panel2 = cases.band;
+    Panel3 = cases.case1;
+    Panel4 = cases.case3;
     Lbl_Cas1 = Panel3->label();
     Lbl_Cas3 = Panel4->label();
     Panel3->onClick = Guarded([this] { Lbl_Cas1Click(); });
     Panel4->onClick = Guarded([this] { Lbl_Cas3Click(); });
-    auto* band = new QVBoxLayout(Panel2);
-    band->setContentsMargins(10, 18, 10, 18);
-    band->setSpacing(18);
-    band->addWidget(Panel3);
-    band->addWidget(Panel4);
-    band->addStretch();
 
     RE = new QTextEdit(this);
     RE->setObjectName(QStringLiteral("RE"));
@@ -72,85 +58,56 @@ Tfrm_Coefficients::Tfrm_Coefficients(QWidget* parent) : CheckedDialog(parent) {
 
     // Supplies of case 3.
     PN_Fournitures = ColouredPanel(this, "PN_Fournitures", SuppliesYellow);
-    LBL_Fourniture = CaptionLabel(PN_Fournitures, "LBL_Fourniture", QString());
-    LBL_TotFourniture = ValueLabel(PN_Fournitures, "LBL_TotFourniture");
-    LBL_CoeffFourniture = CaptionLabel(PN_Fournitures, "LBL_CoeffFourniture", QString());
-    Lbl_TotCoeffFourniture = ValueLabel(PN_Fournitures, "Lbl_TotCoeffFourniture");
-    Lbl_Lib_PourcentFourniture = CaptionLabel(
+    LBL_TotFourniture = AddPanelLine(PN_Fournitures, "LBL_Fourniture", QString(),
+                                     "LBL_TotFourniture", false, &LBL_Fourniture);
+    Lbl_TotCoeffFourniture = AddPanelLine(PN_Fournitures, "LBL_CoeffFourniture", QString(),
+                                          "Lbl_TotCoeffFourniture", false, &LBL_CoeffFourniture);
+    Lbl_PourcentTotCoeffFourniture = AddPanelLine(
         PN_Fournitures, "Lbl_Lib_PourcentFourniture",
         QStringLiteral(
-            "Pourcentage de frais généraux sur la fourniture avant marge bénéficiaire : "));
-    Lbl_PourcentTotCoeffFourniture = ValueLabel(PN_Fournitures, "Lbl_PourcentTotCoeffFourniture");
-    auto* supplies = new QGridLayout(PN_Fournitures);
-    supplies->setColumnStretch(0, 1);
-    AddValueLine(supplies, 0, LBL_Fourniture, LBL_TotFourniture);
-    AddValueLine(supplies, 1, LBL_CoeffFourniture, Lbl_TotCoeffFourniture);
-    AddValueLine(supplies, 2, Lbl_Lib_PourcentFourniture, Lbl_PourcentTotCoeffFourniture);
+            "Pourcentage de frais généraux sur la fourniture avant marge bénéficiaire : "),
+        "Lbl_PourcentTotCoeffFourniture", false, &Lbl_Lib_PourcentFourniture);
     PN_Fournitures->hide();
 
-    // Base rate and labour coefficient.
+    // Base rate and labour coefficient; their order changes with the case.
     PN_RecapChiffres = ColouredPanel(this, "PN_RecapChiffres", RecapGreen);
-    Label5 = CaptionLabel(PN_RecapChiffres, "Label5", QString());
-    Label9 = ValueLabel(PN_RecapChiffres, "Label9");
-    Label6 = CaptionLabel(PN_RecapChiffres, "Label6", QString());
-    Label10 = ValueLabel(PN_RecapChiffres, "Label10");
-    Label7 = CaptionLabel(PN_RecapChiffres, "Label7", BaseRateCaption);
-    Lbl_TxArtisan = ValueLabel(PN_RecapChiffres, "Lbl_TxArtisan");
-    Label8 = CaptionLabel(PN_RecapChiffres, "Label8", LabourCoefficientCaption);
-    Label12 = ValueLabel(PN_RecapChiffres, "Label12");
-    Lbl_Lib_Pourcent_MO =
-        CaptionLabel(PN_RecapChiffres, "Lbl_Lib_Pourcent_MO", LabourPercentCaption);
-    Lbl_Nb_Pourcent_MO = ValueLabel(PN_RecapChiffres, "Lbl_Nb_Pourcent_MO");
-    recapLayout_ = new QGridLayout(PN_RecapChiffres);
-    recapLayout_->setColumnStretch(0, 1);
+    Label9 = AddPanelLine(PN_RecapChiffres, "Label5", QString(), "Label9", false, &Label5);
+    Label10 = AddPanelLine(PN_RecapChiffres, "Label6", QString(), "Label10", false, &Label6);
+    Lbl_TxArtisan =
+        AddPanelLine(PN_RecapChiffres, "Label7", BaseRateCaption, "Lbl_TxArtisan", false, &Label7);
+    Label12 = AddPanelLine(PN_RecapChiffres, "Label8", LabourCoefficientCaption, "Label12", false,
+                           &Label8);
+    Lbl_Nb_Pourcent_MO = AddPanelLine(PN_RecapChiffres, "Lbl_Lib_Pourcent_MO", LabourPercentCaption,
+                                      "Lbl_Nb_Pourcent_MO", false, &Lbl_Lib_Pourcent_MO);
+    recapLayout_ = qobject_cast<QGridLayout*>(PN_RecapChiffres->layout());
 
     PN_Taux = ColouredPanel(this, "PN_Taux", HelpGreen);
-    auto* tauxCaption = CaptionLabel(
-        PN_Taux, "Label1",
-        QStringLiteral("TAUX HORAIRE DE FACTURATION HT AVANT MARGE BENEFICIAIRE"), true);
-    Lbl_TauxHoraireFact = ValueLabel(PN_Taux, "Lbl_TauxHoraireFact", true);
-    auto* taux = new QGridLayout(PN_Taux);
-    taux->setColumnStretch(0, 1);
-    AddValueLine(taux, 0, tauxCaption, Lbl_TauxHoraireFact);
+    Lbl_TauxHoraireFact =
+        AddPanelLine(PN_Taux, "Label1",
+                     QStringLiteral("TAUX HORAIRE DE FACTURATION HT AVANT MARGE BENEFICIAIRE"),
+                     "Lbl_TauxHoraireFact", true);
 
     PN_Marchandises = ColouredPanel(this, "PN_Marchandises", RecapGreen);
-    Lbl_Marchandise = ValueLabel(PN_Marchandises, "Lbl_Marchandise");
-    Lbl_Mo = ValueLabel(PN_Marchandises, "Lbl_Mo");
-    Lbl_Total = ValueLabel(PN_Marchandises, "Lbl_Total");
-    auto* goods = new QGridLayout(PN_Marchandises);
-    goods->setColumnStretch(0, 1);
-    AddValueLine(goods, 0,
-                 CaptionLabel(PN_Marchandises, "Label2",
-                              QStringLiteral("Chiffre d'affaires HT fournitures  : ")),
-                 Lbl_Marchandise);
-    AddValueLine(goods, 1,
-                 CaptionLabel(PN_Marchandises, "Label3",
-                              QStringLiteral("Chiffre d'affaires HT Main d'oeuvre : ")),
-                 Lbl_Mo);
-    AddValueLine(goods, 2,
-                 CaptionLabel(PN_Marchandises, "Label4",
-                              QStringLiteral("Chiffre d'affaires HT avant marge bénéficiaire : ")),
-                 Lbl_Total);
+    Lbl_Marchandise =
+        AddPanelLine(PN_Marchandises, "Label2",
+                     QStringLiteral("Chiffre d'affaires HT fournitures  : "), "Lbl_Marchandise");
+    Lbl_Mo = AddPanelLine(PN_Marchandises, "Label3",
+                          QStringLiteral("Chiffre d'affaires HT Main d'oeuvre : "), "Lbl_Mo");
+    Lbl_Total = AddPanelLine(PN_Marchandises, "Label4",
+                             QStringLiteral("Chiffre d'affaires HT avant marge bénéficiaire : "),
+                             "Lbl_Total");
     PN_Marchandises->hide();
 
     PN_TxFactMarge = ColouredPanel(this, "PN_TxFactMarge", MarginBlue);
-    Lbl_MargeBen = ValueLabel(PN_TxFactMarge, "Lbl_MargeBen", true);
-    Lbl_TxHoraireFactHT = ValueLabel(PN_TxFactMarge, "Lbl_TxHoraireFactHT", true);
-    Lbl_CAAnnuelHT = ValueLabel(PN_TxFactMarge, "Lbl_CAAnnuelHT", true);
-    auto* margin = new QGridLayout(PN_TxFactMarge);
-    margin->setColumnStretch(0, 1);
-    AddValueLine(margin, 0,
-                 CaptionLabel(PN_TxFactMarge, "Label11",
-                              QStringLiteral("POURCENTAGE DE MARGE BENEFICIAIRE"), true),
-                 Lbl_MargeBen);
-    AddValueLine(margin, 1,
-                 CaptionLabel(PN_TxFactMarge, "Label13",
-                              QStringLiteral("TAUX HORAIRE DE FACTURATION HT "), true),
-                 Lbl_TxHoraireFactHT);
-    AddValueLine(margin, 2,
-                 CaptionLabel(PN_TxFactMarge, "Label14",
-                              QStringLiteral("CHIFFRE D'AFFAIRES HT ANNUEL A REALISER"), true),
-                 Lbl_CAAnnuelHT);
+    Lbl_MargeBen =
+        AddPanelLine(PN_TxFactMarge, "Label11", QStringLiteral("POURCENTAGE DE MARGE BENEFICIAIRE"),
+                     "Lbl_MargeBen", true);
+    Lbl_TxHoraireFactHT =
+        AddPanelLine(PN_TxFactMarge, "Label13", QStringLiteral("TAUX HORAIRE DE FACTURATION HT "),
+                     "Lbl_TxHoraireFactHT", true);
+    Lbl_CAAnnuelHT = AddPanelLine(PN_TxFactMarge, "Label14",
+                                  QStringLiteral("CHIFFRE D'AFFAIRES HT ANNUEL A REALISER"),
+                                  "Lbl_CAAnnuelHT", true);
 
     Grille = new Grid(this);
     Grille->setObjectName(QStringLiteral("Grille"));

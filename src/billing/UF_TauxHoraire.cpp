@@ -49,51 +49,27 @@ Tfrm_TauxHoraire::Tfrm_TauxHoraire(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("frm_TauxHoraire"));
     setWindowTitle(QStringLiteral("Taux horaires de facturation"));
 
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedWidth(220);
-    SetBackgroundColour(Panel2, ColourFromBgr(PanelColour));
-    Panel4 = new CasePanel(QStringLiteral("Panel4"), QStringLiteral("Lbl_Cas1"),
-                           QStringLiteral("Calcul du taux \nhoraire de facturation \nsans "
-                                          "fournitures"),
-                           Panel2);
-    Panel3 = new CasePanel(QStringLiteral("Panel3"), QStringLiteral("Lbl_Cas3"),
-                           QStringLiteral("Calcul du taux \nhoraire de facturation\navec "
-                                          "fournitures"),
-                           Panel2);
+    const CaseBand cases = MakeCaseBand(this, QStringLiteral("Panel4"), QStringLiteral("Panel3"));
+    Panel2 = cases.band;
+    Panel4 = cases.case1;
+    Panel3 = cases.case3;
     Lbl_Cas1 = Panel4->label();
     Lbl_Cas3 = Panel3->label();
     Panel4->onClick = Guarded([this] { Lbl_Cas1Click(); });
     Panel3->onClick = Guarded([this] { Lbl_Cas3Click(); });
-    auto* band = new QVBoxLayout(Panel2);
-    band->setContentsMargins(10, 18, 10, 18);
-    band->setSpacing(18);
-    band->addWidget(Panel4);
-    band->addWidget(Panel3);
-    band->addStretch();
 
     PN_Taux = ColouredPanel(this, "PN_Taux", QColor(128, 255, 128));
-    Lbl_TauxHoraireFact = ValueLabel(PN_Taux, "Lbl_TauxHoraireFact", true);
-    auto* taux = new QGridLayout(PN_Taux);
-    taux->setColumnStretch(0, 1);
-    AddValueLine(taux, 0,
-                 CaptionLabel(PN_Taux, "Label1",
-                              QStringLiteral("TAUX HORAIRE HT AVANT MARGE BENEFICIAIRE"), true),
-                 Lbl_TauxHoraireFact);
+    Lbl_TauxHoraireFact =
+        AddPanelLine(PN_Taux, "Label1", QStringLiteral("TAUX HORAIRE HT AVANT MARGE BENEFICIAIRE"),
+                     "Lbl_TauxHoraireFact", true);
 
     PN_TxFactMarge = ColouredPanel(this, "PN_TxFactMarge", QColor(128, 255, 255));
-    LBL_MargeBen = ValueLabel(PN_TxFactMarge, "LBL_MargeBen", true);
-    Lbl_TxHoraireFactHT = ValueLabel(PN_TxFactMarge, "Lbl_TxHoraireFactHT", true);
-    auto* margin = new QGridLayout(PN_TxFactMarge);
-    margin->setColumnStretch(0, 1);
-    AddValueLine(margin, 0,
-                 CaptionLabel(PN_TxFactMarge, "Label2",
-                              QStringLiteral("POURCENTAGE DE MARGE BENEFICIAIRE"), true),
-                 LBL_MargeBen);
-    AddValueLine(margin, 1,
-                 CaptionLabel(PN_TxFactMarge, "Label3",
-                              QStringLiteral("TAUX HORAIRE HT DE FACTURATION "), true),
-                 Lbl_TxHoraireFactHT);
+    LBL_MargeBen =
+        AddPanelLine(PN_TxFactMarge, "Label2", QStringLiteral("POURCENTAGE DE MARGE BENEFICIAIRE"),
+                     "LBL_MargeBen", true);
+    Lbl_TxHoraireFactHT =
+        AddPanelLine(PN_TxFactMarge, "Label3", QStringLiteral("TAUX HORAIRE HT DE FACTURATION "),
+                     "Lbl_TxHoraireFactHT", true);
 
     // The sentences, their figures beside them line for line.
     auto* text = new QFrame(this);
