@@ -1,11 +1,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -188,19 +186,6 @@ void TypeField(QLineEdit* field, const QString& text) {
     QTest::keyClicks(field, text);
     QTest::keyClick(field, Qt::Key_Tab);
     QCoreApplication::processEvents();
-}
-
-// Makes a file unwritable for this process, root included; false when the system will not.
-bool MakeUnwritable(const QString& path) {
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (!QFileInfo(path).isWritable()) return true;
-    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path});
-    return !QFileInfo(path).isWritable();
-}
-
-void MakeWritable(const QString& path) {
-    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QByteArray ReadFile(const QString& path) {
