@@ -44,7 +44,9 @@ bool NumberField::commit() {
 
 void NumberField::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    commit();
+    // Another window coming to the front does not leave the field.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        commit();
 }
 
 void NumberField::keyPressEvent(QKeyEvent* event) {
