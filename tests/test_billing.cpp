@@ -1449,7 +1449,7 @@ void TestBilling::refreshWritesOnlyWhatChanged() {
         const AmountTexts t = RefreshAmounts();
         QVERIFY(t.problem.isEmpty());
         QCOMPARE(counter.syncs(), 0L);
-        QVERIFY(counter.commits() <= 1);
+        QCOMPARE(counter.commits(), 0L);
     }
     QCOMPARE(CoefficientRows(), rows);
 
