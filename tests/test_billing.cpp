@@ -217,6 +217,7 @@ private slots:
     void divisionByZeroStoresNothing();
     void storedFromDisplayReadsGroupedFigures();
     void suppliesThatAreNotWholeLeaveCase1Stored();
+    void missingResaleCoefficientIsOne();
     void coefficientScreenShowsAndStoresBothCases();
     void coefficientScreenRefusesAnEmptyTimeGrid();
     void helpPagesExplainTheCases_data();
@@ -657,6 +658,20 @@ void TestBilling::suppliesThatAreNotWholeLeaveCase1Stored() {
     }
     QCOMPARE(StoredCoefficientText(1, 1), QStringLiteral("42.86"));
     QCOMPARE(StoredCoefficientText(3, 3), QStringLiteral("12"));
+}
+
+void TestBilling::missingResaleCoefficientIsOne() {
+    WorkedExample();
+    SetCoefficient(3, 2, QVariant());
+    RecomputeCoefficients();
+    const BillingBase base = LoadBillingBase();
+    QCOMPARE(CoefficientText(3, 3),
+             StoredNumberText(GroupedTextToFloat(ComputeCase3(base, 10000, 1).rateBeforeMargin)));
+    // The coefficient screen stores it as 1, so that quotes resell supplies at their cost.
+    Tfrm_Coefficients screen;
+    screen.Lbl_Cas3Click();
+    QCOMPARE(LabelText(&screen, "Lbl_TotCoeffFourniture"), QStringLiteral("0,90"));
+    QCOMPARE(StoredCoefficientText(3, 2), QStringLiteral("1"));
 }
 
 void TestBilling::coefficientScreenShowsAndStoresBothCases() {
