@@ -723,13 +723,13 @@ void TestBilling::coefficientScreenShowsAndStoresBothCases() {
     QCOMPARE(StoredCoefficientText(3, 2), QStringLiteral("1.3"));
 
     // Back to case 1 from the keyboard, then case 3 again: closing stores the case on show.
-    screen.Panel3->setFocus();
-    QTest::keyClick(screen.Panel3, Qt::Key_Space);
+    screen.Lbl_Cas1->setFocus();
+    QTest::keyClick(screen.Lbl_Cas1, Qt::Key_Space);
     QCOMPARE(screen.CasEnCours, 1);
     QVERIFY(screen.PN_Fournitures->isHidden());
     QCOMPARE(LabelText(&screen, "Label9"), QString());
-    screen.Panel4->setFocus();
-    QTest::keyClick(screen.Panel4, Qt::Key_Return);
+    screen.Lbl_Cas3->setFocus();
+    QTest::keyClick(screen.Lbl_Cas3, Qt::Key_Return);
     screen.Panel1->click();
     QCOMPARE(CurrentBillingCase(), 3);
     QVERIFY(boxes_->shown.isEmpty());

@@ -9,10 +9,12 @@
 #include "billing/Coefficients.h"
 #include "data/AppState.h"
 #include "data/Errors.h"
+#include "inputs/ScreenParts.h"
 #include "inputs/UF_RubricGrid.h"
 #include "platform/Colours.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
+#include "platform/Guard.h"
 
 NumberField::NumberField(const NumberRule& rule, QWidget* parent) : QLineEdit(parent), rule_(rule) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -71,68 +73,45 @@ bool CloseAfterFailedSave(bool& failedBefore, QWidget* dialog) {
                                     dialog);
 }
 
-CasePanel::CasePanel(const QString& panelName, const QString& labelName, const QString& caption,
-                     QWidget* parent)
-    : QFrame(parent) {
-    setObjectName(panelName);
-    setFrameStyle(QFrame::Box | QFrame::Raised);
-    setLineWidth(1);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    setAccessibleName(QString(caption).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified());
-    setAccessibleDescription(QStringLiteral("Afficher ce cas de facturation"));
-    label_ = new QLabel(caption, this);
-    label_->setObjectName(labelName);
-    label_->setAlignment(Qt::AlignCenter);
-    QFont f = label_->font();
+namespace {
+QFrame* CasePanel(QFrame* band, const QString& panelName, const QString& labelName,
+                  const QString& caption, std::function<void()> onClick, QLabel** label) {
+    auto* panel = new QFrame(band);
+    panel->setObjectName(panelName);
+    panel->setFrameStyle(QFrame::Box | QFrame::Raised);
+    auto* l = new CategoryLabel(caption, panel);
+    l->setObjectName(labelName);
+    l->setAccessibleName(
+        QString(caption).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified());
+    l->setAlignment(Qt::AlignCenter);
+    l->setContentsMargins(6, 10, 6, 10);
+    QFont f = l->font();
     f.setBold(true);
     f.setPixelSize(14);
-    label_->setFont(f);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 10, 6, 10);
-    layout->addWidget(label_);
+    l->setFont(f);
+    l->onClick = std::move(onClick);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(l);
+    *label = l;
+    return panel;
 }
+}  // namespace
 
-void CasePanel::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && onClick) onClick();
-}
-
-void CasePanel::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (onClick) onClick();
-            return;
-        default:
-            QFrame::keyPressEvent(event);
-    }
-}
-
-void CasePanel::focusInEvent(QFocusEvent* event) {
-    QFrame::focusInEvent(event);
-    setLineWidth(3);
-}
-
-void CasePanel::focusOutEvent(QFocusEvent* event) {
-    QFrame::focusOutEvent(event);
-    setLineWidth(1);
-}
-
-CaseBand MakeCaseBand(QWidget* parent, const QString& case1Panel, const QString& case3Panel) {
+CaseBand MakeCaseBand(QWidget* parent, const QString& case1Panel, const QString& case3Panel,
+                      std::function<void()> showCase1, std::function<void()> showCase3) {
     CaseBand b;
     b.band = new QFrame(parent);
     b.band->setObjectName(QStringLiteral("Panel2"));
     b.band->setFixedWidth(220);
     SetBackgroundColour(b.band, ColourFromBgr(PanelColour));
-    b.case1 = new CasePanel(case1Panel, QStringLiteral("Lbl_Cas1"),
-                            QStringLiteral("Calcul du taux \nhoraire de facturation \nsans "
-                                           "fournitures"),
-                            b.band);
-    b.case3 = new CasePanel(case3Panel, QStringLiteral("Lbl_Cas3"),
-                            QStringLiteral("Calcul du taux \nhoraire de facturation\navec "
-                                           "fournitures"),
-                            b.band);
+    b.case1 =
+        CasePanel(b.band, case1Panel, QStringLiteral("Lbl_Cas1"),
+                  QStringLiteral("Calcul du taux \nhoraire de facturation \nsans fournitures"),
+                  Guarded(std::move(showCase1)), &b.label1);
+    b.case3 = CasePanel(b.band, case3Panel, QStringLiteral("Lbl_Cas3"),
+                        QStringLiteral("Calcul du taux \nhoraire de facturation\navec fournitures"),
+                        Guarded(std::move(showCase3)), &b.label3);
     auto* layout = new QVBoxLayout(b.band);
     layout->setContentsMargins(10, 18, 10, 18);
     layout->setSpacing(18);

@@ -38,34 +38,18 @@ private:
 // with what was typed), then the question whether to close anyway and lose them.
 bool CloseAfterFailedSave(bool& failedBefore, QWidget* dialog);
 
-// The framed panel of a billing case in the left band: a click on it or its label, or Space or
-// Enter when it has the focus, shows the case.
-class CasePanel : public QFrame {
-    Q_OBJECT
-public:
-    CasePanel(const QString& panelName, const QString& labelName, const QString& caption,
-              QWidget* parent = nullptr);
-    QLabel* label() const { return label_; }
-    std::function<void()> onClick;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    QLabel* label_;
-};
-
-// The left band of both billing screens, in the panel colour: case 1 above case 3. The panels
-// take the names each screen gives them.
+// The left band of both billing screens, in the panel colour: the framed panel of case 1 above
+// that of case 3, each filled by its label; a click, Space or Enter on a label shows its case.
+// The panels take the names each screen gives them.
 struct CaseBand {
     QFrame* band;
-    CasePanel* case1;
-    CasePanel* case3;
+    QFrame* case1;
+    QFrame* case3;
+    QLabel* label1;  // Lbl_Cas1
+    QLabel* label3;  // Lbl_Cas3
 };
-CaseBand MakeCaseBand(QWidget* parent, const QString& case1Panel, const QString& case3Panel);
+CaseBand MakeCaseBand(QWidget* parent, const QString& case1Panel, const QString& case3Panel,
+                      std::function<void()> showCase1, std::function<void()> showCase3);
 
 // The hidden cost recap grid ("NATURE", "MONTANT") of the coefficient and hourly-rate screens.
 void PrepareCostRecapGrid(Grid* grid);

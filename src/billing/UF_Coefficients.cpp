@@ -40,14 +40,14 @@ Tfrm_Coefficients::Tfrm_Coefficients(QWidget* parent) : CheckedDialog(parent) {
     setWindowTitle(QStringLiteral("Coefficients de frais généraux de facturation"));
 
     // The cases.
-    const CaseBand cases = MakeCaseBand(this, QStringLiteral("Panel3"), QStringLiteral("Panel4"));
+    const CaseBand cases = MakeCaseBand(
+        this, QStringLiteral("Panel3"), QStringLiteral("Panel4"), [this] { Lbl_Cas1Click(); },
+        [this] { Lbl_Cas3Click(); });
     Panel2 = cases.band;
     Panel3 = cases.case1;
     Panel4 = cases.case3;
-    Lbl_Cas1 = Panel3->label();
-    Lbl_Cas3 = Panel4->label();
-    Panel3->onClick = Guarded([this] { Lbl_Cas1Click(); });
-    Panel4->onClick = Guarded([this] { Lbl_Cas3Click(); });
+    Lbl_Cas1 = cases.label1;
+    Lbl_Cas3 = cases.label3;
 
     RE = new QTextEdit(this);
     RE->setObjectName(QStringLiteral("RE"));
@@ -134,8 +134,8 @@ Tfrm_Coefficients::Tfrm_Coefficients(QWidget* parent) : CheckedDialog(parent) {
     main->setSpacing(0);
     main->addWidget(Panel2);
     main->addLayout(right, 1);
-    setTabOrder(Panel3, Panel4);
-    setTabOrder(Panel4, RE);
+    setTabOrder(Lbl_Cas1, Lbl_Cas3);
+    setTabOrder(Lbl_Cas3, RE);
     setTabOrder(RE, Panel1);
     resize(781, 627);
 
@@ -147,7 +147,7 @@ Tfrm_Coefficients::Tfrm_Coefficients(QWidget* parent) : CheckedDialog(parent) {
             throw VelmoError(QStringLiteral("Vous devez d'abord saisir la grille de temps!"));
         RestaureGrilleTemps(1);
     });
-    Panel3->setFocus();
+    Lbl_Cas1->setFocus();
 }
 
 void Tfrm_Coefficients::RestaureGrilleTemps(int cas) {

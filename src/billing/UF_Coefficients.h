@@ -4,7 +4,6 @@
 #include "billing/Coefficients.h"
 #include "platform/CheckedDialog.h"
 
-class CasePanel;
 class Grid;
 class QFrame;
 class QGridLayout;
@@ -23,8 +22,8 @@ public:
     int CasEnCours = 1;
 
     QFrame* Panel2;
-    CasePanel* Panel3;
-    CasePanel* Panel4;
+    QFrame* Panel3;
+    QFrame* Panel4;
     QLabel* Lbl_Cas1;
     QLabel* Lbl_Cas3;
     QTextEdit* RE;

@@ -49,14 +49,14 @@ Tfrm_TauxHoraire::Tfrm_TauxHoraire(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("frm_TauxHoraire"));
     setWindowTitle(QStringLiteral("Taux horaires de facturation"));
 
-    const CaseBand cases = MakeCaseBand(this, QStringLiteral("Panel4"), QStringLiteral("Panel3"));
+    const CaseBand cases = MakeCaseBand(
+        this, QStringLiteral("Panel4"), QStringLiteral("Panel3"), [this] { Lbl_Cas1Click(); },
+        [this] { Lbl_Cas3Click(); });
     Panel2 = cases.band;
     Panel4 = cases.case1;
     Panel3 = cases.case3;
-    Lbl_Cas1 = Panel4->label();
-    Lbl_Cas3 = Panel3->label();
-    Panel4->onClick = Guarded([this] { Lbl_Cas1Click(); });
-    Panel3->onClick = Guarded([this] { Lbl_Cas3Click(); });
+    Lbl_Cas1 = cases.label1;
+    Lbl_Cas3 = cases.label3;
 
     PN_Taux = ColouredPanel(this, "PN_Taux", QColor(128, 255, 128));
     Lbl_TauxHoraireFact =
@@ -117,8 +117,8 @@ Tfrm_TauxHoraire::Tfrm_TauxHoraire(QWidget* parent) : CheckedDialog(parent) {
     main->setSpacing(0);
     main->addWidget(Panel2);
     main->addLayout(right, 1);
-    setTabOrder(Panel4, Panel3);
-    setTabOrder(Panel3, Panel1);
+    setTabOrder(Lbl_Cas1, Lbl_Cas3);
+    setTabOrder(Lbl_Cas3, Panel1);
     resize(897, 658);
 
     OnF12(this, [this] { Grille->show(); });

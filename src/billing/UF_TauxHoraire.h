@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/CheckedDialog.h"
 
-class CasePanel;
 class Grid;
 class QFrame;
 class QLabel;
@@ -19,8 +18,8 @@ public:
     int CasEnCours = 0;
 
     QFrame* Panel2;
-    CasePanel* Panel4;  // case 1
-    CasePanel* Panel3;  // case 3
+    QFrame* Panel4;  // case 1
+    QFrame* Panel3;  // case 3
     QLabel* Lbl_Cas1;
     QLabel* Lbl_Cas3;
     QFrame* PN_Taux;
