@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "BenchProject.h"
 #include "Report.h"
 #include "billing/Coefficients.h"
 #include "data/AppState.h"
@@ -18,22 +19,11 @@ namespace {
 // Every input filled in: household budget, overheads, contributions, time grid, supplies known by
 // their share of turnover, a margin and billing case 3 chosen.
 std::unique_ptr<TempAppData> FullProject() {
-    auto app = std::make_unique<TempAppData>();
-    CreateProject(QStringLiteral("BENCH"));
-    LoadCurrentProject();
+    auto app = BenchProject(
+        {QStringLiteral("Update Taux set Montant_Taux = 500 + cle_taux * 10 where cle_taux >= 3"),
+         QStringLiteral("Update Temps set Nb_Temps = 8 where cle_temps = 9"),
+         QStringLiteral("Update Coefficient set Valeur = 3 where cas = 0")});
     Transaction t;
-    Query(QStringLiteral(
-              "Update Natures set Montant_M = 150 + cle_nature * 10, Montant_B = 0, Montant_T = 0, "
-              "Montant_S = 0, Montant_A = 0, Total_Nature = (150 + cle_nature * 10) * 12"))
-        .exec();
-    Query(QStringLiteral(
-              "Update Rubriques set Total_Rubrique = (Select Sum(Total_Nature) from Natures "
-              "where Natures.cle_rubrique = Rubriques.cle_rubrique)"))
-        .exec();
-    Query(QStringLiteral("Update Taux set Montant_Taux = 500 + cle_taux * 10 where cle_taux >= 3"))
-        .exec();
-    Query(QStringLiteral("Update Temps set Nb_Temps = 8 where cle_temps = 9")).exec();
-    Query(QStringLiteral("Update Coefficient set Valeur = 3 where cas = 0")).exec();
     StoreCoefficientValue(1, 2, 17.65);
     StoreCoefficientValue(3, 2, 1.3);
     StoreCoefficientValue(3, 6, 2);
