@@ -30,18 +30,20 @@ void NumberField::setAccepted(const QString& text) {
 bool NumberField::commit() {
     if (text() == accepted_) return true;
     const QString typed = text();
-    try {
-        const double value = ParseTypedNumber(typed, rule_);
-        if (onAccepted) onAccepted(value);
-        // The handler may have written the field in its own form.
-        accepted_ = text();
-        return true;
-    } catch (const std::exception& e) {
+    const bool taken = RunGuarded(
+        [&] {
+            const double value = ParseTypedNumber(typed, rule_);
+            if (onAccepted) onAccepted(value);
+        },
+        window());
+    if (!taken) {
         // The field shows again what it held, so leaving it a second time passes.
         setText(accepted_);
-        Dialogs::ShowError(ErrorText(e), window());
         return false;
     }
+    // The handler may have written the field in its own form.
+    accepted_ = text();
+    return true;
 }
 
 void NumberField::focusOutEvent(QFocusEvent* event) {
