@@ -174,8 +174,11 @@ SqliteHandle Database::openFile(const QString& path, bool create, bool readOnly)
     return db;
 }
 
-void CheckDatabaseFile(const QString& path) {
-    Database::openFile(path, false);
+QString OpenInAnotherCopyMessage(const QString& project) {
+    return QStringLiteral(
+               "Le dossier « %1 » est déjà ouvert dans un autre exemplaire de Velmo. "
+               "Fermez-le d'abord, puis ouvrez le dossier ici.")
+        .arg(project);
 }
 
 bool FileWritable(const QString& path) {
@@ -224,11 +227,7 @@ void Database::connect() {
         if (lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
             ::close(lockFd_);
             lockFd_ = -1;
-            throw DatabaseError(
-                QStringLiteral(
-                    "Le dossier « %1 » est déjà ouvert dans un autre exemplaire de Velmo. "
-                    "Fermez-le d'abord, puis ouvrez le dossier ici.")
-                    .arg(QFileInfo(fileName_).dir().dirName()));
+            throw DatabaseError(OpenInAnotherCopyMessage(QFileInfo(fileName_).dir().dirName()));
         }
     }
 #endif

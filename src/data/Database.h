@@ -48,12 +48,11 @@ private:
     int lockFd_ = -1;
 };
 
-// Opens and closes a database file: a damaged or foreign file throws a DatabaseError.
-void CheckDatabaseFile(const QString& path);
 // True when the file and its folder (where the journal goes) can be written.
 bool FileWritable(const QString& path);
 // True when another copy of the program holds the file open.
 bool OpenInAnotherCopy(const QString& path);
+QString OpenInAnotherCopyMessage(const QString& project);
 
 // The French sentence for an engine failure on a database file: what happened to which project
 // and what to do, with the engine's own text after it for support.

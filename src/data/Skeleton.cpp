@@ -118,12 +118,16 @@ QString ProjectFileProblem(sqlite3* db) {
     return QString();
 }
 
+void CheckProjectFile(sqlite3* db, const QString& name) {
+    const QString problem = ProjectFileProblem(db);
+    if (!problem.isEmpty())
+        throw DatabaseError(
+            QStringLiteral("Le dossier « %1 » ne peut pas être ouvert : %2.").arg(name, problem));
+}
+
 void CheckProjectFile(const QString& path) {
     SqliteHandle db = Database::openFile(path, false, !FileWritable(path));
-    const QString problem = ProjectFileProblem(db.get());
-    if (!problem.isEmpty())
-        throw DatabaseError(QStringLiteral("Le dossier « %1 » ne peut pas être ouvert : %2.")
-                                .arg(QFileInfo(path).dir().dirName(), problem));
+    CheckProjectFile(db.get(), QFileInfo(path).dir().dirName());
 }
 
 void RepairProjectSchema(Database& db) {

@@ -19,6 +19,8 @@ void EnsureSkeleton();
 QString ProjectFileProblem(sqlite3* db);
 // Throws a DatabaseError naming the project when its file is not a usable project file.
 void CheckProjectFile(const QString& path);
+// The same for an open connection to the file of project `name`.
+void CheckProjectFile(sqlite3* db, const QString& name);
 
 // Brings the schema of an open project up to what the program writes, keeping every value and
 // the data version: text columns declared TEXT. One transaction; nothing when already so.

@@ -195,10 +195,20 @@ void ComputeContributions() {
     transaction.commit();
 }
 
+namespace {
+// The computed amounts a profit of 0 clears; the user's lists (15 and above) stay.
+const QString ComputedAmountsToClear = QStringLiteral(
+    "Cle_Taux > 2 and Cle_Taux < 15 and (Montant_Taux is null or Montant_Taux <> 0)");
+}  // namespace
+
+bool ContributionsToClear() {
+    Query q(QStringLiteral("Select count(*) from Taux where ") + ComputedAmountsToClear);
+    q.open();
+    return q.integer(0) > 0;
+}
+
 void ClearContributions() {
-    Query(
-        QStringLiteral("Update Taux set Montant_Taux = 0 where Cle_Taux > 2 and Cle_Taux < 15 and "
-                       "(Montant_Taux is null or Montant_Taux <> 0)"))
+    Query(QStringLiteral("Update Taux set Montant_Taux = 0 where ") + ComputedAmountsToClear)
         .exec();
 }
 

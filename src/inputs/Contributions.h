@@ -43,6 +43,8 @@ double ContributionAmount(int key, double percent, double ceiling, double retire
 void ComputeContributions();
 // The profit is back to 0: the computed amounts go, the user's lists stay.
 void ClearContributions();
+// True when ClearContributions would change a stored amount.
+bool ContributionsToClear();
 
 // A line of table Taux as the screen shows it.
 struct RateLine {

@@ -50,15 +50,6 @@ qint64 StoredRubricTotal(int rubric) {
     return stored.isEmpty() ? -1 : static_cast<qint64>(stored.toDouble());
 }
 
-// Computed contributions stay on the disk until a profit of 0 clears them.
-bool ComputedContributionsStored() {
-    Query q(
-        QStringLiteral("Select count(*) as N from Taux where Cle_Taux > 2 and Cle_Taux < 14 and "
-                       "Montant_Taux <> 0"));
-    q.open();
-    return q.integer(0) > 0;
-}
-
 }  // namespace
 
 int PeriodMultiplier(int column) {
@@ -226,12 +217,7 @@ void SaveRubricTotal(int rubric, const QString& totalText) {
 
 qint64 StoreRubricTotalFromLines(int rubric) {
     const qint64 sum = SumRubric(rubric);
-    Query stored(RubricRowSql);
-    stored.bind(KeyCR, rubric);
-    stored.open();
-    if (stored.eof() || stored.isNull(QStringLiteral("Total_Rubrique")) ||
-        static_cast<qint64>(stored.number(QStringLiteral("Total_Rubrique"))) != sum)
-        SaveRubricTotal(rubric, sum);
+    if (StoredRubricTotal(rubric) != sum) SaveRubricTotal(rubric, sum);
     return sum;
 }
 
@@ -262,13 +248,14 @@ QString KnownAmountQuestion(int kind) {
 }
 
 int ParseKnownAmount(const QString& typed) {
+    const VelmoError incorrect(QStringLiteral("Le montant saisi est incorrect!"));
+    if (typed.trimmed().isEmpty()) throw incorrect;
     NumberRule rule;
     rule.maximum = MaxNatureTotal;
     try {
-        if (typed.trimmed().isEmpty()) throw VelmoError(QString());
         return static_cast<int>(ParseTypedNumber(typed, rule));
     } catch (const VelmoError&) {
-        throw VelmoError(QStringLiteral("Le montant saisi est incorrect!"));
+        throw incorrect;
     }
 }
 
@@ -413,14 +400,14 @@ int RubricSheet::close(const QString& memo) {
     // Only what differs from the disk is written: a screen looked at and closed writes nothing.
     const qint64 sum = SumRubric(rubric_);
     const int total = TruncInt(static_cast<double>(sum));
-    const bool clearContributions =
-        rubric_ == ProfitRubric && total == 0 && ComputedContributionsStored();
-    if (sum != StoredRubricTotal(rubric_) || memo != LoadRubricMemo(rubric_) ||
-        clearContributions) {
+    const bool totalChanged = sum != StoredRubricTotal(rubric_);
+    const bool memoChanged = memo != LoadRubricMemo(rubric_);
+    const bool clearContributions = rubric_ == ProfitRubric && total == 0 && ContributionsToClear();
+    if (totalChanged || memoChanged || clearContributions) {
         Transaction t;
-        StoreRubricTotalFromLines(rubric_);
+        if (totalChanged) SaveRubricTotal(rubric_, sum);
         if (clearContributions) ClearContributions();
-        if (memo != LoadRubricMemo(rubric_)) SaveRubricMemo(rubric_, memo);
+        if (memoChanged) SaveRubricMemo(rubric_, memo);
         t.commit();
     }
     rubricTotal_ = sum;

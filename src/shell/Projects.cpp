@@ -92,10 +92,7 @@ bool LoadCurrentProject() {
     try {
         db.setFileName(ProjectFolder + ProjectFileName);
         db.connect();
-        const QString problem = ProjectFileProblem(db.handle());
-        if (!problem.isEmpty())
-            throw DatabaseError(QStringLiteral("Le dossier « %1 » ne peut pas être ouvert : %2.")
-                                    .arg(ProjectName, problem));
+        CheckProjectFile(db.handle(), ProjectName);
         if (!db.readOnly()) RepairProjectSchema(db);
         ProfitTotal = QueryProfitTotal();
     } catch (...) {
@@ -218,10 +215,7 @@ void SelectProjectFolder(const QString& folder) {
     const QString file = QDir(folder).filePath(ProjectFileName);
     if (!QFileInfo(file).isFile()) throw VelmoError(NotAProjectMessage);
     if (OpenInAnotherCopy(file))
-        throw VelmoError(
-            QStringLiteral("Le dossier « %1 » est déjà ouvert dans un autre exemplaire de Velmo. "
-                           "Fermez-le d'abord, puis ouvrez le dossier ici.")
-                .arg(ProjectNameFromPath(folder)));
+        throw VelmoError(OpenInAnotherCopyMessage(ProjectNameFromPath(folder)));
     CheckProjectFile(file);
     WriteCurrentProjectSetting(folder);
 }
