@@ -2,12 +2,15 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all run test bench deb install-deps configure build format format-check clean
+.PHONY: all run test bench bench-build deb install-deps configure build format format-check clean
 
 all: build
 
+# SKIP_DEPS=1 skips the package check, for machines that are not Debian and bring their own.
 install-deps:
+ifneq ($(SKIP_DEPS),1)
 	@bash scripts/install-deps
+endif
 
 $(BUILD)/CMakeCache.txt: | install-deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -24,8 +27,10 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench-build: build
 	cmake --build $(BUILD) --target velmo_bench -j $(JOBS)
+
+bench: bench-build
 	$(BUILD)/velmo_bench
 
 # The Debian package velmo_<version>_amd64.deb, in $(BUILD).
