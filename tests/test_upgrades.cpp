@@ -11,7 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "shell/UF_Principal.h"
-#include "shell/Upgrades.h"
+#include "data/Upgrades.h"
 #include "support/TestSupport.h"
 
 namespace {

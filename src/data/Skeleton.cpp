@@ -15,7 +15,8 @@ QString SkeletonScript() {
     QFile f(QStringLiteral(":/data/skeleton.sql"));
     if (!f.open(QIODevice::ReadOnly))
         throw VelmoError(QStringLiteral("Le modèle de base de données est absent du programme."));
-    return QString::fromUtf8(f.readAll());
+    return QString::fromUtf8(f.readAll()) +
+           QStringLiteral("INSERT INTO version (Version) VALUES (%1);\n").arg(CurrentDataVersion);
 }
 
 void CreateDatabaseFromScript(const QString& path, const QString& script) {
@@ -92,7 +93,8 @@ bool UsableSkeleton(const QString& path) {
         if (!tables.contains(QStringLiteral("version")) ||
             !tables.contains(QStringLiteral("parametre")))
             return false;
-        return SingleText(db.get(), "SELECT max(Version) FROM version") == QLatin1String("15") &&
+        return SingleText(db.get(), "SELECT max(Version) FROM version") ==
+                   QString::number(CurrentDataVersion) &&
                MemoColumnType(db.get()) == QLatin1String("TEXT");
     } catch (const std::exception&) {
         return false;

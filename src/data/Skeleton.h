@@ -4,7 +4,11 @@
 class Database;
 struct sqlite3;
 
-// The SQL script that builds a new project's database (schema and rows, data version 15).
+// Data version every project is brought to and new projects start at. A new version is a step in
+// Upgrades.cpp and, when new projects need it, a change of skeleton.sql.
+constexpr int CurrentDataVersion = 15;
+
+// The SQL script that builds a new project's database: schema and rows, at CurrentDataVersion.
 QString SkeletonScript();
 
 // Builds a database file from an SQL script; the file appears complete or not at all.

@@ -1,4 +1,5 @@
--- Skeleton of a new project (data version 15). Column order matters: Temps is read by position.
+-- Skeleton of a new project; the program appends its data version. Column order matters: Temps
+-- is read by position.
 CREATE TABLE Rubriques (cle_rubrique INTEGER, Total_Rubrique INTEGER, Memo_Rubrique TEXT);
 CREATE TABLE Categories (cle_categorie INTEGER, cle_rubrique INTEGER, nom_categorie TEXT);
 CREATE TABLE Natures (cle_rubrique INTEGER, Cle_categorie INTEGER, cle_nature INTEGER, Nom_Nature TEXT,
@@ -14,7 +15,6 @@ CREATE TABLE Detail_Devis (Num INTEGER, Categorie INTEGER, Ordre INTEGER, Libell
   PV FLOAT);
 CREATE TABLE version (Version integer);
 CREATE TABLE parametre (Param_Cle SHORTINT NOT NULL, Param_Memo TEXT);
-INSERT INTO version (Version) VALUES (15);
 
 INSERT INTO Rubriques (cle_rubrique, Total_Rubrique, Memo_Rubrique) VALUES (1, 0, ''), (2, 0, '');
 

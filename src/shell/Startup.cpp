@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFont>
-#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -16,25 +15,12 @@
 #include "shell/UF_SplashScreen.h"
 
 namespace {
-QPointer<Tfrm_SplashScreen>& SplashRef() {
-    static QPointer<Tfrm_SplashScreen> splash;
-    return splash;
-}
-
 void WaitPainting(int milliseconds) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
 }
 }  // namespace
-
-Tfrm_SplashScreen* SplashScreen() {
-    return SplashRef().data();
-}
-
-void SetSplashScreen(Tfrm_SplashScreen* splash) {
-    SplashRef() = splash;
-}
 
 int RunStartup(const StartupHooks& hooks) {
     QApplication::setApplicationName(QStringLiteral("Velmy"));

@@ -1,12 +1,6 @@
 #pragma once
 #include <functional>
 
-class Tfrm_SplashScreen;
-
-// The splash screen of the start-up, kept until the program ends ("A propos de" shows it again).
-Tfrm_SplashScreen* SplashScreen();
-void SetSplashScreen(Tfrm_SplashScreen* splash);
-
 struct StartupHooks {
     // The pause of the timed splash; by default a local event loop, so that the splash paints.
     std::function<void(int milliseconds)> pause;

@@ -17,6 +17,7 @@
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Settings.h"
+#include "data/Upgrades.h"
 #include "inputs/InputsLauncher.h"
 #include "platform/CheckedDialog.h"
 #include "platform/Dialogs.h"
@@ -26,7 +27,6 @@
 #include "shell/Amounts.h"
 #include "shell/GuideButton.h"
 #include "shell/Projects.h"
-#include "shell/Startup.h"
 #include "shell/UF_ChoixDossier.h"
 #include "shell/UF_InfosProgramme.h"
 #include "shell/UF_MaJInternet.h"
@@ -34,7 +34,6 @@
 #include "shell/UF_Preferences.h"
 #include "shell/UF_SplashScreen.h"
 #include "shell/Uf_Coordonnees.h"
-#include "shell/Upgrades.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -15,6 +16,11 @@
 #include "platform/Guard.h"
 
 namespace {
+QPointer<Tfrm_SplashScreen>& SplashRef() {
+    static QPointer<Tfrm_SplashScreen> splash;
+    return splash;
+}
+
 const QString SansFamily = QStringLiteral("Liberation Sans");
 
 QFont PictureFont(int pixels, QFont::Weight weight = QFont::Normal) {
@@ -205,4 +211,12 @@ void Tfrm_SplashScreen::done(int result) {
         RunGuarded([this] { WriteFlagSetting(Settings::SplashAuto, CheckBox1->isChecked()); });
     }
     QDialog::done(result);
+}
+
+Tfrm_SplashScreen* SplashScreen() {
+    return SplashRef().data();
+}
+
+void SetSplashScreen(Tfrm_SplashScreen* splash) {
+    SplashRef() = splash;
 }

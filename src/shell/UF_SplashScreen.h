@@ -28,3 +28,7 @@ public:
 public slots:
     void done(int result) override;
 };
+
+// The splash screen of the start-up, kept until the program ends ("A propos de" shows it again).
+Tfrm_SplashScreen* SplashScreen();
+void SetSplashScreen(Tfrm_SplashScreen* splash);

@@ -2,8 +2,7 @@
 #include <QString>
 #include <functional>
 
-// Data version every project is brought to.
-constexpr int CurrentDataVersion = 15;
+#include "data/Skeleton.h"
 
 // Data version of the current project: Select Max(Version) as Ver From version; any error -> 0.
 int GetVersionClient();

@@ -1,4 +1,4 @@
-#include "shell/Upgrades.h"
+#include "data/Upgrades.h"
 
 #include <QStringList>
 
