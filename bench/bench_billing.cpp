@@ -7,7 +7,8 @@
 #include "BenchProject.h"
 #include "Report.h"
 #include "billing/Coefficients.h"
-#include "data/AppState.h"
+#include "billing/Supplies.h"
+#include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Query.h"
 #include "shell/Amounts.h"
@@ -24,10 +25,10 @@ std::unique_ptr<TempAppData> FullProject() {
          QStringLiteral("Update Temps set Nb_Temps = 8 where cle_temps = 9"),
          QStringLiteral("Update Coefficient set Valeur = 3 where cas = 0")});
     Transaction t;
-    StoreCoefficientValue(1, 2, 17.65);
-    StoreCoefficientValue(3, 2, 1.3);
-    StoreCoefficientValue(3, 6, 2);
-    StoreCoefficientValue(3, 8, 12);
+    StoreCoefficient(Slot::MarginOnCost, 17.65);
+    StoreCoefficient(Slot::SuppliesCoefficient, 1.3);
+    StoreCoefficient(Slot::SuppliesMode, TradeShareMode);
+    StoreCoefficient(Slot::TradeShare, 12);
     t.commit();
     return app;
 }

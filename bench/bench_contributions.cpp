@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Report.h"
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Query.h"
 #include "inputs/Contributions.h"
@@ -32,10 +32,7 @@ void BM_ComputeContributions(benchmark::State& state) {
     FillLists();
     DiskCounter counter;
     int i = 0;
-    for (auto _ : state) {
-        ProfitTotal = 30000 + 10 * (i++ % 2);  // every amount moves
-        ComputeContributions();
-    }
+    for (auto _ : state) ComputeContributions(30000 + 10 * (i++ % 2));  // every amount moves
     ReportDiskCounters(state, counter, "compute");
 }
 BENCHMARK(BM_ComputeContributions)->Unit(benchmark::kMicrosecond);
@@ -44,10 +41,9 @@ void BM_ComputeContributionsUnchanged(benchmark::State& state) {
     TempAppData app;
     app.openNewProject(QStringLiteral("BENCH"));
     FillLists();
-    ProfitTotal = 30000;
-    ComputeContributions();
+    ComputeContributions(30000);
     DiskCounter counter;
-    for (auto _ : state) ComputeContributions();
+    for (auto _ : state) ComputeContributions(30000);
     ReportDiskCounters(state, counter, "compute");
 }
 BENCHMARK(BM_ComputeContributionsUnchanged)->Unit(benchmark::kMicrosecond);

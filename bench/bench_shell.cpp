@@ -5,7 +5,7 @@
 
 #include "BenchProject.h"
 #include "Report.h"
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Query.h"
 #include "shell/Amounts.h"
@@ -25,8 +25,7 @@ std::unique_ptr<TempAppData> PopulatedProject() {
 void BM_OpenProject(benchmark::State& state) {
     auto app = PopulatedProject();
     for (auto _ : state) {
-        LoadCurrentProject();
-        benchmark::DoNotOptimize(ProfitTotal);
+        benchmark::DoNotOptimize(LoadCurrentProject());
     }
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMicrosecond);

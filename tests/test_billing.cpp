@@ -11,6 +11,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <functional>
 
 #include "billing/BillingWidgets.h"
 #include "billing/Coefficients.h"
@@ -24,7 +25,7 @@
 #include "billing/UF_Synthese.h"
 #include "billing/UF_TauxHoraire.h"
 #include "billing/UF_temps.h"
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
@@ -65,10 +66,10 @@ QString Stored(const QString& sql) {
     return q.eof() ? QStringLiteral("none") : FloatToSqlText(q.number(0));
 }
 
-QString StoredCoefficientText(int billingCase, int key) {
+QString StoredCoefficientText(CoefficientSlot slot) {
     return Stored(QStringLiteral("Select Valeur from Coefficient where Cas = %1 and Cle_Coeff = %2")
-                      .arg(billingCase)
-                      .arg(key));
+                      .arg(slot.billingCase)
+                      .arg(slot.key));
 }
 
 // Every row of table Coefficient, to show that nothing moved.
@@ -80,15 +81,20 @@ QStringList CoefficientRows() {
     return rows;
 }
 
-void SetCoefficient(int billingCase, int key, const QVariant& value) {
+void SetCoefficient(CoefficientSlot slot, const QVariant& value) {
     Exec(QStringLiteral("Delete from Coefficient where Cas = %1 and Cle_Coeff = %2")
-             .arg(billingCase)
-             .arg(key));
+             .arg(slot.billingCase)
+             .arg(slot.key));
     if (value.isValid())
         Exec(QStringLiteral("Insert into Coefficient (Cas, Cle_Coeff, Valeur) values (%1, %2, %3)")
-                 .arg(billingCase)
-                 .arg(key)
+                 .arg(slot.billingCase)
+                 .arg(slot.key)
                  .arg(value.toString()));
+}
+
+void SetOverheads(int overheads) {
+    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 2")
+             .arg(overheads));
 }
 
 void SetTimeCounts(const QList<int>& typed) {  // weeks, holidays, days, public, unproductive, hours
@@ -110,13 +116,14 @@ QList<int> StoredCounts() {
 void SetTotals(int profit, int overheads, int contributions) {
     Exec(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 1")
              .arg(profit));
-    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 2")
-             .arg(overheads));
+    SetOverheads(overheads);
     Exec(QStringLiteral("Update Taux set Montant_Taux = 0 where Cle_Taux > 2"));
     Exec(QStringLiteral("Update Taux set Montant_Taux = %1 where Cle_Taux = 6").arg(contributions));
-    ProfitTotal = profit;
-    OverheadsTotal = overheads;
-    ContributionsTotal = contributions;
+}
+
+// The figures the project now holds.
+ProjectFigures Figures() {
+    return ReadProjectFigures();
 }
 
 // The inputs of the coefficients: overheads, time totals, hours, margin, supplies.
@@ -130,18 +137,15 @@ struct BillingInputs {
     double coefficient = 1.3;
 
     void store() const {
-        OverheadsTotal = overheads;
+        SetOverheads(overheads);
         Exec(QStringLiteral("Update Total_Temps set Valeur = %1 where cle_temps = 3")
                  .arg(productivePay));
         Exec(QStringLiteral("Update Total_Temps set Valeur = %1 where cle_temps = 4")
                  .arg(managementPay));
         Exec(QStringLiteral("Update Temps set Nb_Temps = %1 where Cle_temps = 10").arg(hours));
-        SetCoefficient(1, 2, marginOnCost < 0 ? QVariant() : QVariant(marginOnCost));
-        SetCoefficient(3, 1, supplies);
-        SetCoefficient(3, 2, coefficient);
-        // As the amounts refresh leaves them.
-        MarginOnCost = marginOnCost < 0 ? 0 : marginOnCost;
-        MarginOnSales = MarginOnCostToSales(MarginOnCost);
+        SetCoefficient(Slot::MarginOnCost, marginOnCost < 0 ? QVariant() : QVariant(marginOnCost));
+        SetCoefficient(Slot::Supplies, supplies);
+        SetCoefficient(Slot::SuppliesCoefficient, coefficient);
     }
 };
 
@@ -150,7 +154,6 @@ BillingInputs WorkedExample() {
     SetTotals(30000, 18000, 12000);
     BillingInputs in;
     in.store();
-    ApplyMarginRule();
     return in;
 }
 
@@ -188,6 +191,28 @@ void TypeField(QLineEdit* field, const QString& text) {
     QCoreApplication::processEvents();
 }
 
+// The figures of the cases as the coefficient screen writes them.
+QStringList Case1Texts(const Case1Figures& f) {
+    return {Figure2(f.baseRate),         Figure2(f.coefficient),          PercentText(f.percent, 2),
+            Figure2(f.rateBeforeMargin), PercentText(f.marginOnSales, 0), Figure2(f.rateWithMargin),
+            Amount0(f.annualTurnover)};
+}
+
+QStringList Case3Texts(const Case3Figures& f) {
+    return {Figure2(f.suppliesCoefficientBeforeMargin),
+            PercentText(f.suppliesPercent, 2),
+            Amount0(f.suppliesTurnover),
+            Amount0(f.labourTurnover),
+            FormatNumber(f.labourCoefficientShown, 3),
+            PercentText(f.labourPercent, 2),
+            Figure2(f.rateBeforeMargin),
+            Amount0(f.suppliesSales),
+            Amount0(f.labourSales),
+            Amount0(f.totalSales),
+            Figure2(f.rateWithMargin),
+            Amount0(f.annualTurnover)};
+}
+
 QByteArray ReadFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -215,7 +240,7 @@ private slots:
     void coefficients();
     void divisionByZeroStoresNothing_data();
     void divisionByZeroStoresNothing();
-    void storedFromDisplayReadsGroupedFigures();
+    void storedAsShown();
     void suppliesThatAreNotWholeLeaveCase1Stored();
     void missingResaleCoefficientIsOne();
     void coefficientScreenShowsAndStoresBothCases();
@@ -312,7 +337,7 @@ void TestBilling::timeTotals() {
     QFETCH(QStringList, texts);
     SetTotals(30000, 0, 12000);
     SetTimeCounts(typed);
-    RecomputeTimeTotals();
+    RecomputeTimeTotals(30000, 12000);
     QCOMPARE(StoredCounts(), counts);
     for (int key = 1; key <= 4; ++key) {
         QCOMPARE(
@@ -324,18 +349,18 @@ void TestBilling::timeTotals() {
 
     // A second run finds everything in place and writes nothing.
     DiskCounter counter;
-    RecomputeTimeTotals();
+    RecomputeTimeTotals(30000, 12000);
     QCOMPARE(counter.syncs(), 0L);
 }
 
 void TestBilling::timeTotalsWithoutProject() {
     SetTimeCounts({52, 5, 5, 10, 25, 8});
     ProjectDatabase().disconnect();
-    ProjectFolder.clear();
-    RecomputeTimeTotals();
+    ClearCurrentProject();
+    RecomputeTimeTotals(30000, 12000);
     QCOMPARE(TimeItemText(ProductiveHoursKey), QStringLiteral("0"));
-    RecomputeCoefficients();
-    RecomputeSupplies();
+    RecomputeCoefficients(Figures());
+    RecomputeSupplies(Figures());
     app_->openNewProject(QStringLiteral("AUTRE"));
     QCOMPARE(TimeItemText(ProductiveHoursKey), QStringLiteral("1400"));
 }
@@ -395,7 +420,7 @@ void TestBilling::typedCounts() {
     QFETCH(QString, message);
     QFETCH(int, hours);
     SetTotals(30000, 0, 12000);
-    TimeSheet sheet;
+    TimeSheet sheet(Figures());
     const QList<int> before = StoredCounts();
     const QStringList totals{TimeTotalText(1), TimeTotalText(3)};
     try {
@@ -414,7 +439,6 @@ void TestBilling::typedCounts() {
 
 void TestBilling::timeScreen() {
     SetTotals(30000, 0, 12000);
-    ProductiveHours = 0;
     Tfrm_Temps screen;
     QVERIFY(screen.prepared());
     screen.show();
@@ -458,7 +482,7 @@ void TestBilling::timeScreen() {
              QStringLiteral("Coefficient de  temps improductif"));
 
     screen.Panel1->click();
-    QCOMPARE(ProductiveHours, 1600);
+    QCOMPARE(Figures().ProductiveHours, 1600);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -538,31 +562,29 @@ void TestBilling::coefficients() {
     in.coefficient = coefficient;
     in.store();
 
-    const BillingBase base = LoadBillingBase();
+    const BillingBase base = LoadBillingBase(Figures());
     const Case1Figures c1 = ComputeCase1(base);
-    QCOMPARE((QStringList{c1.baseRate, c1.coefficient, c1.percent, c1.rateBeforeMargin,
-                          c1.marginOnSales, c1.rateWithMargin, c1.annualTurnover}),
-             G(case1));
+    QCOMPARE(Case1Texts(c1), G(case1));
     const Case3Figures c3 = ComputeCase3(base, supplies, coefficient);
-    QCOMPARE((QStringList{c3.suppliesCoefficientBeforeMargin, c3.suppliesPercent,
-                          c3.suppliesTurnover, c3.labourTurnover, c3.labourCoefficientText,
-                          c3.labourPercent, c3.rateBeforeMargin, c3.suppliesSales, c3.labourSales,
-                          c3.totalSales, c3.rateWithMargin, c3.annualTurnover}),
-             G(case3));
+    QCOMPARE(Case3Texts(c3), G(case3));
     QCOMPARE(c3.baseRate, c1.baseRate);
 
-    RecomputeCoefficients();
-    const QStringList after{StoredCoefficientText(1, 1), StoredCoefficientText(1, 2),
-                            StoredCoefficientText(1, 3), StoredCoefficientText(3, 3),
-                            StoredCoefficientText(3, 4), StoredCoefficientText(3, 5)};
+    RecomputeCoefficients(Figures());
+    const QStringList after{StoredCoefficientText(Slot::Case1RateBeforeMargin),
+                            StoredCoefficientText(Slot::MarginOnCost),
+                            StoredCoefficientText(Slot::Case1RateWithMargin),
+                            StoredCoefficientText(Slot::Case3RateBeforeMargin),
+                            StoredCoefficientText(Slot::Case3MarginOnCost),
+                            StoredCoefficientText(Slot::Case3RateWithMargin)};
     QCOMPARE(after, stored);
-    QCOMPARE(RateHours, double(hours));
-    QCOMPARE(TurnoverToAchieve, double(overheads + in.managementPay + in.productivePay));
-    QCOMPARE(FormatNumber(LabourCoefficient, 3), c3.labourCoefficientText == QStringLiteral("1,000")
-                                                     ? FormatNumber(c3.labourCoefficient, 3)
-                                                     : c3.labourCoefficientText);
+    const BillingFigures billing = LoadBillingFigures(Figures());
+    QCOMPARE(billing.RateHours, double(hours));
+    QCOMPARE(billing.TurnoverToAchieve, double(overheads + in.managementPay + in.productivePay));
+    const QString shown = FormatNumber(c3.labourCoefficientShown, 3);
+    QCOMPARE(FormatNumber(billing.LabourCoefficient, 3),
+             shown == QStringLiteral("1,000") ? FormatNumber(c3.labourCoefficient, 3) : shown);
     // The refresh neither stores the supplies nor the case.
-    QCOMPARE(StoredCoefficientText(3, 1), QString::number(supplies));
+    QCOMPARE(StoredCoefficientText(Slot::Supplies), QString::number(supplies));
     QCOMPARE(CurrentBillingCase(), 0);
 }
 
@@ -598,17 +620,18 @@ void TestBilling::divisionByZeroStoresNothing() {
     in.managementPay = managementPay;
     in.marginOnCost = 11.11;
     in.store();
-    SetCoefficient(1, 1, 40.5);
+    SetCoefficient(Slot::Case1RateBeforeMargin, 40.5);
     const QStringList before = CoefficientRows();
-    BaseHourlyRate = 99;
-    try {
-        RecomputeCoefficients();
-        QFAIL("the division by zero must be refused");
-    } catch (const VelmoError& e) {
-        QCOMPARE(e.message(), message);
+    for (const auto& compute : {std::function<void()>([] { RecomputeCoefficients(Figures()); }),
+                                std::function<void()>([] { LoadBillingFigures(Figures()); })}) {
+        try {
+            compute();
+            QFAIL("the division by zero must be refused");
+        } catch (const VelmoError& e) {
+            QCOMPARE(e.message(), message);
+        }
     }
     QCOMPARE(CoefficientRows(), before);
-    QCOMPARE(BaseHourlyRate, 0.0);
 
     // The coefficient screen does not open on it, and the synthesis neither.
     Tfrm_Coefficients screen;
@@ -622,56 +645,53 @@ void TestBilling::divisionByZeroStoresNothing() {
     }
 }
 
-void TestBilling::storedFromDisplayReadsGroupedFigures() {
-    StoreCoefficient(1, 1, G("1 234,56"));
-    QCOMPARE(StoredCoefficientText(1, 1), QStringLiteral("1234.56"));
-    StoreCoefficient(7, 1, QStringLiteral("12 345"));  // a missing row is inserted
-    QCOMPARE(StoredCoefficientText(7, 1), QStringLiteral("12345"));
-    try {
-        StoreCoefficient(1, 1, QStringLiteral("12,3,4"));
-        QFAIL("a text that is not a number is refused");
-    } catch (const VelmoError&) {
-    }
-    QCOMPARE(StoredCoefficientText(1, 1), QStringLiteral("1234.56"));
+void TestBilling::storedAsShown() {
+    // A figure is stored as the screen shows it, grouping and all.
+    StoreCoefficient(Slot::Case1RateBeforeMargin, RoundAsShown(1234.555, 2));
+    QCOMPARE(StoredCoefficientText(Slot::Case1RateBeforeMargin), QStringLiteral("1234.56"));
+    QCOMPARE(FormatNumber(StoredCoefficientValue(Slot::Case1RateBeforeMargin), 2), G("1 234,56"));
+    const CoefficientSlot unknown{7, 1};
+    StoreCoefficient(unknown, 12345);  // a missing row is inserted
+    QCOMPARE(StoredCoefficientText(unknown), QStringLiteral("12345"));
     // An equal value is not written again.
     DiskCounter counter;
     {
         Transaction t;
-        StoreCoefficient(1, 1, QStringLiteral("1234,56"));
+        StoreCoefficient(Slot::Case1RateBeforeMargin, 1234.56);
         t.commit();
     }
     QCOMPARE(counter.syncs(), 0L);
-    QCOMPARE(CoefficientText(1, 1), QStringLiteral("1234,56"));
+    QCOMPARE(CoefficientText(Slot::Case1RateBeforeMargin), QStringLiteral("1234,56"));
 }
 
 void TestBilling::suppliesThatAreNotWholeLeaveCase1Stored() {
     BillingInputs in;
     in.marginOnCost = 11.11;
     in.store();
-    SetCoefficient(3, 1, 10000.5);
-    SetCoefficient(3, 3, 12);
+    SetCoefficient(Slot::Supplies, 10000.5);
+    SetCoefficient(Slot::Case3RateBeforeMargin, 12);
     try {
-        RecomputeCoefficients();
+        RecomputeCoefficients(Figures());
         QFAIL("supplies with cents are refused");
     } catch (const VelmoError& e) {
         QVERIFY(e.message().contains(QStringLiteral("10000,5")));
     }
-    QCOMPARE(StoredCoefficientText(1, 1), QStringLiteral("42.86"));
-    QCOMPARE(StoredCoefficientText(3, 3), QStringLiteral("12"));
+    QCOMPARE(StoredCoefficientText(Slot::Case1RateBeforeMargin), QStringLiteral("42.86"));
+    QCOMPARE(StoredCoefficientText(Slot::Case3RateBeforeMargin), QStringLiteral("12"));
 }
 
 void TestBilling::missingResaleCoefficientIsOne() {
     WorkedExample();
-    SetCoefficient(3, 2, QVariant());
-    RecomputeCoefficients();
-    const BillingBase base = LoadBillingBase();
-    QCOMPARE(CoefficientText(3, 3),
-             StoredNumberText(GroupedTextToFloat(ComputeCase3(base, 10000, 1).rateBeforeMargin)));
+    SetCoefficient(Slot::SuppliesCoefficient, QVariant());
+    RecomputeCoefficients(Figures());
+    const BillingBase base = LoadBillingBase(Figures());
+    QCOMPARE(StoredCoefficientValue(Slot::Case3RateBeforeMargin),
+             ComputeCase3(base, 10000, 1).rateBeforeMargin);
     // The coefficient screen stores it as 1, so that quotes resell supplies at their cost.
     Tfrm_Coefficients screen;
     screen.Lbl_Cas3Click();
     QCOMPARE(LabelText(&screen, "Lbl_TotCoeffFourniture"), QStringLiteral("0,90"));
-    QCOMPARE(StoredCoefficientText(3, 2), QStringLiteral("1"));
+    QCOMPARE(StoredCoefficientText(Slot::SuppliesCoefficient), QStringLiteral("1"));
 }
 
 void TestBilling::coefficientScreenShowsAndStoresBothCases() {
@@ -691,10 +711,9 @@ void TestBilling::coefficientScreenShowsAndStoresBothCases() {
     QCOMPARE(LabelText(&screen, "Lbl_MargeBen"), QStringLiteral("10 %"));
     QCOMPARE(LabelText(&screen, "Lbl_TxHoraireFactHT"), QStringLiteral("47,62"));
     QCOMPARE(LabelText(&screen, "Lbl_CAAnnuelHT"), G("66 665"));
-    QCOMPARE(StoredCoefficientText(1, 1), QStringLiteral("42.86"));
-    QCOMPARE(StoredCoefficientText(1, 3), QStringLiteral("47.62"));
-    QCOMPARE(screen.Lbl_Cas1->palette().color(QPalette::WindowText),
-             ColourFromBgr(ActiveLabelColour));
+    QCOMPARE(StoredCoefficientText(Slot::Case1RateBeforeMargin), QStringLiteral("42.86"));
+    QCOMPARE(StoredCoefficientText(Slot::Case1RateWithMargin), QStringLiteral("47.62"));
+    QCOMPARE(screen.Lbl_Cas1->palette().color(QPalette::WindowText), ActiveLabelColour());
     QVERIFY(screen.RE->toPlainText().startsWith(QStringLiteral("Facturation sans fournitures")));
     QVERIFY(screen.Grille->isHidden());
     QCOMPARE(screen.Grille->displayText(1, 4), G("59 999"));
@@ -718,9 +737,9 @@ void TestBilling::coefficientScreenShowsAndStoresBothCases() {
     QCOMPARE(LabelText(&screen, "Label10"), G("58 299"));
     QCOMPARE(LabelText(&screen, "LBL_TotFourniture"), G("10 000"));
     QCOMPARE(LabelText(&screen, "Lbl_Total"), G("69 999"));
-    QCOMPARE(StoredCoefficientText(3, 3), QStringLiteral("41.64"));
-    QCOMPARE(StoredCoefficientText(3, 5), QStringLiteral("46.27"));
-    QCOMPARE(StoredCoefficientText(3, 2), QStringLiteral("1.3"));
+    QCOMPARE(StoredCoefficientText(Slot::Case3RateBeforeMargin), QStringLiteral("41.64"));
+    QCOMPARE(StoredCoefficientText(Slot::Case3RateWithMargin), QStringLiteral("46.27"));
+    QCOMPARE(StoredCoefficientText(Slot::SuppliesCoefficient), QStringLiteral("1.3"));
 
     // Back to case 1 from the keyboard, then case 3 again: closing stores the case on show.
     screen.Lbl_Cas1->setFocus();
@@ -813,20 +832,22 @@ void TestBilling::suppliesFormulas() {
     QFETCH(QString, formula);
     QFETCH(QString, argument);
     QFETCH(QString, result);
-    ProfitTotal = 30000;
-    OverheadsTotal = 18000;
-    ContributionsTotal = 12000;
-    MarginOnSales = 10;
+    ProjectFigures figures;
+    figures.ProfitTotal = 30000;
+    figures.OverheadsTotal = 18000;
+    figures.ContributionsTotal = 12000;
+    figures.MarginOnSales = 10;
+    const double value = GroupedTextToFloat(argument);
     QString got;
     try {
         if (formula == QLatin1String("coefficient"))
-            got = CoefficientFromDiscount(argument);
+            got = FormatNumber(CoefficientFromDiscount(value), 2);
         else if (formula == QLatin1String("discount"))
-            got = DiscountFromCoefficient(argument);
+            got = FormatNumber(DiscountFromCoefficient(value), 0);
         else if (formula == QLatin1String("supplies"))
-            got = SuppliesFromTradeShare(argument);
+            got = FormatNumber(SuppliesFromTradeShare(value, figures), 0);
         else
-            got = TradeShareFromSupplies(argument);
+            got = FormatNumber(TradeShareFromSupplies(value, figures), 2);
         QVERIFY2(!result.isEmpty(), qPrintable(got));
     } catch (const VelmoError& e) {
         QVERIFY2(result.isEmpty(), qPrintable(e.message()));
@@ -837,21 +858,21 @@ void TestBilling::suppliesFormulas() {
 
 void TestBilling::tradeShareFollowsTheTotals() {
     SetTotals(30000, 18000, 12000);
-    MarginOnSales = 10;
-    SetCoefficient(3, 6, 2);
-    SetCoefficient(3, 8, 12);
-    RecomputeSupplies();
-    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("9231"));
-    QCOMPARE(SuppliesTotal, 9231);
+    SetCoefficient(Slot::SuppliesMode, 2);
+    SetCoefficient(Slot::TradeShare, 12);
+    RecomputeSupplies(Figures());
+    QCOMPARE(StoredCoefficientText(Slot::Supplies), QStringLiteral("9231"));
+    QCOMPARE(Figures().SuppliesTotal, 9231);
 
-    OverheadsTotal = 24000;
-    RecomputeSupplies();
-    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("10154"));
+    SetOverheads(24000);
+    RecomputeSupplies(Figures());
+    QCOMPARE(StoredCoefficientText(Slot::Supplies), QStringLiteral("10154"));
 
     // A margin that leaves the share no room is refused; the amount stays.
-    MarginOnSales = 89;
+    ProjectFigures tight = Figures();
+    tight.MarginOnSales = 89;
     try {
-        RecomputeSupplies();
+        RecomputeSupplies(tight);
         QFAIL("the share must be refused");
     } catch (const VelmoError& e) {
         QCOMPARE(e.message(),
@@ -860,22 +881,22 @@ void TestBilling::tradeShareFollowsTheTotals() {
                                 "couvrir vos frais et votre rémunération : le pourcentage doit "
                                 "rester inférieur à 11 %."));
     }
-    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("10154"));
-    QCOMPARE(SuppliesTotal, 10154);
+    QCOMPARE(StoredCoefficientText(Slot::Supplies), QStringLiteral("10154"));
+    QCOMPARE(Figures().SuppliesTotal, 10154);
 
     // The same through the amounts refresh: reported, the rest of the panel shown.
-    SetCoefficient(1, 2, MarginOnSalesToCost(89));
+    SetCoefficient(Slot::MarginOnCost, MarginOnSalesToCost(89));
     const AmountTexts t = RefreshAmounts();
     QVERIFY(t.problem.startsWith(QStringLiteral("Avec une marge bénéficiaire de 89 %")));
     QCOMPARE(t.margeBen, QStringLiteral("89 %"));
-    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("10154"));
+    QCOMPARE(StoredCoefficientText(Slot::Supplies), QStringLiteral("10154"));
     QVERIFY(!ProjectDatabase().inTransaction());
 
     // An amount typed by the user (mode 1) is left alone.
-    SetCoefficient(3, 6, 1);
-    SetCoefficient(1, 2, 11.11);
+    SetCoefficient(Slot::SuppliesMode, 1);
+    SetCoefficient(Slot::MarginOnCost, 11.11);
     RefreshAmounts();
-    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("10154"));
+    QCOMPARE(StoredCoefficientText(Slot::Supplies), QStringLiteral("10154"));
 }
 
 void TestBilling::marginStoredOnCost_data() {
@@ -893,10 +914,10 @@ void TestBilling::marginStoredOnCost() {
     QFETCH(int, onSales);
     QFETCH(QString, stored);
     QFETCH(int, backOnSales);
-    StoreMarginOnSales(onSales);
-    QCOMPARE(StoredCoefficientText(1, 2), stored);
-    QCOMPARE(FloatToSqlText(MarginOnCost), stored);
-    QCOMPARE(MarginOnSales, backOnSales);
+    const double onCost = StoreMarginOnSales(onSales);
+    QCOMPARE(StoredCoefficientText(Slot::MarginOnCost), stored);
+    QCOMPARE(FloatToSqlText(onCost), stored);
+    QCOMPARE(Figures().MarginOnSales, backOnSales);
 }
 
 void TestBilling::marginOfZeroStaysZero() {
@@ -904,21 +925,21 @@ void TestBilling::marginOfZeroStaysZero() {
     StoreMarginOnSales(0);
     AmountTexts t = RefreshAmounts();
     QCOMPARE(t.margeBen, QStringLiteral("0 %"));
-    QCOMPARE(MarginOnCost, 0.0);
-    QCOMPARE(StoredCoefficientText(1, 2), QStringLiteral("0"));
-    QCOMPARE(StoredCoefficientText(1, 3), StoredCoefficientText(1, 1));
+    QCOMPARE(Figures().MarginOnCost, 0.0);
+    QCOMPARE(StoredCoefficientText(Slot::MarginOnCost), QStringLiteral("0"));
+    QCOMPARE(StoredCoefficientText(Slot::Case1RateWithMargin),
+             StoredCoefficientText(Slot::Case1RateBeforeMargin));
     QVERIFY(t.problem.isEmpty());
 
     // Only a margin never stored takes 10 % of the price.
-    SetCoefficient(1, 2, QVariant());
+    SetCoefficient(Slot::MarginOnCost, QVariant());
     t = RefreshAmounts();
     QCOMPARE(t.margeBen, QStringLiteral("10 %"));
-    QCOMPARE(StoredCoefficientText(1, 2), QStringLiteral("11.11"));
+    QCOMPARE(StoredCoefficientText(Slot::MarginOnCost), QStringLiteral("11.11"));
 }
 
 void TestBilling::suppliesDialogAsAUserDoes() {
     SetTotals(30000, 18000, 12000);
-    MarginOnSales = 10;
     {
         Tfrm_Achat dialog;
         dialog.show();
@@ -938,11 +959,11 @@ void TestBilling::suppliesDialogAsAUserDoes() {
         QVERIFY(boxes_->shown.isEmpty());
         dialog.BBTN_Fermer->click();
     }
-    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("10000"));
-    QCOMPARE(StoredCoefficientText(3, 2), QStringLiteral("1.3"));
-    QCOMPARE(StoredCoefficientText(3, 6), QStringLiteral("1"));
-    QCOMPARE(StoredCoefficientText(3, 7), QStringLiteral("13000"));
-    QCOMPARE(SuppliesTotal, 10000);
+    QCOMPARE(StoredCoefficientText(Slot::Supplies), QStringLiteral("10000"));
+    QCOMPARE(StoredCoefficientText(Slot::SuppliesCoefficient), QStringLiteral("1.3"));
+    QCOMPARE(StoredCoefficientText(Slot::SuppliesMode), QStringLiteral("1"));
+    QCOMPARE(StoredCoefficientText(Slot::SuppliesTurnover), QStringLiteral("13000"));
+    QCOMPARE(Figures().SuppliesTotal, 10000);
 
     {
         Tfrm_Achat dialog;
@@ -963,11 +984,11 @@ void TestBilling::suppliesDialogAsAUserDoes() {
         QCOMPARE(dialog.edt_CAHT->text(), G("12 000"));
         QTest::keyClick(&dialog, Qt::Key_Escape);
     }
-    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("9231"));
-    QCOMPARE(StoredCoefficientText(3, 6), QStringLiteral("2"));
-    QCOMPARE(StoredCoefficientText(3, 7), QStringLiteral("12000"));
-    QCOMPARE(StoredCoefficientText(3, 8), QStringLiteral("12"));
-    QCOMPARE(SuppliesTotal, 9231);
+    QCOMPARE(StoredCoefficientText(Slot::Supplies), QStringLiteral("9231"));
+    QCOMPARE(StoredCoefficientText(Slot::SuppliesMode), QStringLiteral("2"));
+    QCOMPARE(StoredCoefficientText(Slot::SuppliesTurnover), QStringLiteral("12000"));
+    QCOMPARE(StoredCoefficientText(Slot::TradeShare), QStringLiteral("12"));
+    QCOMPARE(Figures().SuppliesTotal, 9231);
     QVERIFY(boxes_->shown.isEmpty());
 }
 
@@ -1018,12 +1039,11 @@ void TestBilling::suppliesDialogRefusesBadFigures() {
     QFETCH(QString, typed);
     QFETCH(QString, message);
     SetTotals(30000, 18000, 12000);
-    MarginOnSales = 10;
-    SetCoefficient(3, 6, mode);
-    SetCoefficient(3, 8, 12);
-    SetCoefficient(3, 1, mode == 1 ? 10000 : 9231);
-    SetCoefficient(3, 2, 1.3);
-    SetCoefficient(3, 7, mode == 1 ? 13000 : 12000);
+    SetCoefficient(Slot::SuppliesMode, mode);
+    SetCoefficient(Slot::TradeShare, 12);
+    SetCoefficient(Slot::Supplies, mode == 1 ? 10000 : 9231);
+    SetCoefficient(Slot::SuppliesCoefficient, 1.3);
+    SetCoefficient(Slot::SuppliesTurnover, mode == 1 ? 13000 : 12000);
     const QStringList before = CoefficientRows();
     Tfrm_Achat dialog;
     dialog.show();
@@ -1046,11 +1066,10 @@ void TestBilling::suppliesDialogRefusesBadFigures() {
 
 void TestBilling::suppliesOfZeroForgetNoChoice() {
     SetTotals(30000, 18000, 12000);
-    MarginOnSales = 10;
-    SetCoefficient(3, 6, 2);
-    SetCoefficient(3, 8, 12);
-    SetCoefficient(3, 1, 9231);
-    SetCoefficient(3, 2, 1.3);
+    SetCoefficient(Slot::SuppliesMode, 2);
+    SetCoefficient(Slot::TradeShare, 12);
+    SetCoefficient(Slot::Supplies, 9231);
+    SetCoefficient(Slot::SuppliesCoefficient, 1.3);
     {
         Tfrm_Achat dialog;
         dialog.show();
@@ -1059,14 +1078,14 @@ void TestBilling::suppliesOfZeroForgetNoChoice() {
         QCOMPARE(dialog.edt_MontantHT->text(), QStringLiteral("0"));
         dialog.BBTN_Fermer->click();
     }
-    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("0"));
-    QCOMPARE(StoredCoefficientText(3, 2), QStringLiteral("1"));
+    QCOMPARE(StoredCoefficientText(Slot::Supplies), QStringLiteral("0"));
+    QCOMPARE(StoredCoefficientText(Slot::SuppliesCoefficient), QStringLiteral("1"));
     // The refresh does not bring the former amount back from the former share.
-    RecomputeSupplies();
-    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("0"));
+    RecomputeSupplies(Figures());
+    QCOMPARE(StoredCoefficientText(Slot::Supplies), QStringLiteral("0"));
 
-    SetCoefficient(3, 8, 12);
-    SetCoefficient(3, 1, 9231);
+    SetCoefficient(Slot::TradeShare, 12);
+    SetCoefficient(Slot::Supplies, 9231);
     {
         Tfrm_Achat dialog;
         dialog.show();
@@ -1075,10 +1094,10 @@ void TestBilling::suppliesOfZeroForgetNoChoice() {
         TypeField(dialog.edt_MontantHT, QStringLiteral("0"));
         dialog.BBTN_Fermer->click();
     }
-    QCOMPARE(StoredCoefficientText(3, 6), QStringLiteral("1"));
-    RecomputeSupplies();
-    QCOMPARE(StoredCoefficientText(3, 1), QStringLiteral("0"));
-    QCOMPARE(SuppliesTotal, 0);
+    QCOMPARE(StoredCoefficientText(Slot::SuppliesMode), QStringLiteral("1"));
+    RecomputeSupplies(Figures());
+    QCOMPARE(StoredCoefficientText(Slot::Supplies), QStringLiteral("0"));
+    QCOMPARE(Figures().SuppliesTotal, 0);
     QVERIFY(boxes_->shown.isEmpty());
 }
 
@@ -1109,8 +1128,6 @@ void TestBilling::marginDialog() {
     QFETCH(QString, typed);
     QFETCH(QString, message);
     QFETCH(QString, stored);
-    MarginOnCost = 11.11;
-    MarginOnSales = 10;
     Tfrm_saisiemargeben dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -1133,8 +1150,8 @@ void TestBilling::marginDialog() {
         dialog.BBTN_Fermer->click();
         QVERIFY(!dialog.isVisible());
     }
-    QCOMPARE(StoredCoefficientText(1, 2), stored);
-    QCOMPARE(MarginOnSales, MarginOnCostToSales(TextToFloat(CommaToPoint(stored))));
+    QCOMPARE(StoredCoefficientText(Slot::MarginOnCost), stored);
+    QCOMPARE(Figures().MarginOnSales, MarginOnCostToSales(TextToFloat(CommaToPoint(stored))));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1219,29 +1236,36 @@ void TestBilling::hourlyRateSentences() {
                                                              {4, 1, 2000},
                                                              {4, 2, 38.5},
                                                              {4, 4, 42.78}})
-        SetCoefficient(cas, key, value);
-    const RateExplanation e = ExplainRates(billingCase);
-    QCOMPARE((QStringList{e.rateBeforeMargin, e.marginOnSales, e.rateWithMargin}), rates);
+        SetCoefficient({cas, key}, value);
+    const RateExplanation e = ExplainRates(billingCase, Figures());
+    if (e.shownCase != 0)
+        QCOMPARE((QStringList{StoredNumberText(e.rateBeforeMargin),
+                              QString::number(e.marginOnSales) + QStringLiteral(" %"),
+                              StoredNumberText(e.rateWithMargin)}),
+                 rates);
+    else
+        QCOMPARE(rates, (QStringList{"", "", ""}));
     QStringList expected;
     for (const QString& f : fragments) expected << f + QStringLiteral("   ");
     QCOMPARE(e.fragments, expected);
-    QCOMPARE(e.figures, G(figures));
+    QStringList shown;
+    for (const ExplainedFigure& f : e.figures) shown << ExplainedFigureText(f);
+    QCOMPARE(shown, G(figures));
     QCOMPARE(e.leadingBlank, billingCase == 1 || billingCase == 3);
 }
 
 void TestBilling::hourlyRateScreen() {
     WorkedExample();
-    SetCoefficient(1, 3, 47.6);
-    SetCoefficient(3, 5, 46.27);
+    SetCoefficient(Slot::Case1RateWithMargin, 47.6);
+    SetCoefficient(Slot::Case3RateWithMargin, 46.27);
     Exec(QStringLiteral("Update Coefficient set Valeur = 3 where Cas = 0"));
     Tfrm_TauxHoraire screen;
     QVERIFY2(screen.prepared(), qPrintable(screen.creationError()));
     screen.show();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
     QCOMPARE(screen.CasEnCours, 3);
-    QCOMPARE(screen.Lbl_Cas3->palette().color(QPalette::WindowText),
-             ColourFromBgr(ActiveLabelColour));
-    QCOMPARE(screen.Lbl_Cas1->palette().color(QPalette::WindowText), ColourFromBgr(LabelColour));
+    QCOMPARE(screen.Lbl_Cas3->palette().color(QPalette::WindowText), ActiveLabelColour());
+    QCOMPARE(screen.Lbl_Cas1->palette().color(QPalette::WindowText), LabelColour());
     const QStringList lines = Lines(screen.Memo1);
     QCOMPARE(lines.size(), 11);
     QCOMPARE(lines.first(), QString());
@@ -1271,21 +1295,27 @@ void TestBilling::hourlyRateScreen() {
 
 namespace {
 
-void SetSynthesisValues(int supplies) {
-    ProfitTotal = 30000;
-    OverheadsTotal = 18000;
-    ContributionsTotal = 12000;
-    ProductiveHours = 1400;
-    SuppliesTotal = supplies;
-    MarginOnCost = 11.11;
-    MarginOnSales = 10;
-    ProductiveTimePay = 32307;
-    TurnoverToAchieve = 59999;
-    RateHours = 1400;
-    BaseHourlyRate = 32307.0 / 1400;
-    LabourCoefficient = (69999 - 1.3 / 1.1111 * 10000) / 32307;
-    SetCoefficient(3, 2, 1.3);
-}
+// The figures of the worked example as the synthesis receives them.
+struct SynthesisValues {
+    ProjectFigures figures;
+    BillingFigures billing;
+    explicit SynthesisValues(int supplies) {
+        figures.ProfitTotal = 30000;
+        figures.OverheadsTotal = 18000;
+        figures.ContributionsTotal = 12000;
+        figures.ProductiveHours = 1400;
+        figures.SuppliesTotal = supplies;
+        figures.MarginOnCost = 11.11;
+        figures.MarginOnSales = 10;
+        billing.ProductiveTimePay = 32307;
+        billing.TurnoverToAchieve = 59999;
+        billing.RateHours = 1400;
+        billing.BaseHourlyRate = 32307.0 / 1400;
+        billing.LabourCoefficient = (69999 - 1.3 / 1.1111 * 10000) / 32307;
+        SetCoefficient(Slot::SuppliesCoefficient, 1.3);
+    }
+    QStringList page() const { return SynthesisPageLines(figures, billing); }
+};
 
 void ExpectRow(QByteArray& page, const QByteArray& label, const QByteArray& value,
                const QByteArray& suffix = {}) {
@@ -1296,7 +1326,7 @@ void ExpectRow(QByteArray& page, const QByteArray& label, const QByteArray& valu
 }  // namespace
 
 void TestBilling::synthesisPageBytes() {
-    SetSynthesisValues(10000);
+    const SynthesisValues values(10000);
     QByteArray page =
         "<html><head><title>Synth&egrave;se des param&egrave;tres de facturation</title>\n"
         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\"></head>\n"
@@ -1384,16 +1414,18 @@ void TestBilling::synthesisPageBytes() {
               "775");
     page += "</table>\n<p>&nbsp;</p></body></html>\n";
 
-    const QByteArray written = SynthesisPageBytes(SynthesisPageLines());
+    const QByteArray written = SynthesisPageBytes(values.page());
     const QList<QByteArray> got = written.split('\n'), want = page.split('\n');
     QCOMPARE(got.size(), want.size());
     for (int i = 0; i < want.size(); ++i) QCOMPARE(got[i], want[i]);
+    // The project of those figures gives the same page.
+    WorkedExample();
+    QCOMPARE(SynthesisPageBytes(SynthesisPageLines()), written);
 }
 
 void TestBilling::synthesisWithoutSuppliesHasTwoTables() {
     for (int supplies : {0, -500}) {
-        SetSynthesisValues(supplies);
-        const QString page = SynthesisPageLines().join(QLatin1Char('\n'));
+        const QString page = SynthesisValues(supplies).page().join(QLatin1Char('\n'));
         QCOMPARE(page.count(QStringLiteral("<table ")), 2);
         QVERIFY(!page.contains(QStringLiteral("Facturation avec fournitures")));
         QVERIFY(page.endsWith(QStringLiteral("</table>\n<p>&nbsp;</p></body></html>")));
@@ -1401,7 +1433,7 @@ void TestBilling::synthesisWithoutSuppliesHasTwoTables() {
 }
 
 void TestBilling::synthesisWindowWritesShowsAndPrints() {
-    SetSynthesisValues(10000);
+    WorkedExample();
     {
         Tfrm_Synthese window;
         QVERIFY2(window.prepared(), qPrintable(window.creationError()));
@@ -1442,8 +1474,7 @@ void TestBilling::synthesisWindowWritesShowsAndPrints() {
 }
 
 void TestBilling::synthesisRefusesAnEmptyTimeGrid() {
-    SetSynthesisValues(0);
-    RateHours = 0;
+    SetTotals(30000, 18000, 12000);
     Tfrm_Synthese window;
     QCOMPARE(window.exec(), int(QDialog::Rejected));
     QVERIFY(boxes_->last().startsWith(QStringLiteral("Le temps productif de l'année est de 0 h")));
@@ -1454,9 +1485,9 @@ void TestBilling::synthesisRefusesAnEmptyTimeGrid() {
 
 void TestBilling::refreshWritesOnlyWhatChanged() {
     SetTotals(30000, 18000, 12000);
-    SetCoefficient(3, 6, 2);
-    SetCoefficient(3, 8, 12);
-    SetCoefficient(3, 2, 1.3);
+    SetCoefficient(Slot::SuppliesMode, 2);
+    SetCoefficient(Slot::TradeShare, 12);
+    SetCoefficient(Slot::SuppliesCoefficient, 1.3);
     RefreshAmounts();
     const QStringList rows = CoefficientRows();
     {
@@ -1470,14 +1501,14 @@ void TestBilling::refreshWritesOnlyWhatChanged() {
 
     // New overheads: one commit carries the supplies, the time totals and the rates.
     Exec(QStringLiteral("Update Rubriques set Total_Rubrique = 24000 where cle_rubrique = 2"));
-    const QString rate = StoredCoefficientText(1, 1);
-    const QString supplies = StoredCoefficientText(3, 1);
+    const QString rate = StoredCoefficientText(Slot::Case1RateBeforeMargin);
+    const QString supplies = StoredCoefficientText(Slot::Supplies);
     DiskCounter counter;
     RefreshAmounts();
     QCOMPARE(counter.commits(), 1L);
     QVERIFY(counter.syncs() > 0);
-    QVERIFY(StoredCoefficientText(1, 1) != rate);
-    QVERIFY(StoredCoefficientText(3, 1) != supplies);
+    QVERIFY(StoredCoefficientText(Slot::Case1RateBeforeMargin) != rate);
+    QVERIFY(StoredCoefficientText(Slot::Supplies) != supplies);
 }
 
 void TestBilling::refreshReportsWhatItCannotCompute() {
@@ -1504,11 +1535,11 @@ void TestBilling::everyScreenFeedsTheOthers() {
     w.FormCreate();
     QVERIFY(boxes_->shown.isEmpty());
     auto rateBefore = [] {
-        return FloatToSqlText(
-            TextToFloat(FormatNumber(LoadCostRecap().turnover / double(QueryProductiveHours()), 2)
-                            .remove(QChar(0x202F))));
+        return FloatToSqlText(TextToFloat(
+            FormatNumber(LoadCostRecap(Figures()).turnover / double(QueryProductiveHours()), 2)
+                .remove(QChar(0x202F))));
     };
-    QCOMPARE(StoredCoefficientText(1, 1), rateBefore());
+    QCOMPARE(StoredCoefficientText(Slot::Case1RateBeforeMargin), rateBefore());
 
     // Time: eight hours a day.
     {
@@ -1517,12 +1548,12 @@ void TestBilling::everyScreenFeedsTheOthers() {
             TypeCell(d->Grille, 1, HoursPerDayKey - 1, QStringLiteral("8"));
             d->Panel1->click();
         });
-        w.LanceFonction(4);
+        w.LanceFonction(Function::ProductiveTime);
         QVERIFY(modal.finished());
     }
     QCOMPARE(LabelText(&w, "LBL_Temps"), G("1 600 h"));
-    QCOMPARE(RateHours, 1600.0);
-    QCOMPARE(StoredCoefficientText(1, 1), rateBefore());
+    QCOMPARE(LoadBillingFigures(Figures()).RateHours, 1600.0);
+    QCOMPARE(StoredCoefficientText(Slot::Case1RateBeforeMargin), rateBefore());
 
     // Margin: 20 % of the price.
     {
@@ -1531,14 +1562,14 @@ void TestBilling::everyScreenFeedsTheOthers() {
             QTest::keyClicks(d->edt_PourcentageProfession, QStringLiteral("20"));
             d->BBTN_Fermer->click();
         });
-        w.LanceFonction(12);
+        w.LanceFonction(Function::Margin);
         QVERIFY(modal.finished());
     }
     QCOMPARE(LabelText(&w, "LBL_MargeBen"), QStringLiteral("20 %"));
-    QCOMPARE(StoredCoefficientText(1, 2), QStringLiteral("25"));
-    QCOMPARE(StoredCoefficientText(3, 4), QStringLiteral("25"));
-    QCOMPARE(StoredCoefficientText(1, 3),
-             FloatToSqlText(GroupedTextToFloat(ComputeCase1(LoadBillingBase()).rateWithMargin)));
+    QCOMPARE(StoredCoefficientText(Slot::MarginOnCost), QStringLiteral("25"));
+    QCOMPARE(StoredCoefficientText(Slot::Case3MarginOnCost), QStringLiteral("25"));
+    QCOMPARE(StoredCoefficientText(Slot::Case1RateWithMargin),
+             FloatToSqlText(ComputeCase1(LoadBillingBase(Figures())).rateWithMargin));
 
     // Supplies: 10 000 euros at a 20 % discount.
     {
@@ -1549,13 +1580,13 @@ void TestBilling::everyScreenFeedsTheOthers() {
             TypeField(d->edt_Pourcentage, QStringLiteral("20"));
             d->BBTN_Fermer->click();
         });
-        w.LanceFonction(9);
+        w.LanceFonction(Function::Supplies);
         QVERIFY(modal.finished());
     }
     QCOMPARE(LabelText(&w, "LBL_Fournitures"), G("10 000"));
-    QCOMPARE(StoredCoefficientText(3, 3),
-             FloatToSqlText(GroupedTextToFloat(
-                 ComputeCase3(LoadBillingBase(), 10000, 1.25).rateBeforeMargin)));
+    QCOMPARE(
+        StoredCoefficientText(Slot::Case3RateBeforeMargin),
+        FloatToSqlText(ComputeCase3(LoadBillingBase(Figures()), 10000, 1.25).rateBeforeMargin));
 
     // Coefficients: case 3 chosen.
     {
@@ -1564,7 +1595,7 @@ void TestBilling::everyScreenFeedsTheOthers() {
             QTest::mouseClick(d->Lbl_Cas3, Qt::LeftButton);
             d->Panel1->click();
         });
-        w.LanceFonction(5);
+        w.LanceFonction(Function::Coefficients);
         QVERIFY(modal.finished());
     }
     QCOMPARE(CurrentBillingCase(), 3);
@@ -1579,10 +1610,10 @@ void TestBilling::everyScreenFeedsTheOthers() {
             QCOMPARE(Lines(d->Memo2).at(1), G("1 600 h"));
             QCOMPARE(Lines(d->Memo2).at(3), G("10 000"));
         });
-        w.LanceFonction(6);
+        w.LanceFonction(Function::HourlyRates);
         QVERIFY(modal.finished());
     }
-    QCOMPARE(rate, StoredNumberText(CaseRateWithMargin(3)));
+    QCOMPARE(rate, StoredNumberText(CaseRateWithMargin(CaseWithSupplies)));
     {
         ModalDriver modal;
         modal.then<Tfrm_Synthese>([&](Tfrm_Synthese* d) {
@@ -1591,24 +1622,24 @@ void TestBilling::everyScreenFeedsTheOthers() {
             QVERIFY(page.contains(QStringLiteral("Facturation avec fournitures")));
             QVERIFY(page.contains(QStringLiteral("25,00")));
         });
-        w.LanceFonction(10);
+        w.LanceFonction(Function::Synthesis);
         QVERIFY(modal.finished());
     }
     QVERIFY(QFile::exists(SynthesisPagePath()));
 
     // Overheads changed elsewhere: the rates follow at the next refresh.
-    const QString before = CoefficientText(1, 1);
+    const QString before = CoefficientText(Slot::Case1RateBeforeMargin);
     Exec(QStringLiteral("Update Rubriques set Total_Rubrique = 24000 where cle_rubrique = 2"));
-    w.LanceFonction(0);
+    w.LanceFonction(Function::Refresh);
     QCOMPARE(LabelText(&w, "LBL_FraisGeneraux"), G("24 000"));
-    QVERIFY(CoefficientText(1, 1) != before);
-    QCOMPARE(StoredCoefficientText(1, 1), rateBefore());
+    QVERIFY(CoefficientText(Slot::Case1RateBeforeMargin) != before);
+    QCOMPARE(StoredCoefficientText(Slot::Case1RateBeforeMargin), rateBefore());
     QVERIFY(boxes_->shown.isEmpty());
 }
 
 void TestBilling::readOnlyProjectIsShownAsStored() {
     WorkedExample();
-    SetCoefficient(1, 1, 40);  // not yet refreshed
+    SetCoefficient(Slot::Case1RateBeforeMargin, 40);  // not yet refreshed
     const QString file = ProjectDatabase().fileName();
     ProjectDatabase().disconnect();
     if (!MakeUnwritable(file)) {
@@ -1624,7 +1655,6 @@ void TestBilling::readOnlyProjectIsShownAsStored() {
     } restore{file};
     LoadCurrentProject();
     QVERIFY(ProjectDatabase().readOnly());
-    OverheadsTotal = 18000;
     const QStringList rows = CoefficientRows();
 
     {

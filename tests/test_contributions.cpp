@@ -9,10 +9,11 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
+#include "data/ProjectFigures.h"
 #include "data/Query.h"
 #include "data/Settings.h"
 #include "data/SharedQueries.h"
@@ -25,6 +26,7 @@
 #include "inputs/UF_SaisieNature.h"
 #include "platform/Grid.h"
 #include "platform/Guard.h"
+#include "platform/ScreenParts.h"
 #include "shell/Amounts.h"
 #include "shell/Projects.h"
 #include "support/DiskCounters.h"
@@ -108,9 +110,14 @@ struct Project {
             q.bind(QStringLiteral("N"), names[i]).bind(QStringLiteral("K"), first + i).exec();
         }
     }
+    // The profit stored as the profit screen leaves it, and the contributions on it.
     void compute(int profit) {
-        ProfitTotal = profit;
-        ComputeContributions();
+        Transaction t(Transaction::ReadsFirst);
+        if (QueryProfitTotal() != profit)
+            Exec(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 1")
+                     .arg(profit));
+        ComputeContributions(profit);
+        t.commit();
     }
 };
 
@@ -358,7 +365,7 @@ void TestContributions::profitBackToZeroKeepsTheLists() {
     RubricSheet sheet(ProfitRubric, 1);
     sheet.typeAmount(0, YearColumn, QStringLiteral("30000"));
     sheet.close(QString());
-    ComputeContributions();
+    ComputeContributions(30000);
     QVERIFY(Amount(6) > 0);
 
     RubricSheet again(ProfitRubric, 1);
@@ -368,7 +375,7 @@ void TestContributions::profitBackToZeroKeepsTheLists() {
     QCOMPARE(MadelinLines(), (QStringList{QStringLiteral("15:Madelin 1=1200"),
                                           QStringLiteral("16:Madelin 2=800")}));
     QCOMPARE(SpouseLines(), QStringList{QStringLiteral("30:Conjoint 1=2500")});
-    QCOMPARE(ContributionsTotal, 4500);
+    QCOMPARE(ReadProjectFigures().ContributionsTotal, 4500);
     QCOMPARE(QueryContributionsTotal(), 4500);
 
     // A profit entered again counts the lists in the base at once.
@@ -380,11 +387,11 @@ void TestContributions::refreshFollowsTheProfit() {
     Project p;
     p.setLists({2000}, {});
     Exec(QStringLiteral("Update Rubriques set Total_Rubrique = 30000 where cle_rubrique = 1"));
-    RefreshAmounts();
-    QCOMPARE(ContributionsTotal, 16297);
+    QCOMPARE(RefreshAmounts().cotisations, Grouped(QStringLiteral("16 297")));
+    QCOMPARE(ReadProjectFigures().ContributionsTotal, 16297);
     Exec(QStringLiteral("Update Rubriques set Total_Rubrique = 48000 where cle_rubrique = 1"));
     const AmountTexts texts = RefreshAmounts();
-    QCOMPARE(ContributionsTotal, 24056);
+    QCOMPARE(ReadProjectFigures().ContributionsTotal, 24056);
     QCOMPARE(texts.cotisations, Grouped(QStringLiteral("24 056")));
     DiskCounter counter;
     RefreshAmounts();
@@ -499,9 +506,8 @@ void TestContributions::deleteTheSecondOfThree() {
         QCOMPARE(screen.Grille->displayText(0, r), QString());
     QCOMPARE(screen.NxEdt_Tot_Categorie->text(), QStringLiteral("0"));
     QCOMPARE(screen.Edt_Total->text(), FormatNumber(QueryContributionsTotal()));
-    ProfitTotal = 30000;
     const int total = QueryContributionsTotal();
-    ComputeContributions();
+    ComputeContributions(30000);
     QCOMPARE(QueryContributionsTotal(), total);
 
     // A line no longer where the screen saw it is not deleted in its place.
@@ -552,10 +558,9 @@ void TestContributions::typedAmountRaisesTheBase() {
     QCOMPARE(screen.Grille->displayText(2, 4), QString());
     QCOMPARE(SpouseLines(), QStringList{QStringLiteral("30:Conjoint 1=1500")});
 
-    // Closing leaves the contributions total for the main window.
-    ContributionsTotal = 0;
+    // Closing leaves the contributions it showed stored for the main window.
     screen.BitBtn1->click();
-    QCOMPARE(ContributionsTotal, QueryContributionsTotal());
+    QCOMPARE(FormatNumber(QueryContributionsTotal()), screen.Edt_Total->text());
 }
 
 void TestContributions::typedAmountsRefused_data() {
@@ -572,7 +577,7 @@ void TestContributions::typedAmountsRefused() {
     QFETCH(QString, typed);
     QFETCH(QString, reason);
     Project p;
-    p.setLists({1500}, {});
+    p.setLists({1500, 200}, {});
     p.compute(30000);
     try {
         ParseRateAmount(typed, QStringLiteral("Madelin 1"));
@@ -592,10 +597,10 @@ void TestContributions::typedAmountsRefused() {
     QCOMPARE(screen.Grille->displayText(2, 0), Grouped(QStringLiteral("1 500")));
     // A text refused while the other amounts are stored writes none of them.
     p.boxes.clear();
-    screen.Grille->setCells(2, 0, typed);
-    RunGuarded([&] { SaveRateAmounts(screen.Grille, screen.shownLines()); });
+    RunGuarded([&] { screen.sheet().typeAmounts({{1, QStringLiteral("999")}, {0, typed}}); });
     QCOMPARE(p.boxes.last(), QStringLiteral("Montant de « Madelin 1 » : ") + reason);
     QCOMPARE(Amount(MadelinFirstKey), 1500.0);
+    QCOMPARE(Amount(MadelinFirstKey + 1), 200.0);
 }
 
 void TestContributions::viewsOfTheScreen() {
@@ -842,8 +847,7 @@ void TestContributions::lockedOrDamagedProjectNamedAndSkipped() {
 void TestContributions::launcherOpensTheScreen() {
     Project p;
     p.setLists({2000}, {});
-    ProfitTotal = 30000;
-    ContributionsTotal = 0;
+    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = 30000 where cle_rubrique = 1"));
     bool opened = false;
     ModalDriver modal;
     modal.then<Tfrm_Cotisations>([&](Tfrm_Cotisations* s) {
@@ -855,7 +859,7 @@ void TestContributions::launcherOpensTheScreen() {
     });
     OpenContributionsFunction(nullptr, QStringLiteral("Cotisations sociales [DUPONT]"));
     QVERIFY(opened);
-    QCOMPARE(ContributionsTotal, 16297);
+    QCOMPARE(QueryContributionsTotal(), 16297);
 }
 
 VELMO_TEST_MAIN(TestContributions)

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
@@ -162,7 +162,7 @@ void TestData::transactionRollsBackUnlessCommitted() {
     }
     QCOMPARE(QueryProfitTotal(), 0);
     QVERIFY(!ProjectDatabase().inTransaction());
-    QVERIFY(!QFile::exists(ProjectFolder + QStringLiteral("Velmo.abs-journal")));
+    QVERIFY(!QFile::exists(ProjectFolder() + QStringLiteral("Velmo.abs-journal")));
 }
 
 void TestData::nestedTransactionUndoesItsOwnPart() {

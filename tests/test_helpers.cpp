@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
 #include "data/Settings.h"
@@ -261,7 +261,7 @@ void TestHelpers::stepLabels() {
         l->setObjectName(n);
         SetLabelColour(l, Qt::black);
     }
-    LabelColour = 0x0000FF;  // red
+    SetCurrentColours({DefaultColours().panel, 0x0000FF, DefaultColours().activeLabel});  // red
     auto colour = [&](const QString& n) {
         return w.findChild<QLabel*>(n)->palette().color(QPalette::WindowText);
     };
@@ -277,7 +277,7 @@ void TestHelpers::stepLabels() {
     QCOMPARE(colour("LBL_Total"), QColor(Qt::black));
     QCOMPARE(ColourToBgr(ColourFromBgr(0xC08000)), 0xC08000);
     QCOMPARE(ColourFromBgr(0x00FFFF), QColor(Qt::yellow));
-    LabelColour = Settings::LabelColour.absentNumber;
+    SetCurrentColours(DefaultColours());
 }
 
 void TestHelpers::appDataFolderFromEnvironment() {

@@ -13,10 +13,11 @@
 #include <QToolButton>
 #include <functional>
 
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
+#include "data/ProjectFigures.h"
 #include "data/Query.h"
 #include "data/Settings.h"
 #include "inputs/Depreciation.h"
@@ -31,6 +32,7 @@
 #include "inputs/UF_benefices.h"
 #include "platform/Colours.h"
 #include "platform/Grid.h"
+#include "platform/ScreenParts.h"
 #include "support/DiskCounters.h"
 #include "support/ModalDriver.h"
 #include "support/TestSupport.h"
@@ -188,9 +190,7 @@ private slots:
 };
 
 void TestInputs::initTestCase() {
-    PanelColour = Settings::PanelColour.absentNumber;
-    LabelColour = Settings::LabelColour.absentNumber;
-    ActiveLabelColour = Settings::ActiveLabelColour.absentNumber;
+    SetCurrentColours(DefaultColours());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -472,7 +472,6 @@ void TestInputs::closingStoresTheTotalAndClearsContributionsAtZero() {
     Query(QStringLiteral("Update Taux set Montant_Taux = 100 where Cle_Taux > 0")).exec();
     const double contributions = Project::contributionsSum();
     QVERIFY(contributions > 0);
-    ContributionsTotal = 1234;
     Query(QStringLiteral("Delete from Natures where cle_rubrique = %1").arg(rubric)).exec();
     p.setLines(rubric, 1, {QStringLiteral("Ligne")});
     RubricSheet sheet(rubric, 1);
@@ -480,10 +479,11 @@ void TestInputs::closingStoresTheTotalAndClearsContributionsAtZero() {
     QCOMPARE(sheet.close(QStringLiteral("Revu en janvier.\nÀ revoir.")), yearly);
     QCOMPARE(Project::storedTotal(rubric), QString::number(yearly));
     QCOMPARE(LoadRubricMemo(rubric), QStringLiteral("Revu en janvier.\nÀ revoir."));
-    QCOMPARE(rubric == 1 ? ProfitTotal : OverheadsTotal, yearly);
+    QCOMPARE(rubric == 1 ? ReadProjectFigures().ProfitTotal : ReadProjectFigures().OverheadsTotal,
+             yearly);
     // The computed amounts go; the user's own lines (keys 15 and 30, 100 each) stay.
     QCOMPARE(Project::contributionsSum(), cleared ? 200.0 : contributions);
-    QCOMPARE(ContributionsTotal, cleared ? 200 : 1234);
+    QCOMPARE(ReadProjectFigures().ContributionsTotal, cleared ? 200 : int(contributions));
     Query keyTwo(QStringLiteral("Select Montant_Taux from Taux where Cle_Taux = 2"));
     keyTwo.open();
     QCOMPARE(keyTwo.number(0), 100.0);  // the ceilings are parameters, never cleared
@@ -547,7 +547,7 @@ void TestInputs::knownAmountRefusesWhatIsNotAWholeAmount() {
     }
     QCOMPARE(Project::storedTotal(1), QStringLiteral("0"));
     QCOMPARE(Project::count(QStringLiteral("1 = 1")), lines);
-    QCOMPARE(ProfitTotal, 0);
+    QCOMPARE(ReadProjectFigures().ProfitTotal, 0);
 }
 
 void TestInputs::knownAmountStoresTheEstimatedLine_data() {
@@ -581,7 +581,8 @@ void TestInputs::knownAmountStoresTheEstimatedLine() {
         QCOMPARE(lines[key - 1].name, label);
         QCOMPARE(lines[key - 1].amounts, (QList<int>{0, 0, 0, 0, amount.toInt(), amount.toInt()}));
         QCOMPARE(Project::storedTotal(kind), amount);
-        QCOMPARE(kind == 1 ? ProfitTotal : OverheadsTotal, amount.toInt());
+        QCOMPARE(kind == 1 ? ReadProjectFigures().ProfitTotal : ReadProjectFigures().OverheadsTotal,
+                 amount.toInt());
     }
     QCOMPARE(RubricTotalText(kind), "42" + NB + "000");
 }
@@ -602,7 +603,7 @@ void TestInputs::knownAmountReplacesThePeriodsAndSumsTheLines() {
     QCOMPARE(Project::lines(1, 8)[1].amounts, (QList<int>{0, 0, 0, 0, 999999999, 999999999}));
     const qint64 sum = 1000 + 999999999LL - 4600;
     QCOMPARE(Project::storedTotal(1), QString::number(sum));
-    QCOMPARE(qint64(ProfitTotal), sum);
+    QCOMPARE(qint64(ReadProjectFigures().ProfitTotal), sum);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -747,10 +748,8 @@ void TestInputs::profitScreenOpensOnDiversAndStoresOnClose() {
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     QCOMPARE(screen.activeCategory(), 8);
     QCOMPARE(screen.LBL_Categorie->text(), QStringLiteral("Total Divers"));
-    QCOMPARE(screen.categoryLabels[7]->palette().color(QPalette::WindowText),
-             ColourFromBgr(ActiveLabelColour));
-    QCOMPARE(screen.categoryLabels[0]->palette().color(QPalette::WindowText),
-             ColourFromBgr(LabelColour));
+    QCOMPARE(screen.categoryLabels[7]->palette().color(QPalette::WindowText), ActiveLabelColour());
+    QCOMPARE(screen.categoryLabels[0]->palette().color(QPalette::WindowText), LabelColour());
     QCOMPARE(screen.LBL_Categorie->palette().color(QPalette::WindowText),
              screen.Lbl_Notes->palette().color(QPalette::WindowText));  // not a category label
 
@@ -765,7 +764,7 @@ void TestInputs::profitScreenOpensOnDiversAndStoresOnClose() {
     QTest::keyClick(&screen, Qt::Key_Escape);
     QVERIFY(!screen.isVisible());
     QCOMPARE(Project::storedTotal(1), QStringLiteral("10000"));
-    QCOMPARE(ProfitTotal, 10000);
+    QCOMPARE(ReadProjectFigures().ProfitTotal, 10000);
     QCOMPARE(LoadRubricMemo(1), QStringLiteral("Vacances comprises."));
     QVERIFY(p.boxes.shown.isEmpty());
 }
@@ -1098,7 +1097,8 @@ void TestInputs::launcherAsksForAKnownAmountFirst() {
     QCOMPARE(modal.seen, QStringList{"Tfrm_Saisie"});  // the screen did not open
     QCOMPARE(p.boxes.messages(), QStringList(4, QStringLiteral("Le montant saisi est incorrect!")));
     QCOMPARE(Project::storedTotal(kind), QStringLiteral("35000"));
-    QCOMPARE(kind == 1 ? ProfitTotal : OverheadsTotal, 35000);
+    QCOMPARE(kind == 1 ? ReadProjectFigures().ProfitTotal : ReadProjectFigures().OverheadsTotal,
+             35000);
     // On a new project the estimate is a line of its own at the end of the category.
     const QList<StoredLine> lines = Project::lines(kind, category);
     QCOMPARE(lines.size(), linesBefore + 1);
@@ -1140,7 +1140,7 @@ void TestInputs::launcherOpensTheScreenWhenDeclined() {
     OpenProfitFunction(nullptr, QStringLiteral("Combien je veux gagner? [DUPONT]"));
     QVERIFY(opened);
     // Closed with a profit of 0: the computed contributions go with it, the user's lines stay.
-    QCOMPARE(ProfitTotal, 0);
+    QCOMPARE(ReadProjectFigures().ProfitTotal, 0);
     QCOMPARE(Project::contributionsSum(), 100.0);
     QVERIFY(!AskKnownAmount(3));
 }

@@ -2,16 +2,16 @@
 #include <QFile>
 #include <QLabel>
 
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Query.h"
 #include "data/Settings.h"
 #include "data/Skeleton.h"
+#include "data/Upgrades.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "shell/UF_Principal.h"
-#include "data/Upgrades.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -94,8 +94,7 @@ QString OpenFixture(const QStringList& changes) {
     QString script = SkeletonScript();
     for (const QString& c : changes) script += QLatin1Char('\n') + c + QLatin1Char(';');
     CreateDatabaseFromScript(file, script);
-    ProjectName = QStringLiteral("ANCIEN");
-    ProjectFolder = folder + QLatin1Char('/');
+    SetCurrentProject(QStringLiteral("ANCIEN"), folder + QLatin1Char('/'));
     ProjectDatabase().setFileName(file);
     ProjectDatabase().connect();
     return file;
@@ -483,7 +482,7 @@ void TestUpgrades::versionTwoReachesFifteenInOnePass() {
     }
 
     QVERIFY(!ProjectDatabase().inTransaction());
-    QVERIFY(!QFile::exists(ProjectFolder + QStringLiteral("Velmo.abs-journal")));
+    QVERIFY(!QFile::exists(ProjectFolder() + QStringLiteral("Velmo.abs-journal")));
 }
 
 void TestUpgrades::failingStatementUndoesItsStepOnly() {
@@ -506,7 +505,7 @@ void TestUpgrades::failingStatementUndoesItsStepOnly() {
     QCOMPARE(TauxRow(3), QStringLiteral("3|Plafond Retraite RSI||33775"));
     QCOMPARE(TauxRow(15), QStringLiteral("15|Contrat Madelin retraite||2400"));
     QVERIFY(!ProjectDatabase().inTransaction());
-    QVERIFY(!QFile::exists(ProjectFolder + QStringLiteral("Velmo.abs-journal")));
+    QVERIFY(!QFile::exists(ProjectFolder() + QStringLiteral("Velmo.abs-journal")));
 
     // The next pass starts from the version stored, without replaying step 4.
     Query(QStringLiteral("Drop table parametre")).exec();

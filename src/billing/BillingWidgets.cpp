@@ -7,14 +7,12 @@
 #include <QVBoxLayout>
 
 #include "billing/Coefficients.h"
-#include "data/AppState.h"
 #include "data/Errors.h"
-#include "inputs/ScreenParts.h"
-#include "inputs/UF_RubricGrid.h"
 #include "platform/Colours.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/Guard.h"
+#include "platform/ScreenParts.h"
 
 NumberField::NumberField(const NumberRule& rule, QWidget* parent) : QLineEdit(parent), rule_(rule) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -65,14 +63,9 @@ void NumberField::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CloseAfterFailedSave(bool& failedBefore, QWidget* dialog) {
-    if (!failedBefore) {
-        failedBefore = true;
-        return false;
-    }
-    return Dialogs::ConfirmDeletion(QStringLiteral("Les valeurs saisies n'ont pas pu être "
-                                                   "enregistrées. Fermer quand même et perdre "
-                                                   "ces modifications ?"),
-                                    dialog);
+    return Dialogs::CloseAfterFailedSave(
+        failedBefore, QStringLiteral("Les valeurs saisies n'ont pas pu être enregistrées."),
+        dialog);
 }
 
 namespace {
@@ -106,7 +99,7 @@ CaseBand MakeCaseBand(QWidget* parent, const QString& case1Panel, const QString&
     b.band = new QFrame(parent);
     b.band->setObjectName(QStringLiteral("Panel2"));
     b.band->setFixedWidth(220);
-    SetBackgroundColour(b.band, ColourFromBgr(PanelColour));
+    SetBackgroundColour(b.band, PanelColour());
     b.case1 =
         CasePanel(b.band, case1Panel, QStringLiteral("Lbl_Cas1"),
                   QStringLiteral("Calcul du taux \nhoraire de facturation \nsans fournitures"),
@@ -129,12 +122,23 @@ void PrepareCostRecapGrid(Grid* grid) {
     PrepareRecapGrid(grid);
 }
 
-void FillCostRecap(Grid* grid) {
-    const CostRecap recap = LoadCostRecap();
+void FillCostRecap(Grid* grid, const CostRecap& recap) {
     for (int row = 0; row < CostRecapRowCount; ++row) {
         grid->setCells(0, row, QStringLiteral("   ") + CostRecapCaption(row));
         grid->setCells(1, row, QString::number(recap.amount(row)) + QLatin1Char(' '));
     }
+}
+
+QString Amount0(double value) {
+    return FormatNumber(value, 0);
+}
+
+QString Figure2(double value) {
+    return FormatNumber(value, 2);
+}
+
+QString PercentText(double value, int decimals) {
+    return FormatNumber(value, decimals) + QStringLiteral(" %");
 }
 
 void OnF12(QWidget* window, std::function<void()> reveal) {

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <functional>
 
+#include "billing/Coefficients.h"
 #include "data/Numbers.h"
 
 class Grid;
@@ -53,8 +54,13 @@ CaseBand MakeCaseBand(QWidget* parent, const QString& case1Panel, const QString&
 
 // The hidden cost recap grid ("NATURE", "MONTANT") of the coefficient and hourly-rate screens.
 void PrepareCostRecapGrid(Grid* grid);
-// Fills the five rows from OverheadsTotal and the stored time totals.
-void FillCostRecap(Grid* grid);
+// Fills the five rows.
+void FillCostRecap(Grid* grid, const CostRecap& recap);
+
+// How the billing screens write their figures.
+QString Amount0(double value);                    // whole euros, grouped
+QString Figure2(double value);                    // two decimals, grouped
+QString PercentText(double value, int decimals);  // with " %"
 
 // F12 anywhere in the window runs `reveal` (the screens' hidden details).
 void OnF12(QWidget* window, std::function<void()> reveal);

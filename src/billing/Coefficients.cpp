@@ -1,76 +1,77 @@
 #include "billing/Coefficients.h"
 
+#include <cmath>
+#include <limits>
+
 #include "billing/TimeTotals.h"
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
 #include "data/Query.h"
 
-QString CoefficientText(int billingCase, int key) {
-    Query q(QStringLiteral(
-        "Select Valeur from Coefficient where (Cle_Coeff = :Cle_Coeff) and (cas = :cas)"));
-    q.bind(QStringLiteral("Cas"), billingCase).bind(QStringLiteral("Cle_Coeff"), key);
-    q.open();
-    if (q.eof()) return QStringLiteral("0");
-    return PlainNumberText(q.number(0));
-}
+namespace {
+const QString CaseKey = QStringLiteral("C");
+const QString SlotKey = QStringLiteral("K");
 
-std::optional<double> StoredCoefficient(int billingCase, int key) {
+bool Writable() {
+    return !ProjectDatabase().readOnly();
+}
+}  // namespace
+
+std::optional<double> StoredCoefficient(CoefficientSlot slot) {
     Query q(QStringLiteral("Select Valeur from Coefficient where Cas = :C and Cle_Coeff = :K"));
-    q.bind(QStringLiteral("C"), billingCase).bind(QStringLiteral("K"), key);
+    q.bind(CaseKey, slot.billingCase).bind(SlotKey, slot.key);
     q.open();
     if (q.eof() || q.isNull(QStringLiteral("Valeur"))) return std::nullopt;
-    return q.number(0);
+    return RoundTo15Digits(q.number(0));
 }
 
-void StoreCoefficientValue(int billingCase, int key, double value) {
+double StoredCoefficientValue(CoefficientSlot slot) {
+    return StoredCoefficient(slot).value_or(0);
+}
+
+QString CoefficientText(CoefficientSlot slot) {
+    return PlainNumberText(StoredCoefficientValue(slot));
+}
+
+void StoreCoefficient(CoefficientSlot slot, double value) {
     bool exists = false;
     {
         Query q(QStringLiteral("Select Valeur from Coefficient where Cas = :C and Cle_Coeff = :K"));
-        q.bind(QStringLiteral("C"), billingCase).bind(QStringLiteral("K"), key);
+        q.bind(CaseKey, slot.billingCase).bind(SlotKey, slot.key);
         for (q.open(); !q.eof(); q.next()) {
             if (!q.isNull(QStringLiteral("Valeur")) && q.number(0) == value) return;
             exists = true;
         }
     }
-    Query w(exists ? QStringLiteral("Update Coefficient set Valeur = :Valeur where (Cas = %1) and "
-                                    "(Cle_Coeff = %2)")
-                         .arg(billingCase)
-                         .arg(key)
+    Query w(exists ? QStringLiteral("Update Coefficient set Valeur = :Valeur where (Cas = :C) and "
+                                    "(Cle_Coeff = :K)")
                    : QStringLiteral("Insert into Coefficient (Cas,Cle_Coeff,Valeur) values "
-                                    "(%1,%2,:Valeur)")
-                         .arg(billingCase)
-                         .arg(key));
+                                    "(:C,:K,:Valeur)"));
+    w.bind(CaseKey, slot.billingCase).bind(SlotKey, slot.key);
     w.bind(QStringLiteral("Valeur"), value).exec();
 }
 
-void StoreCoefficient(int billingCase, int key, const QString& text) {
-    StoreCoefficientValue(billingCase, key, GroupedTextToFloat(text));
-}
-
 void StoreCurrentBillingCase(int billingCase) {
+    if (!Writable()) return;
     Query q(QStringLiteral(
-        "Update Coefficient set Valeur = :V where Cas = 0 and (Valeur is null or Valeur <> :V)"));
+        "Update Coefficient set Valeur = :V where Cas = :C and Cle_Coeff = :K and (Valeur is null "
+        "or Valeur <> :V)"));
+    q.bind(CaseKey, Slot::CurrentCase.billingCase).bind(SlotKey, Slot::CurrentCase.key);
     q.bind(QStringLiteral("V"), billingCase).exec();
 }
 
-namespace {
-double StoredValue(int billingCase, int key) {
-    return TextToFloat(CoefficientText(billingCase, key));
-}
-}  // namespace
-
 double CaseRateBeforeMargin(int billingCase) {
     switch (billingCase) {
-        case 1:
-            return StoredValue(1, 1);
-        case 2:
-            return StoredValue(2, 3);
-        case 3:
-            return StoredValue(3, 3);
-        case 4:
-            return StoredValue(4, 2);
+        case CaseWithoutSupplies:
+            return StoredCoefficientValue(Slot::Case1RateBeforeMargin);
+        case OldCaseWithSupplies:
+            return StoredCoefficientValue(Slot::Case2RateBeforeMargin);
+        case CaseWithSupplies:
+            return StoredCoefficientValue(Slot::Case3RateBeforeMargin);
+        case OldCaseUnbilledSupplies:
+            return StoredCoefficientValue(Slot::Case4RateBeforeMargin);
         default:
             return 0;
     }
@@ -78,14 +79,14 @@ double CaseRateBeforeMargin(int billingCase) {
 
 double CaseRateWithMargin(int billingCase) {
     switch (billingCase) {
-        case 1:
-            return StoredValue(1, 3);
-        case 2:
-            return StoredValue(2, 5);
-        case 3:
-            return StoredValue(3, 5);
-        case 4:
-            return StoredValue(4, 4);
+        case CaseWithoutSupplies:
+            return StoredCoefficientValue(Slot::Case1RateWithMargin);
+        case OldCaseWithSupplies:
+            return StoredCoefficientValue(Slot::Case2RateWithMargin);
+        case CaseWithSupplies:
+            return StoredCoefficientValue(Slot::Case3RateWithMargin);
+        case OldCaseUnbilledSupplies:
+            return StoredCoefficientValue(Slot::Case4RateWithMargin);
         default:
             return 0;
     }
@@ -93,30 +94,20 @@ double CaseRateWithMargin(int billingCase) {
 
 double CaseSuppliesCoefficient(int billingCase) {
     switch (billingCase) {
-        case 1:
-        case 4:
+        case CaseWithoutSupplies:
+        case OldCaseUnbilledSupplies:
             return 1;
-        case 2:
-            return StoredValue(2, 2);
-        case 3:
-            return StoredValue(3, 2);
+        case OldCaseWithSupplies:
+            return StoredCoefficientValue(Slot::Case2SuppliesCoefficient);
+        case CaseWithSupplies:
+            return StoredCoefficientValue(Slot::SuppliesCoefficient);
         default:
             return 0;
     }
 }
 
 double StoredMarginOnCost() {
-    return StoredValue(1, 2);
-}
-
-void ApplyMarginRule() {
-    // A stored 0 is a margin the user chose; only a margin never stored takes the default.
-    if (const std::optional<double> stored = StoredCoefficient(1, 2)) {
-        MarginOnCost = *stored;
-    } else {
-        MarginOnCost = 11.11;
-        MarginOnSales = MarginOnCostToSales(11.11);
-    }
+    return StoredCoefficientValue(Slot::MarginOnCost);
 }
 
 int CostRecap::amount(int row) const {
@@ -153,12 +144,13 @@ QString CostRecapCaption(int row) {
     }
 }
 
-CostRecap LoadCostRecap() {
+CostRecap LoadCostRecap(const ProjectFigures& figures) {
+    const TimeShares shares = LoadTimeShares();
     CostRecap r;
-    r.overheads = OverheadsTotal;
-    r.managementPay = GroupedTextToInt(TimeTotalText(4));
+    r.overheads = figures.OverheadsTotal;
+    r.managementPay = shares.managementPay;
     r.total = r.overheads + r.managementPay;
-    r.productivePay = GroupedTextToInt(TimeTotalText(3));
+    r.productivePay = shares.productivePay;
     r.turnover = r.total + r.productivePay;
     return r;
 }
@@ -178,46 +170,29 @@ void CheckBillingDivisors(double hours, double productivePay) {
                 .arg(FormatNumber(productivePay)));
 }
 
-BillingBase LoadBillingBase() {
+BillingBase LoadBillingBase(const ProjectFigures& figures) {
     BillingBase b;
-    b.recap = LoadCostRecap();
-    b.hours = GroupedTextToInt(TimeItemText(ProductiveHoursKey));
+    b.recap = LoadCostRecap(figures);
+    b.hours = StoredTimeCount(ProductiveHoursKey);
     CheckBillingDivisors(b.hours, b.recap.productivePay);
     b.baseRate = double(b.recap.productivePay) / b.hours;
-    ApplyMarginRule();
-    b.marginOnCost = MarginOnCost;
-    b.marginOnSales = MarginOnSales;
+    b.marginOnCost = figures.MarginOnCost;
+    b.marginOnSales = figures.MarginOnSales;
     return b;
 }
-
-void PublishBillingBase(const BillingBase& base) {
-    ProductiveTimePay = base.recap.productivePay;
-    TurnoverToAchieve = base.recap.turnover;
-    RateHours = base.hours;
-    BaseHourlyRate = base.baseRate;
-}
-
-namespace {
-QString Percent(double value) {
-    return FormatNumber(value, 2) + QStringLiteral(" %");
-}
-QString MarginText(int marginOnSales) {
-    return FormatNumber(marginOnSales, 0) + QStringLiteral(" %");
-}
-}  // namespace
 
 Case1Figures ComputeCase1(const BillingBase& b) {
     const double t = b.recap.turnover;
     Case1Figures f;
-    f.baseRate = FormatNumber(b.baseRate, 2);
+    f.baseRate = b.baseRate;
     double k1 = t / b.recap.productivePay;
     if (k1 <= 1) k1 = 1;
-    f.coefficient = FormatNumber(k1, 2);
-    f.percent = Percent((GroupedTextToFloat(f.coefficient) - 1) * 100);
-    f.rateBeforeMargin = FormatNumber(t / b.hours, 2);
-    f.marginOnSales = MarginText(b.marginOnSales);
-    f.rateWithMargin = FormatNumber(b.m() * t / b.hours, 2);
-    f.annualTurnover = FormatNumber(b.m() * t, 0);
+    f.coefficient = RoundAsShown(k1, 2);
+    f.percent = (f.coefficient - 1) * 100;
+    f.rateBeforeMargin = RoundAsShown(t / b.hours, 2);
+    f.marginOnSales = b.marginOnSales;
+    f.rateWithMargin = RoundAsShown(b.m() * t / b.hours, 2);
+    f.annualTurnover = b.m() * t;
     return f;
 }
 
@@ -226,70 +201,85 @@ Case3Figures ComputeCase3(const BillingBase& b, int supplies, double k) {
     Case3Figures f;
     f.supplies = supplies;
     f.suppliesCoefficient = k;
-    f.suppliesText = FormatNumber(supplies);
     const double e = k / m;
-    f.suppliesCoefficientBeforeMargin = FormatNumber(e, 2);
-    f.suppliesPercent = Percent((GroupedTextToFloat(f.suppliesCoefficientBeforeMargin) - 1) * 100);
+    f.suppliesCoefficientBeforeMargin = RoundAsShown(e, 2);
+    f.suppliesPercent = (f.suppliesCoefficientBeforeMargin - 1) * 100;
     const double g = e * supplies;
-    f.suppliesTurnover = FormatNumber(g, 0);
+    f.suppliesTurnover = g;
     const int o = b.recap.turnover + supplies;
-    f.labourTurnover = FormatNumber(o - g, 0);
-    f.baseRate = FormatNumber(b.baseRate, 2);
+    f.labourTurnover = o - g;
+    f.baseRate = b.baseRate;
     const double labourPay = b.hours * b.baseRate;
     f.labourCoefficient = (o - g) / labourPay;
-    f.labourCoefficientText = FormatNumber(f.labourCoefficient <= 1 ? 1 : f.labourCoefficient, 3);
-    f.labourPercent = Percent((GroupedTextToFloat(f.labourCoefficientText) - 1) * 100);
+    f.labourCoefficientShown = RoundAsShown(f.labourCoefficient <= 1 ? 1 : f.labourCoefficient, 3);
+    f.labourPercent = (f.labourCoefficientShown - 1) * 100;
     // The rate uses the coefficient unclamped.
-    f.rateBeforeMargin = FormatNumber(b.baseRate * f.labourCoefficient, 2);
+    f.rateBeforeMargin = RoundAsShown(b.baseRate * f.labourCoefficient, 2);
     const double labourSales = labourPay * f.labourCoefficient;
-    f.suppliesSales = FormatNumber(g, 0);
-    f.labourSales = FormatNumber(labourSales, 0);
-    f.totalSales = FormatNumber(g + labourSales, 0);
-    f.marginOnSales = MarginText(b.marginOnSales);
-    f.rateWithMargin = FormatNumber(GroupedTextToFloat(f.rateBeforeMargin) * m, 2);
-    f.annualTurnover = FormatNumber(o * m, 0);
+    f.suppliesSales = g;
+    f.labourSales = labourSales;
+    f.totalSales = g + labourSales;
+    f.marginOnSales = b.marginOnSales;
+    f.rateWithMargin = RoundAsShown(f.rateBeforeMargin * m, 2);
+    f.annualTurnover = o * m;
     return f;
 }
 
 int StoredSupplies() {
-    const QString text = CoefficientText(3, 1);
-    bool ok = false;
-    const int supplies = text.toInt(&ok);
-    if (!ok)
+    const double supplies = StoredCoefficientValue(Slot::Supplies);
+    if (supplies != std::trunc(supplies) || supplies > std::numeric_limits<int>::max() ||
+        supplies < std::numeric_limits<int>::min())
         throw VelmoError(QStringLiteral("Le montant des fournitures enregistré (%1) n'est pas un "
                                         "nombre entier d'euros : saisissez-le à nouveau dans "
                                         "« Achat de fournitures ».")
-                             .arg(text));
-    return supplies;
+                             .arg(PlainNumberText(supplies)));
+    return static_cast<int>(supplies);
 }
 
 double StoredSuppliesCoefficient() {
-    return StoredCoefficient(3, 2).value_or(1.0);
+    return StoredCoefficient(Slot::SuppliesCoefficient).value_or(1.0);
 }
 
 void StoreCase1(const Case1Figures& f) {
+    if (!Writable()) return;
     Transaction transaction;
-    StoreCoefficient(1, 1, f.rateBeforeMargin);
-    StoreCoefficient(1, 3, f.rateWithMargin);
+    StoreCoefficient(Slot::Case1RateBeforeMargin, f.rateBeforeMargin);
+    StoreCoefficient(Slot::Case1RateWithMargin, f.rateWithMargin);
     transaction.commit();
 }
 
 void StoreCase3(const Case3Figures& f) {
+    if (!Writable()) return;
     Transaction transaction;
-    StoreCoefficient(3, 1, f.suppliesText);
-    StoreCoefficient(3, 2, FloatToFixed2(f.suppliesCoefficient));
-    StoreCoefficient(3, 3, f.rateBeforeMargin);
-    StoreCoefficient(3, 5, f.rateWithMargin);
+    StoreCoefficient(Slot::Supplies, f.supplies);
+    StoreCoefficient(Slot::SuppliesCoefficient, RoundAsShown(f.suppliesCoefficient, 2));
+    StoreCoefficient(Slot::Case3RateBeforeMargin, f.rateBeforeMargin);
+    StoreCoefficient(Slot::Case3RateWithMargin, f.rateWithMargin);
     transaction.commit();
 }
 
-void RecomputeCoefficients() {
-    // What the last refresh knew; a refresh that cannot compute leaves nothing stale behind.
-    ProductiveTimePay = TurnoverToAchieve = RateHours = BaseHourlyRate = LabourCoefficient = 0;
-    if (!ProjectOpen()) return;
-    if (GroupedTextToInt(TimeTotalText(3)) + GroupedTextToInt(TimeTotalText(4)) == 0) return;
-    const BillingBase base = LoadBillingBase();
-    PublishBillingBase(base);
+BillingFigures LoadBillingFigures(const ProjectFigures& figures) {
+    if (!TimeGridEntered()) CheckBillingDivisors(0, 0);
+    const BillingBase base = LoadBillingBase(figures);
+    BillingFigures out;
+    out.ProductiveTimePay = base.recap.productivePay;
+    out.TurnoverToAchieve = base.recap.turnover;
+    out.RateHours = base.hours;
+    out.BaseHourlyRate = base.baseRate;
+    try {
+        out.LabourCoefficient =
+            ComputeCase3(base, StoredSupplies(), StoredSuppliesCoefficient()).labourCoefficient;
+    } catch (const DatabaseError&) {
+        throw;
+    } catch (const VelmoError&) {
+        out.LabourCoefficient = 0;
+    }
+    return out;
+}
+
+void RecomputeCoefficients(const ProjectFigures& figures) {
+    if (!ProjectOpen() || !TimeGridEntered()) return;
+    const BillingBase base = LoadBillingBase(figures);
     const Case1Figures case1 = ComputeCase1(base);
     // Supplies that cannot be read leave case 1 computed and stored.
     std::optional<Case3Figures> case3;
@@ -301,15 +291,15 @@ void RecomputeCoefficients() {
     } catch (const VelmoError& e) {
         problem = e.message();
     }
+    const double margin = RoundAsShown(base.marginOnCost, 2);
     Transaction transaction;
-    StoreCoefficient(1, 1, case1.rateBeforeMargin);
-    StoreCoefficient(1, 2, FormatNumber(MarginOnCost, 2));
-    StoreCoefficient(1, 3, case1.rateWithMargin);
+    StoreCoefficient(Slot::Case1RateBeforeMargin, case1.rateBeforeMargin);
+    StoreCoefficient(Slot::MarginOnCost, margin);
+    StoreCoefficient(Slot::Case1RateWithMargin, case1.rateWithMargin);
     if (case3) {
-        StoreCoefficient(3, 3, case3->rateBeforeMargin);
-        StoreCoefficient(3, 4, FormatNumber(MarginOnCost, 2));
-        StoreCoefficient(3, 5, case3->rateWithMargin);
-        LabourCoefficient = case3->labourCoefficient;
+        StoreCoefficient(Slot::Case3RateBeforeMargin, case3->rateBeforeMargin);
+        StoreCoefficient(Slot::Case3MarginOnCost, margin);
+        StoreCoefficient(Slot::Case3RateWithMargin, case3->rateWithMargin);
     }
     transaction.commit();
     if (!problem.isEmpty()) throw VelmoError(problem);

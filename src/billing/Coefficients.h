@@ -2,32 +2,32 @@
 #include <QString>
 #include <optional>
 
-// Table Coefficient: the figures of the billing cases, read by the billing screens and the quotes,
-// and the computation of the hourly rates of both cases.
+#include "data/CoefficientSlots.h"
+#include "data/ProjectFigures.h"
 
-// The stored value of (case, key) in the locale's general form, or "0" when there is no row.
-QString CoefficientText(int billingCase, int key);
-// The stored value of (case, key); none when there is no row or it holds no value.
-std::optional<double> StoredCoefficient(int billingCase, int key);
-// Stores the number a display text shows (thousands grouping allowed) as (case, key): inserted
-// when missing, updated when it differs, untouched when equal. A text that is not a number is
-// refused with a French message and nothing is stored.
-void StoreCoefficient(int billingCase, int key, const QString& text);
-void StoreCoefficientValue(int billingCase, int key, double value);
-// The billing case shown when the coefficient screen last closed (row Cas 0).
+// Table Coefficient: the figures of the billing cases, read by the billing screens and the quotes,
+// and the computation of the hourly rates of both cases. The figures are numbers rounded as the
+// screens show them (RoundAsShown); the screens format them.
+
+// The stored value of a slot as its 15-digit text reads back; none when there is no row or it
+// holds no value.
+std::optional<double> StoredCoefficient(CoefficientSlot slot);
+// The stored value; 0 when there is none.
+double StoredCoefficientValue(CoefficientSlot slot);
+// The stored value in the locale's general form, or "0" when there is no row.
+QString CoefficientText(CoefficientSlot slot);
+// Stores a value: inserted when missing, updated when it differs, untouched when equal.
+void StoreCoefficient(CoefficientSlot slot, double value);
+// The billing case shown when the coefficient screen last closed. Nothing in a read-only project.
 void StoreCurrentBillingCase(int billingCase);
 
-// Hourly rate before margin of a case: 1 (1, 1), 2 (2, 3), 3 (3, 3), 4 (4, 2); 0 otherwise.
+// The stored hourly rates of a case, before and with margin; 0 for a case without rates.
 double CaseRateBeforeMargin(int billingCase);
-// Hourly rate with margin of a case: 1 (1, 3), 2 (2, 5), 3 (3, 5), 4 (4, 4); 0 otherwise.
 double CaseRateWithMargin(int billingCase);
-// Supplies coefficient of a case: 1 and 4 give 1, 2 (2, 2), 3 (3, 2); 0 otherwise.
+// The supplies coefficient of a case: 1 for the cases that do not resell supplies; 0 for none.
 double CaseSuppliesCoefficient(int billingCase);
-// The profit margin in percent of cost stored for case 1 (key 2).
+// The profit margin in percent of cost stored for case 1; 0 when none.
 double StoredMarginOnCost();
-
-// MarginOnCost from the stored margin; 11.11 (10 % of the price) when none was ever stored.
-void ApplyMarginRule();
 
 // The cost recap of the billing screens: overheads, management pay, their total, productive
 // pay and the turnover to achieve before margin, in whole euros.
@@ -41,10 +41,11 @@ struct CostRecap {
     int amount(int row) const;
 };
 QString CostRecapCaption(int row);
-CostRecap LoadCostRecap();  // OverheadsTotal and the stored time totals
+// The overheads of the figures and the stored time totals.
+CostRecap LoadCostRecap(const ProjectFigures& figures);
 
-// What both billing cases start from. Loading it applies the margin rule and refuses, with a
-// French message, productive hours or a productive pay that would divide by zero.
+// What both billing cases start from. Loading it refuses, with a French message, productive hours
+// or a productive pay that would divide by zero.
 struct BillingBase {
     CostRecap recap;
     int hours = 0;
@@ -53,21 +54,19 @@ struct BillingBase {
     int marginOnSales = 0;
     double m() const { return 1 + marginOnCost / 100; }
 };
-BillingBase LoadBillingBase();
+BillingBase LoadBillingBase(const ProjectFigures& figures);
 // The French message of productive hours or a productive pay that would divide by zero.
 void CheckBillingDivisors(double hours, double productivePay);
-// ProductiveTimePay, TurnoverToAchieve, RateHours and BaseHourlyRate of the process.
-void PublishBillingBase(const BillingBase& base);
 
-// The figures of case 1 as the screens show them ("%.2n", "%.0n").
+// The figures of case 1.
 struct Case1Figures {
-    QString baseRate;
-    QString coefficient;  // overheads on labour, at least 1
-    QString percent;      // from the two-decimal coefficient
-    QString rateBeforeMargin;
-    QString marginOnSales;  // "10 %"
-    QString rateWithMargin;
-    QString annualTurnover;
+    double baseRate = 0;
+    double coefficient = 0;       // overheads on labour, at least 1; two decimals
+    double percent = 0;           // from the two-decimal coefficient
+    double rateBeforeMargin = 0;  // two decimals
+    int marginOnSales = 0;
+    double rateWithMargin = 0;  // two decimals
+    double annualTurnover = 0;
 };
 Case1Figures ComputeCase1(const BillingBase& base);
 
@@ -75,34 +74,45 @@ Case1Figures ComputeCase1(const BillingBase& base);
 struct Case3Figures {
     int supplies = 0;
     double suppliesCoefficient = 0;
-    double labourCoefficient = 0;  // unclamped
-    QString suppliesText;
-    QString suppliesCoefficientBeforeMargin;
-    QString suppliesPercent;
-    QString suppliesTurnover;  // before margin
-    QString labourTurnover;    // left to achieve on labour
-    QString baseRate;
-    QString labourCoefficientText;  // "%.3n", at least 1
-    QString labourPercent;
-    QString rateBeforeMargin;
-    QString suppliesSales;
-    QString labourSales;
-    QString totalSales;
-    QString marginOnSales;
-    QString rateWithMargin;  // from the two-decimal rate before margin
-    QString annualTurnover;
+    double labourCoefficient = 0;                // unclamped
+    double suppliesCoefficientBeforeMargin = 0;  // two decimals
+    double suppliesPercent = 0;                  // from the two-decimal coefficient
+    double suppliesTurnover = 0;                 // before margin
+    double labourTurnover = 0;                   // left to achieve on labour
+    double baseRate = 0;
+    double labourCoefficientShown = 0;  // at least 1; three decimals
+    double labourPercent = 0;           // from the three-decimal coefficient
+    double rateBeforeMargin = 0;        // two decimals
+    double suppliesSales = 0;
+    double labourSales = 0;
+    double totalSales = 0;
+    int marginOnSales = 0;
+    double rateWithMargin = 0;  // two decimals, from the two-decimal rate before margin
+    double annualTurnover = 0;
 };
 Case3Figures ComputeCase3(const BillingBase& base, int supplies, double suppliesCoefficient);
-// The stored supplies of case 3 (3, 1), which must be a whole number.
+// The stored supplies of case 3, which must be a whole number.
 int StoredSupplies();
-// The stored resale coefficient (3, 2); 1, the table's default, when none was ever stored.
+// The stored resale coefficient; 1, the table's default, when none was ever stored.
 double StoredSuppliesCoefficient();
 
-// What the coefficient screen stores when it shows a case, as displayed.
+// What the coefficient screen stores when it shows a case. Nothing in a read-only project.
 void StoreCase1(const Case1Figures& figures);
 void StoreCase3(const Case3Figures& figures);
 
-// Recomputes and stores the hourly rates of both billing cases from the latest totals, writing
-// only what changed. Nothing without a project or a time grid; a division by zero is refused
-// with a French message before anything is stored.
-void RecomputeCoefficients();
+// The billing figures the synthesis page explains.
+struct BillingFigures {
+    double ProductiveTimePay = 0;
+    double TurnoverToAchieve = 0;
+    double RateHours = 0;
+    double BaseHourlyRate = 0;
+    double LabourCoefficient = 0;  // 0 when the supplies cannot be read
+};
+// From the stored figures. Without a time grid, or with hours or a pay of 0, refused with the
+// French message of CheckBillingDivisors.
+BillingFigures LoadBillingFigures(const ProjectFigures& figures);
+
+// Recomputes and stores the hourly rates of both billing cases from the figures, writing only what
+// changed. Nothing without a project or a time grid; a division by zero is refused with a French
+// message before anything is stored.
+void RecomputeCoefficients(const ProjectFigures& figures);

@@ -1,51 +1,38 @@
 #include "billing/HourlyRates.h"
 
-#include <QLocale>
-
 #include "billing/Coefficients.h"
 #include "billing/TimeTotals.h"
-#include "data/AppState.h"
 #include "data/Numbers.h"
-#include "data/SharedQueries.h"
-
-QString StoredNumberText(double value) {
-    return QLocale().toString(value, 'f', QLocale::FloatingPointShortest);
-}
 
 namespace {
 
 class Lines {
 public:
     explicit Lines(RateExplanation& e) : e_(e) {}
-    void add(const QString& fragment, const QString& figure) {
+    void add(const QString& fragment, double value,
+             ExplainedFigure::Kind kind = ExplainedFigure::Amount) {
         e_.fragments << fragment + QStringLiteral("   ");
-        e_.figures << figure;
+        e_.figures.append({value, kind});
     }
 
 private:
     RateExplanation& e_;
 };
 
-QString HoursText() {
-    return FormatNumber(GroupedTextToInt(TimeItemText(ProductiveHoursKey))) + QStringLiteral(" h");
-}
-
-QString Amount(double value) {
-    return FormatNumber(value, 0);
-}
-
 }  // namespace
 
-RateExplanation ExplainRates(int billingCase) {
+RateExplanation ExplainRates(int billingCase, const ProjectFigures& figures) {
     RateExplanation e;
-    if (billingCase < 1 || billingCase > 4) return e;
+    if (billingCase < CaseWithoutSupplies || billingCase > OldCaseUnbilledSupplies) return e;
     e.shownCase = billingCase;
-    const CostRecap recap = LoadCostRecap();
+    const CostRecap recap = LoadCostRecap(figures);
     const int o = recap.overheads;
-    const int c = QueryContributionsTotal();
-    const int p = QueryProfitTotal();
-    e.marginOnSales = QString::number(MarginOnSales) + QStringLiteral(" %");
-    e.rateWithMargin = StoredNumberText(CaseRateWithMargin(billingCase));
+    const int c = figures.ContributionsTotal;
+    const int p = figures.ProfitTotal;
+    const int h = StoredTimeCount(ProductiveHoursKey);
+    e.marginOnSales = figures.MarginOnSales;
+    e.rateWithMargin = CaseRateWithMargin(billingCase);
+    e.rateBeforeMargin = CaseRateBeforeMargin(billingCase);
     Lines lines(e);
     const QString hoursFragment =
         QStringLiteral("Si vous facturez dans l'année un nombre d'heures de travail égal à ");
@@ -57,66 +44,64 @@ RateExplanation ExplainRates(int billingCase) {
         QStringLiteral("de couvrir vos besoins personnels par un bénéfice souhaité de ");
     const QString contingenciesFragment =
         QStringLiteral("et de réaliser un bénéfice avant aléas de ");
+    const QString resoldFragment = QStringLiteral("Si vous revendez des fournitures achetées ");
+    const QString coefficientFragment = QStringLiteral("avec un coefficient de ");
 
     switch (billingCase) {
-        case 1: {
-            e.rateBeforeMargin = StoredNumberText(GroupedTextToFloat(CoefficientText(1, 1)));
+        case CaseWithoutSupplies: {
             e.leadingBlank = true;
-            const double m = 1 + MarginOnCost / 100;
+            const double m = 1 + figures.MarginOnCost / 100;
             const double turnover = m * recap.turnover;
-            lines.add(hoursFragment, HoursText());
-            lines.add(rateFragment, e.rateWithMargin);
-            lines.add(turnoverFragment, Amount(turnover));
+            lines.add(hoursFragment, h, ExplainedFigure::Hours);
+            lines.add(rateFragment, e.rateWithMargin, ExplainedFigure::StoredNumber);
+            lines.add(turnoverFragment, turnover);
             lines.add(
                 QStringLiteral("ce qui permettra de couvrir l'ensemble de vos frais généraux de "),
-                Amount(o));
-            lines.add(contributionsFragment, Amount(c));
-            lines.add(profitFragment, Amount(p));
-            lines.add(contingenciesFragment, Amount(Nearest(turnover) - o - c - p));
+                o);
+            lines.add(contributionsFragment, c);
+            lines.add(profitFragment, p);
+            lines.add(contingenciesFragment, Nearest(turnover) - o - c - p);
             break;
         }
-        case 3: {
-            e.rateBeforeMargin = StoredNumberText(GroupedTextToFloat(CoefficientText(3, 3)));
+        case CaseWithSupplies: {
             e.leadingBlank = true;
-            const double s = GroupedTextToFloat(CoefficientText(3, 1));
-            const double k = GroupedTextToFloat(CoefficientText(3, 2));
-            const int h = GroupedTextToInt(TimeItemText(ProductiveHoursKey));
-            const double a = h * CaseRateWithMargin(3) + s * k;
-            lines.add(hoursFragment, HoursText());
-            lines.add(rateFragment, e.rateWithMargin);
-            lines.add(QStringLiteral("Si vous revendez des fournitures achetées "), Amount(s));
-            lines.add(QStringLiteral("avec un coefficient de "), FormatNumber(k, 3));
-            lines.add(turnoverFragment, Amount(a));
-            lines.add(QStringLiteral("ce qui vous permettra de payer vos fournitures "), Amount(s));
-            lines.add(QStringLiteral("de couvrir l'ensemble de vos frais généraux de "), Amount(o));
-            lines.add(contributionsFragment, Amount(c));
-            lines.add(profitFragment, Amount(p));
-            lines.add(contingenciesFragment, Amount(a - s - c - p - o));
+            const double s = StoredCoefficientValue(Slot::Supplies);
+            const double k = StoredCoefficientValue(Slot::SuppliesCoefficient);
+            const double a = h * e.rateWithMargin + s * k;
+            lines.add(hoursFragment, h, ExplainedFigure::Hours);
+            lines.add(rateFragment, e.rateWithMargin, ExplainedFigure::StoredNumber);
+            lines.add(resoldFragment, s);
+            lines.add(coefficientFragment, k, ExplainedFigure::Coefficient);
+            lines.add(turnoverFragment, a);
+            lines.add(QStringLiteral("ce qui vous permettra de payer vos fournitures "), s);
+            lines.add(QStringLiteral("de couvrir l'ensemble de vos frais généraux de "), o);
+            lines.add(contributionsFragment, c);
+            lines.add(profitFragment, p);
+            lines.add(contingenciesFragment, a - s - c - p - o);
             break;
         }
         default: {
             // Cases 2 and 4 come only with older project data: shown as stored.
-            const bool two = billingCase == 2;
-            e.rateBeforeMargin =
-                StoredNumberText(GroupedTextToFloat(CoefficientText(billingCase, two ? 3 : 2)));
-            const QString supplies = CoefficientText(billingCase, 1);
-            lines.add(hoursFragment, HoursText());
-            lines.add(rateFragment, e.rateBeforeMargin);
+            const bool two = billingCase == OldCaseWithSupplies;
+            const double supplies =
+                StoredCoefficientValue(two ? Slot::Case2Supplies : Slot::Case4Supplies);
+            lines.add(hoursFragment, h, ExplainedFigure::Hours);
+            lines.add(rateFragment, e.rateBeforeMargin, ExplainedFigure::StoredNumber);
             if (two) {
-                lines.add(QStringLiteral("Si vous revendez des fournitures achetées "),
-                          StoredNumberText(GroupedTextToFloat(supplies)));
-                lines.add(QStringLiteral("avec un coefficient de "),
-                          FormatNumber(GroupedTextToFloat(CoefficientText(2, 2)), 3));
+                lines.add(resoldFragment, supplies, ExplainedFigure::StoredNumber);
+                lines.add(coefficientFragment,
+                          StoredCoefficientValue(Slot::Case2SuppliesCoefficient),
+                          ExplainedFigure::Coefficient);
             } else {
                 lines.add(QStringLiteral("qui intégre des fournitures non facturables achetées "),
-                          StoredNumberText(GroupedTextToFloat(supplies)));
+                          supplies, ExplainedFigure::StoredNumber);
             }
-            lines.add(turnoverFragment, Amount(recap.turnover + GroupedTextToInt(supplies)));
+            lines.add(turnoverFragment, recap.turnover + TruncInt(supplies));
             lines.add(QStringLiteral(
                           "ce qui vous permettra de couvrir l'ensemble de vos frais généraux de "),
-                      Amount(o));
-            lines.add(contributionsFragment, Amount(c));
-            lines.add(QStringLiteral("et ") + profitFragment, Amount(p));
+                      o);
+            lines.add(contributionsFragment, c);
+            lines.add(QStringLiteral("et ") + profitFragment, p);
             break;
         }
     }

@@ -1,15 +1,15 @@
 #include "billing/Supplies.h"
 
 #include "billing/Coefficients.h"
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
 
 namespace {
 
-int CostsToCover() {
-    return ProfitTotal + OverheadsTotal + ContributionsTotal;
+int CostsToCover(const ProjectFigures& f) {
+    return f.ProfitTotal + f.OverheadsTotal + f.ContributionsTotal;
 }
 
 NumberRule PercentRule(const QString& field, int decimals, double maximum) {
@@ -23,45 +23,43 @@ NumberRule PercentRule(const QString& field, int decimals, double maximum) {
 
 }  // namespace
 
-QString CoefficientFromDiscount(const QString& discount) {
-    const double d = GroupedTextToFloat(discount);
+double CoefficientFromDiscount(double d) {
     if (d >= 100)
         throw VelmoError(
             QStringLiteral("Une remise de 100 % ou plus est impossible : le coefficient ne peut "
                            "pas être calculé."));
-    return FormatNumber(100 / (100 - d), 2);
+    return RoundAsShown(100 / (100 - d), 2);
 }
 
-QString DiscountFromCoefficient(const QString& coefficient) {
-    const double x = GroupedTextToFloat(coefficient);
-    if (x == 0) return QStringLiteral("0");
-    return FormatNumber((100 * x - 100) / x, 0);
+double DiscountFromCoefficient(double x) {
+    if (x == 0) return 0;
+    return RoundAsShown((100 * x - 100) / x, 0);
 }
 
-QString SuppliesFromTradeShare(const QString& share) {
-    const double p = GroupedTextToFloat(share);
-    const double room = 100 - MarginOnSales - p;
+double SuppliesFromTradeShare(double p, const ProjectFigures& figures) {
+    const int margin = figures.MarginOnSales;
+    const double room = 100 - margin - p;
     if (room <= 0)
         throw VelmoError(
             QStringLiteral("Avec une marge bénéficiaire de %1 % du chiffre d'affaires, des "
                            "fournitures à %2 % du chiffre d'affaires ne laissent rien pour couvrir "
                            "vos frais et votre rémunération : le pourcentage doit rester inférieur "
                            "à %3 %.")
-                .arg(MarginOnSales)
+                .arg(margin)
                 .arg(FormatNumber(p, 2))
-                .arg(100 - MarginOnSales));
-    return FormatNumber(p * CostsToCover() / room, 0);
+                .arg(100 - margin));
+    return RoundAsShown(p * CostsToCover(figures) / room, 0);
 }
 
-QString TradeShareFromSupplies(const QString& supplies) {
-    const double s = GroupedTextToFloat(supplies);
-    const int a = CostsToCover();
-    const double d = (s + a) / (1 - MarginOnSales / 100.0);
-    if (d == 0 || MarginOnSales >= 100)
+double TradeShareFromSupplies(double s, const ProjectFigures& figures) {
+    const int margin = figures.MarginOnSales;
+    const int a = CostsToCover(figures);
+    const double d = (s + a) / (1 - margin / 100.0);
+    if (d == 0 || margin >= 100)
         throw VelmoError(QStringLiteral(
             "Le pourcentage des fournitures ne peut pas être calculé : le chiffre d'affaires "
             "est nul."));
-    return FormatNumber(100 - MarginOnSales - 100 * a / d, 2);
+    return RoundAsShown(100 - margin - 100 * a / d, 2);
 }
 
 NumberRule SuppliesAmountRule() {
@@ -86,64 +84,56 @@ NumberRule MarginRule() {
 
 SuppliesForm LoadSuppliesForm() {
     SuppliesForm f;
-    f.mode = GroupedTextToInt(CoefficientText(3, 6));
+    f.mode = TruncInt(StoredCoefficientValue(Slot::SuppliesMode));
     if (f.mode != AmountMode && f.mode != TradeShareMode) f.mode = NoSuppliesMode;
-    const double amount = GroupedTextToFloat(CoefficientText(3, 1));
-    f.amount = FormatNumber(amount, 0);
-    if (amount == 0) {
-        f.coefficient = f.discount = f.turnover = QStringLiteral("0");
-    } else {
-        const QString coefficient = CoefficientText(3, 2);
-        f.coefficient = FormatNumber(GroupedTextToFloat(coefficient), 2);
+    const double amount = StoredCoefficientValue(Slot::Supplies);
+    f.amount = RoundAsShown(amount, 0);
+    if (amount != 0) {
+        const double coefficient = StoredCoefficientValue(Slot::SuppliesCoefficient);
+        f.coefficient = RoundAsShown(coefficient, 2);
         f.discount = DiscountFromCoefficient(coefficient);
-        const double turnover = GroupedTextToFloat(CoefficientText(3, 7));
-        f.turnover =
-            FormatNumber(turnover != 0 ? turnover : amount * GroupedTextToFloat(f.coefficient), 0);
+        const double turnover = StoredCoefficientValue(Slot::SuppliesTurnover);
+        f.turnover = RoundAsShown(turnover != 0 ? turnover : amount * f.coefficient, 0);
     }
     if (f.mode == TradeShareMode)
-        f.tradeShare = FormatNumber(GroupedTextToFloat(CoefficientText(3, 8)), 2);
+        f.tradeShare = RoundAsShown(StoredCoefficientValue(Slot::TradeShare), 2);
     return f;
 }
 
 void UpdateSuppliesFigures(SuppliesForm& f) {
-    if (f.amount.trimmed().isEmpty()) f.amount = QStringLiteral("0");
-    if (f.discount.trimmed().isEmpty()) f.discount = QStringLiteral("0");
     f.coefficient = CoefficientFromDiscount(f.discount);
     // The turnover follows the coefficient as shown, with its two decimals.
-    f.turnover = FormatNumber(GroupedTextToFloat(f.amount) * GroupedTextToFloat(f.coefficient), 0);
+    f.turnover = RoundAsShown(f.amount * f.coefficient, 0);
 }
 
 void StoreSuppliesForm(const SuppliesForm& f) {
-    const int amount = GroupedTextToInt(f.amount);
+    const int amount = NearestInt(f.amount);
     Transaction transaction;
     // The mode and the share go with an amount of 0 too: the refresh derives the amount from
     // them, and would bring an old amount back.
-    if (f.mode != NoSuppliesMode) StoreCoefficientValue(3, 6, f.mode);
-    if (f.mode == TradeShareMode) StoreCoefficient(3, 8, f.tradeShare);
+    if (f.mode != NoSuppliesMode) StoreCoefficient(Slot::SuppliesMode, f.mode);
+    if (f.mode == TradeShareMode) StoreCoefficient(Slot::TradeShare, f.tradeShare);
     if (amount == 0) {
-        StoreCoefficientValue(3, 1, 0);
-        StoreCoefficientValue(3, 2, 1);
+        StoreCoefficient(Slot::Supplies, 0);
+        StoreCoefficient(Slot::SuppliesCoefficient, 1);
     } else {
-        StoreCoefficientValue(3, 1, amount);
-        StoreCoefficient(3, 2, f.coefficient);
-        StoreCoefficientValue(3, 7, GroupedTextToInt(f.turnover));
+        StoreCoefficient(Slot::Supplies, amount);
+        StoreCoefficient(Slot::SuppliesCoefficient, f.coefficient);
+        StoreCoefficient(Slot::SuppliesTurnover, NearestInt(f.turnover));
     }
     transaction.commit();
-    SuppliesTotal = amount;
 }
 
-void RecomputeSupplies() {
+void RecomputeSupplies(const ProjectFigures& figures) {
     if (!ProjectOpen()) return;
-    const QString mode = CoefficientText(3, 6);
-    if (mode == QLatin1String("0") || mode == QLatin1String("1")) return;
-    const int supplies = GroupedTextToInt(SuppliesFromTradeShare(CoefficientText(3, 8)));
-    StoreCoefficientValue(3, 1, supplies);
-    SuppliesTotal = supplies;
+    const double mode = StoredCoefficientValue(Slot::SuppliesMode);
+    if (mode == NoSuppliesMode || mode == AmountMode) return;
+    StoreCoefficient(Slot::Supplies, NearestInt(SuppliesFromTradeShare(
+                                         StoredCoefficientValue(Slot::TradeShare), figures)));
 }
 
-void StoreMarginOnSales(int marginOnSales) {
-    const double onCost = TextToFloat(FloatToFixed(MarginOnSalesToCost(marginOnSales), 2));
-    StoreCoefficientValue(1, 2, onCost);
-    MarginOnCost = onCost;
-    MarginOnSales = MarginOnCostToSales(onCost);
+double StoreMarginOnSales(int marginOnSales) {
+    const double onCost = RoundAsShown(MarginOnSalesToCost(marginOnSales), 2);
+    StoreCoefficient(Slot::MarginOnCost, onCost);
+    return onCost;
 }

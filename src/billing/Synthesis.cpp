@@ -4,9 +4,7 @@
 #include <QSaveFile>
 #include <cmath>
 
-#include "billing/Coefficients.h"
 #include "billing/Supplies.h"
-#include "data/AppState.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
 #include "data/Settings.h"
@@ -29,9 +27,9 @@ void Heading(QStringList& out, const QString& title) {
     out << QStringLiteral("<p align=\"center\"><b>") + title + QStringLiteral("</b></p>");
 }
 
-// The next row's percentage is taken from this row's text, as the reader sees it.
-QString PercentOfShown(const QString& coefficient) {
-    return FormatNumber((GroupedTextToFloat(coefficient) - 1) * 100, 2);
+// The next row's percentage is taken from this row's figure, as the reader sees it.
+QString PercentOfShown(double coefficient, int decimals) {
+    return FormatNumber((RoundAsShown(coefficient, decimals) - 1) * 100, 2);
 }
 
 const QString Percent = QStringLiteral(" %");
@@ -40,21 +38,27 @@ const QString LabourCoefficientLabel = QStringLiteral(
 const QString LabourPercentLabel = QStringLiteral(
     "Pourcentage de frais généraux sur la main d'oeuvre avant marge bénéficiaire : ");
 
-void MarginRows(QStringList& out) {
+void MarginRows(QStringList& out, const ProjectFigures& f) {
     Row(out, QStringLiteral("Pourcentage de marge bénéficiaire sur le déboursé : "),
-        FormatNumber(MarginOnCost, 2), Percent);
+        FormatNumber(f.MarginOnCost, 2), Percent);
     Row(out, QStringLiteral("Pourcentage de marge bénéficiaire sur le chiffre d'affaires : "),
-        FormatNumber(MarginOnSales, 0), Percent);
+        FormatNumber(f.MarginOnSales, 0), Percent);
 }
 
 }  // namespace
 
 QStringList SynthesisPageLines() {
-    CheckBillingDivisors(RateHours, ProductiveTimePay);
-    const double m = 1 + MarginOnCost / 100;
-    const double t = TurnoverToAchieve, r = ProductiveTimePay, h = RateHours;
-    const double b = BaseHourlyRate, l = LabourCoefficient;
-    const int s = SuppliesTotal;
+    const ProjectFigures figures = ReadProjectFigures();
+    return SynthesisPageLines(figures, LoadBillingFigures(figures));
+}
+
+QStringList SynthesisPageLines(const ProjectFigures& f, const BillingFigures& billing) {
+    CheckBillingDivisors(billing.RateHours, billing.ProductiveTimePay);
+    const double m = 1 + f.MarginOnCost / 100;
+    const double t = billing.TurnoverToAchieve, r = billing.ProductiveTimePay,
+                 h = billing.RateHours;
+    const double b = billing.BaseHourlyRate, l = billing.LabourCoefficient;
+    const int s = f.SuppliesTotal;
 
     QStringList out;
     out << QStringLiteral(
@@ -68,34 +72,35 @@ QStringList SynthesisPageLines() {
                "param&egrave;tres de facturation</b></p>");
 
     out << TableStart;
-    Row(out, QStringLiteral("Bénéfice : "), FormatNumber(ProfitTotal));
-    Row(out, QStringLiteral("Frais généraux : "), FormatNumber(OverheadsTotal));
+    Row(out, QStringLiteral("Bénéfice : "), FormatNumber(f.ProfitTotal));
+    Row(out, QStringLiteral("Frais généraux : "), FormatNumber(f.OverheadsTotal));
     Row(out, QStringLiteral("Cotisations sociales du chef d'entreprise : "),
-        FormatNumber(ContributionsTotal));
+        FormatNumber(f.ContributionsTotal));
     Row(out, QStringLiteral("Nombre d'heures travaillées dans l'année : "),
-        FormatNumber(ProductiveHours), QStringLiteral(" h"));
+        FormatNumber(f.ProductiveHours), QStringLiteral(" h"));
     Row(out, QStringLiteral("Montant HT des fournitures pour l'année : "), FormatNumber(s));
     out << TableEnd;
 
     Heading(out, QStringLiteral("Facturation sans fournitures"));
     out << TableStart;
     Row(out, QStringLiteral("Taux horaire de base artisan : "), FormatNumber(b, 2));
-    const QString k1 = FormatNumber(t / r <= 1 ? 1 : t / r, 2);
-    Row(out, LabourCoefficientLabel, k1);
-    Row(out, LabourPercentLabel, PercentOfShown(k1), Percent);
-    MarginRows(out);
+    const double k1 = t / r <= 1 ? 1 : t / r;
+    Row(out, LabourCoefficientLabel, FormatNumber(k1, 2));
+    Row(out, LabourPercentLabel, PercentOfShown(k1, 2), Percent);
+    MarginRows(out, f);
     Row(out, QStringLiteral("Taux horaire de facturation HT : "), FormatNumber(m * t / h, 2));
     Row(out, QStringLiteral("Chiffre d'affaires à réaliser sur la période : "),
         FormatNumber(std::trunc(m * t)));
     out << TableEnd;
 
     if (s > 0) {
-        const double k = CaseSuppliesCoefficient(3);
+        const double k = CaseSuppliesCoefficient(CaseWithSupplies);
         Heading(out, QStringLiteral("Facturation avec fournitures"));
         out << TableStart;
         Row(out, QStringLiteral("Taux horaire de base artisan : "), FormatNumber(b, 2));
         Row(out, QStringLiteral("Pourcentage moyen de remise fournisseur : "),
-            FormatNumber(GroupedTextToInt(DiscountFromCoefficient(CoefficientText(3, 2))), 2),
+            FormatNumber(DiscountFromCoefficient(StoredCoefficientValue(Slot::SuppliesCoefficient)),
+                         2),
             Percent);
         Row(out,
             QStringLiteral(
@@ -109,10 +114,10 @@ QStringList SynthesisPageLines() {
             QStringLiteral(
                 "Pourcentage de frais généraux sur la fourniture avant marge bénéficiaire : "),
             FormatNumber((k / m - 1) * 100, 2), Percent);
-        const QString c = FormatNumber(l <= 1 ? 1 : l, 3);
-        Row(out, LabourCoefficientLabel, c);
-        Row(out, LabourPercentLabel, PercentOfShown(c), Percent);
-        MarginRows(out);
+        const double c = l <= 1 ? 1 : l;
+        Row(out, LabourCoefficientLabel, FormatNumber(c, 3));
+        Row(out, LabourPercentLabel, PercentOfShown(c, 3), Percent);
+        MarginRows(out, f);
         Row(out, QStringLiteral("Taux horaire de facturation HT : "), FormatNumber(m * b * l, 2));
         Row(out, QStringLiteral("Chiffre d'affaires à réaliser sur la période : "),
             FormatNumber(std::trunc(m * (t + s))));

@@ -3,11 +3,15 @@
 #include <QString>
 #include <QStringList>
 
-// The synthesis page: every billing figure of the project on one HTML page, from the
-// process-wide values the amounts refresh keeps current.
+#include "billing/Coefficients.h"
+#include "data/ProjectFigures.h"
 
-// The lines of the page. A division by zero (no productive hours or pay) is refused with a
-// French message.
+// The synthesis page: every billing figure of the project on one HTML page.
+
+// The lines of the page.
+QStringList SynthesisPageLines(const ProjectFigures& figures, const BillingFigures& billing);
+// The page of the current project: a division by zero (no productive hours or pay) is refused
+// with a French message.
 QStringList SynthesisPageLines();
 // The page as ISO-8859-1 bytes, one line each; the locale's narrow grouping space becomes a
 // no-break space, any other character outside the set a character reference.

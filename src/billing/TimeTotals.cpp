@@ -1,6 +1,6 @@
 #include "billing/TimeTotals.h"
 
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
@@ -107,7 +107,7 @@ TimeShares ComputeTimeShares(const TimeCounts& c, int profit, int contributions)
     return s;
 }
 
-void RecomputeTimeTotals() {
+void RecomputeTimeTotals(int profit, int contributions) {
     // A read-only project is shown as stored.
     if (!ProjectOpen() || ProjectDatabase().readOnly()) return;
     Transaction transaction;
@@ -119,7 +119,7 @@ void RecomputeTimeTotals() {
         if (!TimeRowEditable(row) && stored[row].present && stored[row].count != derived[row])
             StoreCount(row + 1, derived[row]);
 
-    const TimeShares s = ComputeTimeShares(derived, ProfitTotal, ContributionsTotal);
+    const TimeShares s = ComputeTimeShares(derived, profit, contributions);
     const QString values[4] = {FloatToSqlText(s.productivePercent),
                                FloatToSqlText(s.unproductivePercent),
                                QString::number(s.productivePay), QString::number(s.managementPay)};
@@ -141,14 +141,40 @@ void RecomputeTimeTotals() {
     transaction.commit();
 }
 
-QString TimeTotalText(int key) {
+namespace {
+double StoredTimeTotal(int key) {
     Query q;
     q.add(QStringLiteral("Select * from Total_Temps"));
     q.add(QStringLiteral("where cle_temps = %1").arg(key));
     q.open();
-    const double v = q.number(QStringLiteral("valeur"));
+    return q.number(QStringLiteral("valeur"));
+}
+}  // namespace
+
+TimeShares LoadTimeShares() {
+    TimeShares s;
+    s.productivePercent = StoredTimeTotal(1);
+    s.unproductivePercent = StoredTimeTotal(2);
+    s.productivePay = TruncInt(StoredTimeTotal(3));
+    s.managementPay = TruncInt(StoredTimeTotal(4));
+    return s;
+}
+
+QString TimeTotalText(int key) {
+    const double v = StoredTimeTotal(key);
     if (key == 1 || key == 2) return FormatNumber(v, 2) + QStringLiteral(" %");
     return QString::number(TruncInt(v));
+}
+
+const QString NeedTimeGridMessage = QStringLiteral("Vous devez d'abord saisir la grille de temps!");
+
+bool TimeGridEntered() {
+    const TimeShares s = LoadTimeShares();
+    return s.productivePay + s.managementPay != 0;
+}
+
+void CheckTimeGridEntered() {
+    if (!TimeGridEntered()) throw VelmoError(NeedTimeGridMessage);
 }
 
 QString TimeItemText(int key) {
@@ -161,6 +187,14 @@ QString TimeItemText(int key) {
     return q.text(QStringLiteral("Nb_Temps"));
 }
 
+int StoredTimeCount(int key) {
+    if (!ProjectOpen()) return 0;
+    Query q(QStringLiteral("Select Nb_Temps from Temps where cle_temps = :K"));
+    q.bind(QStringLiteral("K"), key);
+    q.open();
+    return q.integer(0);
+}
+
 TimeCounts LoadTimeCounts() {
     TimeCounts counts{};
     const StoredCounts stored = LoadStoredCounts();
@@ -168,14 +202,15 @@ TimeCounts LoadTimeCounts() {
     return counts;
 }
 
-TimeSheet::TimeSheet() {
+TimeSheet::TimeSheet(const ProjectFigures& pay)
+    : profit_(pay.ProfitTotal), contributions_(pay.ContributionsTotal) {
     for (int row = 0; row < TimeItemCount; ++row) {
         counts_[row] = Defaults[row].count;
         captions_[row] = QString::fromUtf8(Defaults[row].caption);
         units_[row] = QString::fromLatin1(Defaults[row].unit);
     }
     // The stored derived counts and totals first agree with the stored typed counts.
-    RecomputeTimeTotals();
+    RecomputeTimeTotals(profit_, contributions_);
     Query q(QStringLiteral("Select * from Temps order by 1"));
     for (q.open(); !q.eof(); q.next()) {
         const int row = Row(q.integer(0));
@@ -202,7 +237,7 @@ void TimeSheet::typeCount(int row, const QString& text) {
         "Update Temps set Nb_Temps = :N where Cle_temps = :K and (Nb_Temps is null or Nb_Temps <> "
         ":N)"));
     q.bind(QStringLiteral("N"), value).bind(QStringLiteral("K"), row + 1).exec();
-    RecomputeTimeTotals();
+    RecomputeTimeTotals(profit_, contributions_);
     transaction.commit();
     counts_ = next;
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "data/Numbers.h"
+#include "data/ProjectFigures.h"
 
 // The productive time of the year: the ten counts of table Temps (keys 1..10, grid rows 0..9),
 // the counts derived from them and the four Total_Temps values.
@@ -39,7 +40,8 @@ NumberRule TimeCountRule(int row);
 // hours. The grid holds negative productive hours at 0; the stored counts keep them.
 TimeCounts DeriveTimeCounts(TimeCounts counts, bool holdHoursAtZero);
 
-// The four Total_Temps values of some counts and of the owner's pay (profit + contributions).
+// The four Total_Temps values of some counts and of the owner's pay (profit + contributions), as
+// stored: the percentages whole, the pays truncated to whole euros.
 struct TimeShares {
     double productivePercent = 0;  // key 1
     double unproductivePercent = 100;
@@ -49,12 +51,23 @@ struct TimeShares {
 TimeShares ComputeTimeShares(const TimeCounts& counts, int profit, int contributions);
 
 // Brings the derived counts of Temps and the four Total_Temps values in line with the typed
-// counts and ProfitTotal + ContributionsTotal. Writes only what changed; nothing without a project.
-void RecomputeTimeTotals();
+// counts and the owner's pay. Writes only what changed; nothing without a project or when it is
+// read-only.
+void RecomputeTimeTotals(int profit, int contributions);
+// The stored Total_Temps values (missing ones read 0).
+TimeShares LoadTimeShares();
 // One Total_Temps value as text: keys 1 and 2 "%.2n %", keys 3 and 4 the whole part.
 QString TimeTotalText(int key);
 // One stored count as plain text; "0" without a project, empty when the key has no row.
 QString TimeItemText(int key);
+// One stored count; 0 without a project or when the key has no row.
+int StoredTimeCount(int key);
+
+// The time grid is entered once the owner's pay is shared between production and management.
+extern const QString NeedTimeGridMessage;  // "Vous devez d'abord saisir la grille de temps!"
+bool TimeGridEntered();
+// Throws NeedTimeGridMessage when it is not.
+void CheckTimeGridEntered();
 
 // The stored counts, in key order (missing or empty counts read 0).
 TimeCounts LoadTimeCounts();
@@ -62,7 +75,8 @@ TimeCounts LoadTimeCounts();
 // What the productive-time screen shows and stores: the ten rows with their captions and units.
 class TimeSheet {
 public:
-    TimeSheet();  // the defaults, then the stored rows
+    // The defaults, then the stored rows; the time totals follow `pay` (profit, contributions).
+    explicit TimeSheet(const ProjectFigures& pay);
 
     const TimeCounts& counts() const { return counts_; }
     int count(int row) const { return counts_.at(row); }
@@ -75,6 +89,8 @@ public:
     void typeCount(int row, const QString& text);
 
 private:
+    int profit_;
+    int contributions_;
     TimeCounts counts_{};
     std::array<QString, TimeItemCount> captions_;
     std::array<QString, TimeItemCount> units_;

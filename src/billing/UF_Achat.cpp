@@ -126,13 +126,15 @@ Tfrm_Achat::Tfrm_Achat(QWidget* parent) : CheckedDialog(parent) {
     connect(group_, &QButtonGroup::idClicked, this,
             Guarded([this](int index) { RG_ModeClick(index); }));
     edt_MontantHT->onAccepted = [this](double amount) { edt_MontantHTExit(amount); };
-    edt_Pourcentage->onAccepted = [this](double) { edt_PourcentageExit(); };
+    edt_Pourcentage->onAccepted = [this](double discount) { edt_PourcentageExit(discount); };
     edt_PourcentageProfession->onAccepted = [this](double share) {
         edt_PourcentageProfessionExit(share);
     };
 
     prepare([&] {
+        figures_ = ReadProjectFigures();
         const SuppliesForm f = LoadSuppliesForm();
+        form_ = f;
         showForm(f);
         // Without a mode, the user first chooses how the supplies are known.
         PN_Pourcentage->hide();
@@ -152,23 +154,14 @@ void Tfrm_Achat::selectMode(int mode) {
     RunGuarded([&] { RG_ModeClick(mode - 1); }, this);
 }
 
-SuppliesForm Tfrm_Achat::form() const {
-    SuppliesForm f;
-    f.mode = selectedMode();
-    f.amount = edt_MontantHT->accepted();
-    f.discount = edt_Pourcentage->accepted();
-    f.coefficient = edt_Coefficient->text();
-    f.turnover = edt_CAHT->text();
-    f.tradeShare = edt_PourcentageProfession->accepted();
-    return f;
-}
-
 void Tfrm_Achat::showForm(const SuppliesForm& f) {
-    edt_MontantHT->setAccepted(f.amount);
-    edt_Pourcentage->setAccepted(f.discount);
-    edt_Coefficient->setText(f.coefficient);
-    edt_CAHT->setText(f.turnover);
-    edt_PourcentageProfession->setAccepted(f.tradeShare);
+    edt_MontantHT->setAccepted(FormatNumber(f.amount, 0));
+    edt_Pourcentage->setAccepted(FormatNumber(f.discount, 0));
+    // No supplies show a plain 0.
+    edt_Coefficient->setText(f.coefficient == 0 ? QStringLiteral("0")
+                                                : FormatNumber(f.coefficient, 2));
+    edt_CAHT->setText(FormatNumber(f.turnover, 0));
+    edt_PourcentageProfession->setAccepted(FormatNumber(f.tradeShare, 2));
 }
 
 void Tfrm_Achat::RG_ModeClick(int index) {
@@ -179,41 +172,44 @@ void Tfrm_Achat::RG_ModeClick(int index) {
     edt_MontantHT->setEnabled(mode == AmountMode);
     if (edt_Pourcentage->accepted().trimmed().isEmpty())
         edt_Pourcentage->setAccepted(QStringLiteral("0"));
-    const QString turnover = edt_CAHT->text().trimmed();
-    if (mode == TradeShareMode && !turnover.isEmpty() && turnover != QLatin1String("0"))
-        edt_PourcentageProfession->setAccepted(TradeShareFromSupplies(edt_MontantHT->accepted()));
+    if (mode == TradeShareMode && form_.turnover != 0) {
+        form_.tradeShare = TradeShareFromSupplies(form_.amount, figures_);
+        edt_PourcentageProfession->setAccepted(FormatNumber(form_.tradeShare, 2));
+    }
     (mode == TradeShareMode ? static_cast<QWidget*>(edt_PourcentageProfession)
                             : static_cast<QWidget*>(edt_MontantHT))
         ->setFocus();
 }
 
 void Tfrm_Achat::edt_MontantHTExit(double amount) {
+    SuppliesForm next = form_;
+    next.amount = amount;
+    UpdateSuppliesFigures(next);
     edt_MontantHT->setAccepted(FormatNumber(amount, 0));
-    UpdateSuppliesFigures(selectedMode());
 }
 
-void Tfrm_Achat::edt_PourcentageExit() {
+void Tfrm_Achat::edt_PourcentageExit(double discount) {
+    SuppliesForm next = form_;
+    next.discount = discount;
+    UpdateSuppliesFigures(next);
     edt_Pourcentage->setAccepted(NormaliseDecimalText(edt_Pourcentage->text().trimmed()));
-    UpdateSuppliesFigures(selectedMode());
 }
 
 void Tfrm_Achat::edt_PourcentageProfessionExit(double share) {
     // Refused whole when the share leaves no room: nothing changes.
-    const QString shown = FormatNumber(share, 2);
-    const QString amount = SuppliesFromTradeShare(shown);
-    edt_PourcentageProfession->setAccepted(shown);
-    edt_MontantHT->setAccepted(amount);
-    UpdateSuppliesFigures(TradeShareMode);
+    SuppliesForm next = form_;
+    next.tradeShare = RoundAsShown(share, 2);
+    next.amount = SuppliesFromTradeShare(next.tradeShare, figures_);
+    UpdateSuppliesFigures(next);
+    edt_PourcentageProfession->setAccepted(FormatNumber(next.tradeShare, 2));
+    edt_MontantHT->setAccepted(FormatNumber(next.amount, 0));
 }
 
-void Tfrm_Achat::UpdateSuppliesFigures(int) {
-    SuppliesForm f = form();
-    // The field being left holds its new text, not yet its accepted one.
-    f.discount = edt_Pourcentage->text();
-    f.amount = edt_MontantHT->text();
-    ::UpdateSuppliesFigures(f);
-    edt_Coefficient->setText(f.coefficient);
-    edt_CAHT->setText(f.turnover);
+void Tfrm_Achat::UpdateSuppliesFigures(SuppliesForm next) {
+    ::UpdateSuppliesFigures(next);
+    form_ = next;
+    edt_Coefficient->setText(FormatNumber(form_.coefficient, 2));
+    edt_CAHT->setText(FormatNumber(form_.turnover, 0));
 }
 
 void Tfrm_Achat::done(int result) {
@@ -224,7 +220,8 @@ void Tfrm_Achat::done(int result) {
                 field->setFocus();
                 return;
             }
-        if (!RunGuarded([this] { StoreSuppliesForm(form()); }, this) &&
+        form_.mode = selectedMode();
+        if (!RunGuarded([this] { StoreSuppliesForm(form_); }, this) &&
             !CloseAfterFailedSave(saveFailed_, this))
             return;
         closed_ = true;

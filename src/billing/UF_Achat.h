@@ -40,12 +40,14 @@ protected:
 private:
     void RG_ModeClick(int index);
     void edt_MontantHTExit(double amount);
-    void edt_PourcentageExit();
+    void edt_PourcentageExit(double discount);
     void edt_PourcentageProfessionExit(double share);
-    void UpdateSuppliesFigures(int mode);
-    SuppliesForm form() const;
+    // The coefficient and the turnover follow `next`, which then becomes the dialog's values.
+    void UpdateSuppliesFigures(SuppliesForm next);
     void showForm(const SuppliesForm& form);
 
+    ProjectFigures figures_;
+    SuppliesForm form_;
     QButtonGroup* group_;
     bool closed_ = false;
     bool saveFailed_ = false;

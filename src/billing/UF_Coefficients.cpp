@@ -9,7 +9,7 @@
 
 #include "billing/BillingWidgets.h"
 #include "billing/TimeTotals.h"
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
@@ -143,18 +143,17 @@ Tfrm_Coefficients::Tfrm_Coefficients(QWidget* parent) : CheckedDialog(parent) {
 
     // The screen always opens on case 1, whatever case is stored.
     prepare([&] {
-        if (GroupedTextToInt(TimeTotalText(3)) + GroupedTextToInt(TimeTotalText(4)) == 0)
-            throw VelmoError(QStringLiteral("Vous devez d'abord saisir la grille de temps!"));
+        CheckTimeGridEntered();
+        figures_ = ReadProjectFigures();
         RestaureGrilleTemps(1);
     });
     Lbl_Cas1->setFocus();
 }
 
 void Tfrm_Coefficients::RestaureGrilleTemps(int cas) {
-    FillCostRecap(Grille);
-    base_ = LoadBillingBase();
-    PublishBillingBase(base_);
-    Lbl_TxArtisan->setText(FormatNumber(base_.baseRate, 2));
+    FillCostRecap(Grille, LoadCostRecap(figures_));
+    base_ = LoadBillingBase(figures_);
+    Lbl_TxArtisan->setText(Figure2(base_.baseRate));
     EstimatedSupplies = 0;
     SuppliesCoefficient = 1;
     if (cas == 3)
@@ -164,8 +163,7 @@ void Tfrm_Coefficients::RestaureGrilleTemps(int cas) {
 }
 
 void Tfrm_Coefficients::colourCaseLabels() {
-    SetLabelColour(Lbl_Cas1, ColourFromBgr(CasEnCours == 1 ? ActiveLabelColour : LabelColour));
-    SetLabelColour(Lbl_Cas3, ColourFromBgr(CasEnCours == 3 ? ActiveLabelColour : LabelColour));
+    ColourCaseLabels(Lbl_Cas1, Lbl_Cas3, CasEnCours);
 }
 
 void Tfrm_Coefficients::loadHelp(int cas) {
@@ -220,13 +218,13 @@ void Tfrm_Coefficients::Lbl_Cas1Click() {
     Lbl_Total->clear();
 
     const Case1Figures f = ComputeCase1(base_);
-    Label12->setText(f.coefficient);
-    Lbl_TauxHoraireFact->setText(f.rateBeforeMargin);
-    Lbl_Nb_Pourcent_MO->setText(f.percent);
-    Lbl_MargeBen->setText(f.marginOnSales);
-    Lbl_TxHoraireFactHT->setText(f.rateWithMargin);
-    Lbl_CAAnnuelHT->setText(f.annualTurnover);
-    if (!ProjectDatabase().readOnly()) StoreCase1(f);
+    Label12->setText(Figure2(f.coefficient));
+    Lbl_TauxHoraireFact->setText(Figure2(f.rateBeforeMargin));
+    Lbl_Nb_Pourcent_MO->setText(PercentText(f.percent, 2));
+    Lbl_MargeBen->setText(PercentText(f.marginOnSales, 0));
+    Lbl_TxHoraireFactHT->setText(Figure2(f.rateWithMargin));
+    Lbl_CAAnnuelHT->setText(Amount0(f.annualTurnover));
+    StoreCase1(f);
 }
 
 void Tfrm_Coefficients::Lbl_Cas3Click() {
@@ -240,41 +238,39 @@ void Tfrm_Coefficients::Lbl_Cas3Click() {
     EstimatedSupplies = supplies;
     SuppliesCoefficient = StoredSuppliesCoefficient();
     const Case3Figures f = ComputeCase3(base_, EstimatedSupplies, SuppliesCoefficient);
-    LabourCoefficient = f.labourCoefficient;
 
     LBL_Fourniture->setText(QStringLiteral("Fournitures estimées pour l'année : "));
-    LBL_TotFourniture->setText(f.suppliesText);
+    LBL_TotFourniture->setText(Amount0(f.supplies));
     LBL_CoeffFourniture->setText(QStringLiteral(
         "Coefficient de frais généraux sur la fourniture avant marge bénéficiaire : "));
-    Lbl_TotCoeffFourniture->setText(f.suppliesCoefficientBeforeMargin);
-    Lbl_PourcentTotCoeffFourniture->setText(f.suppliesPercent);
+    Lbl_TotCoeffFourniture->setText(Figure2(f.suppliesCoefficientBeforeMargin));
+    Lbl_PourcentTotCoeffFourniture->setText(PercentText(f.suppliesPercent, 2));
     Label5->setText(QStringLiteral(
         "Chiffre d'affaires réalisé sur les fournitures avant marge bénéficiaire : "));
-    Label9->setText(f.suppliesTurnover);
+    Label9->setText(Amount0(f.suppliesTurnover));
     Label6->setText(
         QStringLiteral("Chiffre d'affaires restant à réaliser sur la main d'oeuvre : "));
-    Label10->setText(f.labourTurnover);
+    Label10->setText(Amount0(f.labourTurnover));
     Label7->setText(BaseRateCaption);
     Label8->setText(LabourCoefficientCaption);
     Lbl_Lib_Pourcent_MO->setText(LabourPercentCaption);
     placeRecapLines({Label5, Label6, Label7, Label8, Lbl_Lib_Pourcent_MO});
-    Label12->setText(f.labourCoefficientText);
-    Lbl_Nb_Pourcent_MO->setText(f.labourPercent);
-    Lbl_TauxHoraireFact->setText(f.rateBeforeMargin);
-    Lbl_Marchandise->setText(f.suppliesSales);
-    Lbl_Mo->setText(f.labourSales);
-    Lbl_Total->setText(f.totalSales);
-    Lbl_MargeBen->setText(f.marginOnSales);
-    Lbl_TxHoraireFactHT->setText(f.rateWithMargin);
-    Lbl_CAAnnuelHT->setText(f.annualTurnover);
-    if (!ProjectDatabase().readOnly()) StoreCase3(f);
+    Label12->setText(FormatNumber(f.labourCoefficientShown, 3));
+    Lbl_Nb_Pourcent_MO->setText(PercentText(f.labourPercent, 2));
+    Lbl_TauxHoraireFact->setText(Figure2(f.rateBeforeMargin));
+    Lbl_Marchandise->setText(Amount0(f.suppliesSales));
+    Lbl_Mo->setText(Amount0(f.labourSales));
+    Lbl_Total->setText(Amount0(f.totalSales));
+    Lbl_MargeBen->setText(PercentText(f.marginOnSales, 0));
+    Lbl_TxHoraireFactHT->setText(Figure2(f.rateWithMargin));
+    Lbl_CAAnnuelHT->setText(Amount0(f.annualTurnover));
+    StoreCase3(f);
 }
 
 void Tfrm_Coefficients::done(int result) {
     if (!closed_ && prepared()) {
         closed_ = true;
-        if (!ProjectDatabase().readOnly())
-            RunGuarded([this] { StoreCurrentBillingCase(CasEnCours); }, this);
+        RunGuarded([this] { StoreCurrentBillingCase(CasEnCours); }, this);
     }
     CheckedDialog::done(result);
 }

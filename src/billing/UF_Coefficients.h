@@ -80,6 +80,7 @@ private:
     void placeRecapLines(const QVector<QLabel*>& captions);
     QList<QWidget*> details() const;  // what F12 shows
 
+    ProjectFigures figures_;
     BillingBase base_;
     int EstimatedSupplies = 0;
     double SuppliesCoefficient = 1;

@@ -7,7 +7,7 @@
 
 #include "billing/BillingWidgets.h"
 #include "billing/Supplies.h"
-#include "data/AppState.h"
+#include "data/ProjectFigures.h"
 #include "platform/ButtonRow.h"
 #include "platform/Guard.h"
 
@@ -25,7 +25,7 @@ Tfrm_saisiemargeben::Tfrm_saisiemargeben(QWidget* parent) : QDialog(parent) {
     edt_PourcentageProfession->setObjectName(QStringLiteral("edt_PourcentageProfession"));
     edt_PourcentageProfession->setFixedWidth(70);
     edt_PourcentageProfession->setMaxLength(4);
-    edt_PourcentageProfession->setAccepted(QString::number(MarginOnSales));
+    edt_PourcentageProfession->setAccepted(QString::number(ReadProjectFigures().MarginOnSales));
     Label1->setBuddy(edt_PourcentageProfession);
     auto* percent = new QLabel(QStringLiteral("% du chiffre d'affaires"), this);
     Lbl_SurDebourse = new QLabel(this);

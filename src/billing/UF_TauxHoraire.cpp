@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -11,7 +12,7 @@
 #include "billing/BillingWidgets.h"
 #include "billing/HourlyRates.h"
 #include "billing/TimeTotals.h"
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
 #include "data/SharedQueries.h"
@@ -124,17 +125,16 @@ Tfrm_TauxHoraire::Tfrm_TauxHoraire(QWidget* parent) : CheckedDialog(parent) {
     OnF12(this, [this] { Grille->show(); });
 
     prepare([&] {
-        if (GroupedTextToInt(TimeTotalText(3)) + GroupedTextToInt(TimeTotalText(4)) == 0)
-            throw VelmoError(QStringLiteral("Vous devez d'abord saisir la grille de temps!"));
+        CheckTimeGridEntered();
+        figures_ = ReadProjectFigures();
         CasEnCours = CurrentBillingCase();
-        FillCostRecap(Grille);
+        FillCostRecap(Grille, LoadCostRecap(figures_));
         showCase(CasEnCours);
     });
 }
 
 void Tfrm_TauxHoraire::ActiveLabel(int num) {
-    SetLabelColour(Lbl_Cas1, ColourFromBgr(num == 1 ? ActiveLabelColour : LabelColour));
-    SetLabelColour(Lbl_Cas3, ColourFromBgr(num == 3 ? ActiveLabelColour : LabelColour));
+    ColourCaseLabels(Lbl_Cas1, Lbl_Cas3, num);
 }
 
 void Tfrm_TauxHoraire::Lbl_Cas1Click() {
@@ -145,14 +145,33 @@ void Tfrm_TauxHoraire::Lbl_Cas3Click() {
     showCase(3);
 }
 
+QString StoredNumberText(double value) {
+    return QLocale().toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString ExplainedFigureText(const ExplainedFigure& figure) {
+    switch (figure.kind) {
+        case ExplainedFigure::Hours:
+            return FormatNumber(figure.value) + QStringLiteral(" h");
+        case ExplainedFigure::StoredNumber:
+            return StoredNumberText(figure.value);
+        case ExplainedFigure::Coefficient:
+            return FormatNumber(figure.value, 3);
+        case ExplainedFigure::Amount:
+            break;
+    }
+    return FormatNumber(figure.value, 0);
+}
+
 void Tfrm_TauxHoraire::showCase(int cas) {
-    const RateExplanation e = ExplainRates(cas);
+    const RateExplanation e = ExplainRates(cas, figures_);
     ActiveLabel(e.shownCase);
     if (e.shownCase == 0) return;
-    Lbl_TauxHoraireFact->setText(e.rateBeforeMargin);
-    LBL_MargeBen->setText(e.marginOnSales);
-    Lbl_TxHoraireFactHT->setText(e.rateWithMargin);
-    QStringList fragments = e.fragments, figures = e.figures;
+    Lbl_TauxHoraireFact->setText(StoredNumberText(e.rateBeforeMargin));
+    LBL_MargeBen->setText(QString::number(e.marginOnSales) + QStringLiteral(" %"));
+    Lbl_TxHoraireFactHT->setText(StoredNumberText(e.rateWithMargin));
+    QStringList fragments = e.fragments, figures;
+    for (const ExplainedFigure& f : e.figures) figures << ExplainedFigureText(f);
     if (e.leadingBlank) {
         fragments.prepend(QString());
         figures.prepend(QString());

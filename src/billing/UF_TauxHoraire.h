@@ -1,4 +1,5 @@
 #pragma once
+#include "billing/HourlyRates.h"
 #include "platform/CheckedDialog.h"
 
 class Grid;
@@ -6,6 +7,11 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTextEdit;
+
+// A stored number in the locale's shortest form, grouped by thousands: 47.6 "47,6".
+QString StoredNumberText(double value);
+// A figure of the explanation as the screen writes it.
+QString ExplainedFigureText(const ExplainedFigure& figure);
 
 // "Taux horaires de facturation": the stored hourly rates of a billing case, and what billing
 // them yields, sentence by sentence. Opens on the case chosen on the coefficient screen; choosing
@@ -38,5 +44,6 @@ public:
 
 private:
     void showCase(int cas);
+    ProjectFigures figures_;
     void ActiveLabel(int num);
 };

@@ -9,9 +9,7 @@
 #include <QVBoxLayout>
 
 #include "billing/BillingWidgets.h"
-#include "data/AppState.h"
 #include "data/Numbers.h"
-#include "data/SharedQueries.h"
 #include "platform/ButtonRow.h"
 #include "platform/Colours.h"
 #include "platform/Grid.h"
@@ -106,7 +104,7 @@ Tfrm_Temps::Tfrm_Temps(QWidget* parent) : CheckedDialog(parent) {
     OnF12(this, [this] { Panel2->show(); });
 
     prepare([&] {
-        sheet_ = std::make_unique<TimeSheet>();
+        sheet_ = std::make_unique<TimeSheet>(ReadProjectFigures());
         for (int row = 0; row < TimeItemCount; ++row) {
             Grille->setCells(CaptionColumn, row, sheet_->caption(row));
             Grille->setCells(UnitColumn, row, sheet_->unit(row));
@@ -114,8 +112,9 @@ Tfrm_Temps::Tfrm_Temps(QWidget* parent) : CheckedDialog(parent) {
         calculenbheures();
         Edt_TpsProd->setText(TimeTotalText(1));
         Edt_TpsImprod->setText(TimeTotalText(2));
-        edt_RemTpsProd->setText(FormatNumber(GroupedTextToInt(TimeTotalText(3))));
-        Edt_RemTpsDir->setText(FormatNumber(GroupedTextToInt(TimeTotalText(4))));
+        const TimeShares shares = LoadTimeShares();
+        edt_RemTpsProd->setText(FormatNumber(shares.productivePay));
+        Edt_RemTpsDir->setText(FormatNumber(shares.managementPay));
     });
     Grille->setCurrentCell(0, CountColumn);
     Grille->setFocus();
@@ -125,7 +124,7 @@ Tfrm_Temps::Tfrm_Temps(QWidget* parent) : CheckedDialog(parent) {
 Tfrm_Temps::~Tfrm_Temps() = default;
 
 bool Tfrm_Temps::GrilleBeforeEdit(int col, int row) const {
-    return Grille->cellColour(col, row) == ColourFromBgr(EditableCellColour);
+    return col == CountColumn && TimeRowEditable(row);
 }
 
 void Tfrm_Temps::GrilleAfterEdit(int col, int row, const QString& value) {
@@ -145,7 +144,6 @@ void Tfrm_Temps::calculenbheures() {
 
 void Tfrm_Temps::FormClose() {
     Grille->commitEdit();
-    ProductiveHours = QueryProductiveHours();
 }
 
 void Tfrm_Temps::done(int result) {

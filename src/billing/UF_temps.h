@@ -11,8 +11,8 @@ class QLineEdit;
 class QPushButton;
 
 // "Temps productif annuel du chef d'entreprise": the working year in ten counts, the green ones
-// typed, the others derived. Each count typed is stored at once with the time totals; closing
-// sets ProductiveHours. F12 shows the four time totals as they were at opening.
+// typed, the others derived. Each count typed is stored at once with the time totals. F12 shows
+// the four time totals as they were at opening.
 class Tfrm_Temps : public CheckedDialog {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "data/CoefficientSlots.h"
 #include "data/Errors.h"
 
 namespace {
@@ -131,6 +132,14 @@ QString FormatNumber(double value, int decimals) {
     return QLocale().toString(RoundHalfAway(value, decimals), 'f', decimals);
 }
 
+double RoundAsShown(double value, int decimals) {
+    return QString::number(RoundHalfAway(value, decimals), 'f', decimals).toDouble();
+}
+
+double RoundTo15Digits(double value) {
+    return QString::number(value, 'g', 15).toDouble();
+}
+
 QString PlainNumberText(double value) {
     return UngroupedLocale().toString(value, 'g', 15);
 }
@@ -159,9 +168,9 @@ int TruncInt(double value) {
 
 QString BillingCaseLabel(int billingCase) {
     switch (billingCase) {
-        case 1:
+        case CaseWithoutSupplies:
             return QStringLiteral("Prestation de services sans fournitures");
-        case 3:
+        case CaseWithSupplies:
             return QStringLiteral("Prestation de services avec fournitures");
         default:
             return QString();
@@ -169,9 +178,9 @@ QString BillingCaseLabel(int billingCase) {
 }
 
 int BillingCaseNumber(const QString& label) {
-    if (label == BillingCaseLabel(1)) return 1;
-    if (label == BillingCaseLabel(3)) return 3;
-    return 0;
+    for (const int c : {CaseWithoutSupplies, CaseWithSupplies})
+        if (label == BillingCaseLabel(c)) return c;
+    return NoBillingCase;
 }
 
 double MarginOnSalesToCost(int marginOnSales) {

@@ -33,6 +33,12 @@ double ParseTypedNumber(const QString& typed, const NumberRule& rule);
 
 // "%.0n", "%.2n", "%.3n": thousands grouping in the user's locale, halves away from zero.
 QString FormatNumber(double value, int decimals = 0);
+// The number FormatNumber(value, decimals) shows, read back: the billing figures are kept and
+// stored as the screens show them. Built on the same rounding and digits, so a binary near-tie
+// (2,675 held as 2,67499…) goes where the text goes.
+double RoundAsShown(double value, int decimals);
+// A number as its text of 15 significant digits reads back, as values stored through SQL text are.
+double RoundTo15Digits(double value);
 // A whole value without grouping or decimals, else the shortest text ("10", "12,5").
 QString PlainNumberText(double value);
 
@@ -41,6 +47,7 @@ double Nearest(double value);
 int NearestInt(double value);
 int TruncInt(double value);
 
+// The labels of cases 1 and 3 (data/CoefficientSlots.h); empty for any other.
 QString BillingCaseLabel(int billingCase);
 int BillingCaseNumber(const QString& label);
 

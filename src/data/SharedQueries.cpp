@@ -1,6 +1,7 @@
 #include "data/SharedQueries.h"
 
-#include "data/AppState.h"
+#include "data/CoefficientSlots.h"
+#include "data/CurrentProject.h"
 #include "data/Query.h"
 
 namespace {
@@ -38,8 +39,20 @@ int QueryProductiveHours() {
 
 int QuerySuppliesAmount() {
     return StoredInteger(
-        QStringLiteral("Select Valeur from Coefficient where cas = 3 and cle_coeff = 1"),
+        QStringLiteral("Select Valeur from Coefficient where cas = %1 and cle_coeff = %2")
+            .arg(Slot::Supplies.billingCase)
+            .arg(Slot::Supplies.key),
         QStringLiteral("Valeur"));
+}
+
+std::optional<double> QueryMarginOnCost() {
+    if (!ProjectOpen()) return std::nullopt;
+    Query q(QStringLiteral("Select Valeur from Coefficient where Cas = :C and Cle_Coeff = :K"));
+    q.bind(QStringLiteral("C"), Slot::MarginOnCost.billingCase)
+        .bind(QStringLiteral("K"), Slot::MarginOnCost.key);
+    q.open();
+    if (q.eof() || q.isNull(QStringLiteral("Valeur"))) return std::nullopt;
+    return q.number(0);
 }
 
 int CurrentBillingCase() {

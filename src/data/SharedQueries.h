@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 // Stored totals: 0 without any query when no project is current.
 int QueryProfitTotal();
@@ -7,6 +8,8 @@ int QueryOverheadsTotal();
 int QueryContributionsTotal();
 int QueryProductiveHours();
 int QuerySuppliesAmount();
+// The profit margin stored in percent of cost; none when never stored.
+std::optional<double> QueryMarginOnCost();
 // The billing case chosen last on the coefficient screen; 0 when none.
 int CurrentBillingCase();
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Query.h"

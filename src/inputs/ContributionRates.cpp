@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
@@ -145,7 +145,7 @@ QVector<RateUpdateFailure> SaveBaseRatesEverywhere(const BaseRates& rates) {
     try {
         WriteRates(rates, true, current);
     } catch (const std::exception&) {
-        failures.append({Quoted(ProjectName), WriteFailureReason(current.fileName())});
+        failures.append({Quoted(ProjectName()), WriteFailureReason(current.fileName())});
     }
 
     const QString currentKey = SamePathKey(current.fileName());

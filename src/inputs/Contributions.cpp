@@ -6,11 +6,11 @@
 #include <limits>
 #include <optional>
 
-#include "data/AppState.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
 #include "data/Query.h"
+#include "data/SharedQueries.h"
 
 namespace {
 
@@ -18,11 +18,6 @@ const QString KeyK = QStringLiteral("K");
 
 const QString NoRoomMessage =
     QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une!");
-
-// The rate as it is stored: the text of up to 15 significant digits read back.
-double AsStored(double rate) {
-    return FloatToSqlText(rate).toDouble();
-}
 
 // The keys of a list view: [first, last]; last is open for the spouse list.
 struct KeyRange {
@@ -131,7 +126,7 @@ double ContributionAmount(int key, double percent, double ceiling, double retire
     }
 }
 
-void ComputeContributions() {
+void ComputeContributions(int profit) {
     std::array<StoredRow, BaseRowCount> rows;
     {
         Query q(QStringLiteral(
@@ -146,7 +141,7 @@ void ComputeContributions() {
             if (!q.text(3).isEmpty()) row.amount = q.number(3);
         }
     }
-    const double base = ProfitTotal + ListsSum();
+    const double base = profit + ListsSum();
     const double ceiling = std::trunc(rows[CeilingKey].amount.value_or(0));
     const double retirement = std::trunc(rows[RetirementCeilingKey].amount.value_or(0));
     // Both brackets are worked out before anything is written: a failure writes nothing.
@@ -160,8 +155,8 @@ void ComputeContributions() {
     };
     QVector<RateChange> rateChanges;
     for (const RateChange& c :
-         {RateChange{HealthKey, AsStored(health.rate), health.label},
-          RateChange{FamilyAllowanceKey, AsStored(family.rate), family.label}}) {
+         {RateChange{HealthKey, RoundTo15Digits(health.rate), health.label},
+          RateChange{FamilyAllowanceKey, RoundTo15Digits(family.rate), family.label}}) {
         StoredRow& row = rows[c.key];
         if (!row.present) continue;
         if (row.rate != c.rate || row.name != c.label) rateChanges.append(c);
@@ -263,7 +258,7 @@ void DeleteRateLine(int key, const QString& label, int view) {
         "Update Taux set Cle_Taux = Cle_Taux - 1 where Cle_Taux > :K and Cle_Taux <= :L"));
     renumber.bind(KeyK, key).bind(QStringLiteral("L"), keys.last);
     renumber.exec();
-    ComputeContributions();
+    ComputeContributions(QueryProfitTotal());
     transaction.commit();
 }
 
@@ -288,6 +283,79 @@ void StoreRateAmounts(const QVector<std::pair<int, double>>& amounts) {
         q.bind(QStringLiteral("M"), amount).bind(KeyK, key);
         q.exec();
     }
-    ComputeContributions();
+    ComputeContributions(QueryProfitTotal());
     transaction.commit();
+}
+
+int RateViewRows(int view) {
+    return view == BaseView ? BaseRowCount : RateListRowCount;
+}
+
+ContributionsSheet::ContributionsSheet(int view) : view_(view) {
+    load();
+}
+
+void ContributionsSheet::load() {
+    lines_ = LoadRateLines(view_);
+    // Lines beyond the grid's rows are not shown.
+    if (lines_.size() > rows()) lines_.resize(rows());
+    contributionsTotal_ = QueryContributionsTotal();
+}
+
+double ContributionsSheet::viewTotal() const {
+    if (!list()) return contributionsTotal_;
+    double sum = 0;
+    for (const RateLine& line : lines_) sum += line.amount;
+    return sum;
+}
+
+void ContributionsSheet::selectView(int view) {
+    view_ = view;
+    load();
+}
+
+void ContributionsSheet::recompute() {
+    ComputeContributions(QueryProfitTotal());
+    load();
+}
+
+void ContributionsSheet::typeAmounts(const QVector<std::pair<int, QString>>& typed) {
+    if (!list()) return;
+    // The sheet shows what is stored, also when an amount was refused.
+    struct Reload {
+        ContributionsSheet* sheet;
+        ~Reload() {
+            try {
+                sheet->load();
+            } catch (const std::exception&) {
+            }
+        }
+    } reload{this};
+    QVector<std::pair<int, double>> changed;
+    for (const auto& [row, text] : typed) {
+        if (row < 0 || row >= lines_.size()) continue;
+        const RateLine& line = lines_[row];
+        if (line.name.isEmpty() || text.isEmpty()) continue;
+        const double value = ParseRateAmount(text, line.name);
+        if (value != line.amount) changed.append({line.key, value});
+    }
+    if (!changed.isEmpty()) StoreRateAmounts(changed);
+}
+
+int ContributionsSheet::addLine(const QString& name) {
+    const int key = InsertRateLine(name, view_);
+    load();
+    for (int r = 0; r < lines_.size(); ++r)
+        if (lines_[r].key == key) return r;
+    return -1;
+}
+
+bool ContributionsSheet::deleteLine(int row) {
+    if (row < 0 || row >= lines_.size()) return false;
+    const QString label = lines_[row].name.trimmed();
+    if (label.isEmpty()) return false;
+    DeleteRateLine(lines_[row].key, label, view_);
+    lines_.clear();
+    contributionsTotal_ = QueryContributionsTotal();
+    return true;
 }

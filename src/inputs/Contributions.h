@@ -5,7 +5,7 @@
 
 #include "data/Numbers.h"
 
-// The social contributions of table Taux: the computation from ProfitTotal and the user's lists,
+// The social contributions of table Taux: the computation from the profit and the user's lists,
 // and the lists themselves ("Madelin" and "Conjoint").
 
 constexpr int CeilingKey = 0;  // annual social-security ceiling
@@ -38,9 +38,9 @@ BracketRate FamilyAllowanceRate(double ceiling, double base);
 double ContributionAmount(int key, double percent, double ceiling, double retirementCeiling,
                           double base, double paid);
 
-// Rewrites the rates and labels of keys 3 and 5 and the amounts of keys 3..13 from ProfitTotal
+// Rewrites the rates and labels of keys 3 and 5 and the amounts of keys 3..13 from the profit
 // and the lists, in one transaction, writing only what changed.
-void ComputeContributions();
+void ComputeContributions(int profit);
 // The profit is back to 0: the computed amounts go, the user's lists stay.
 void ClearContributions();
 // True when ClearContributions would change a stored amount.
@@ -61,12 +61,55 @@ void CheckRoomForRateLine(int view);
 // or the name empty.
 int InsertRateLine(const QString& name, int view);
 // Deletes the line `key` of a list (checked against the label the user saw), moves the next
-// lines of that list down by one and recomputes, in one transaction.
+// lines of that list down by one and recomputes from the stored profit, in one transaction.
 void DeleteRateLine(int key, const QString& label, int view);
 // What the amount of a list line accepts: whole euros, not negative. `label` names the line in
 // the messages.
 NumberRule RateAmountRule(const QString& label = QString());
 // Throws with a French message naming the line when the typed amount is refused.
 double ParseRateAmount(const QString& typed, const QString& label);
-// Stores amounts of list lines (key, amount) and recomputes, in one transaction.
+// Stores amounts of list lines (key, amount) and recomputes from the stored profit, in one
+// transaction.
 void StoreRateAmounts(const QVector<std::pair<int, double>>& amounts);
+
+// Rows the contributions grid shows of a view: the base rows, or the ten lines of a list.
+int RateViewRows(int view);
+
+// What the contributions screen shows and keeps: the lines of one view, its total and the
+// contributions total, as stored. No widgets: the screen mirrors it in its grid.
+class ContributionsSheet {
+public:
+    explicit ContributionsSheet(int view = MadelinView);
+
+    int view() const { return view_; }
+    bool list() const { return view_ != BaseView; }
+    int rows() const { return RateViewRows(view_); }
+    // The lines shown, row by row (as many as the rows hold); none after a deletion, until a
+    // view is selected again.
+    const QVector<RateLine>& lines() const { return lines_; }
+    // A list's amounts summed; the contributions total on the base view.
+    double viewTotal() const;
+    int contributionsTotal() const { return contributionsTotal_; }
+
+    void selectView(int view);
+    // Recomputes the contributions from the stored profit and reads them again.
+    void recompute();
+    // Amounts typed in rows of a list: each taken whole or refused with a French message naming
+    // its line, all read before any is stored; those that differ are stored with the
+    // contributions recomputed, in one transaction. Rows without a line, empty texts and the
+    // base view store nothing. The sheet then shows what is stored.
+    void typeAmounts(const QVector<std::pair<int, QString>>& typed);
+    void typeAmount(int row, const QString& text) { typeAmounts({{row, text}}); }
+    // Adds a named line at the end of the list; returns its row.
+    int addLine(const QString& name);
+    // Deletes the line of a row of the list (checked against its label); the sheet then shows no
+    // line until a view is selected again. False when the row holds no line.
+    bool deleteLine(int row);
+
+private:
+    void load();
+
+    int view_;
+    QVector<RateLine> lines_;
+    int contributionsTotal_ = 0;
+};

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
@@ -296,12 +296,8 @@ void StoreKnownAmount(int kind, const QString& typed) {
         line.total = amount;
         SaveNature(line, kind, category);
     }
-    const qint64 total = StoreRubricTotalFromLines(kind);
+    StoreRubricTotalFromLines(kind);
     t.commit();
-    if (kind == ProfitRubric)
-        ProfitTotal = TruncInt(static_cast<double>(total));
-    else
-        OverheadsTotal = TruncInt(static_cast<double>(total));
 }
 
 int GaugePercent(qint64 progress, qint64 maximum) {
@@ -411,12 +407,5 @@ int RubricSheet::close(const QString& memo) {
         t.commit();
     }
     rubricTotal_ = sum;
-    if (rubric_ == ProfitRubric) {
-        ProfitTotal = total;
-        // The computed amounts went with the profit; the user's own lines stay in the total.
-        if (total == 0) ContributionsTotal = QueryContributionsTotal();
-    } else {
-        OverheadsTotal = total;
-    }
     return total;
 }

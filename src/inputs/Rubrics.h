@@ -68,8 +68,7 @@ QString KnownAmountQuestion(int kind);  // empty for any other kind
 // A typed whole amount; "Le montant saisi est incorrect!" when it is not one.
 int ParseKnownAmount(const QString& typed);
 // Stores the amount on the rubric's estimated line (found again whatever its case and accents;
-// its other periods cleared) and the rubric total summed from the lines, in one transaction;
-// then sets ProfitTotal or OverheadsTotal.
+// its other periods cleared) and the rubric total summed from the lines, in one transaction.
 void StoreKnownAmount(int kind, const QString& typed);
 
 // Gauge of the distribution chart: the share of `maximum` that `progress` fills, held 0..100.
@@ -107,8 +106,7 @@ public:
     // summed from the stored lines, in one transaction; reloads the category.
     void deleteNature(int key);
     // Stores what differs from the disk (the total summed from the lines, the notes; a profit of
-    // 0 also clears the computed contributions) in one transaction, and sets the process-wide
-    // total. Returns the total.
+    // 0 also clears the computed contributions) in one transaction. Returns the total.
     int close(const QString& memo);
 
 private:

@@ -9,17 +9,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "data/AppState.h"
 #include "data/Database.h"
 #include "data/Numbers.h"
 #include "data/SharedQueries.h"
-#include "inputs/ScreenParts.h"
 #include "inputs/UF_ModifTaux.h"
 #include "inputs/UF_SaisieNature.h"
 #include "platform/Colours.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/Guard.h"
+#include "platform/ScreenParts.h"
 
 namespace {
 
@@ -27,8 +26,6 @@ constexpr int RowHeight = 20;
 constexpr int LabelColumn = 0;
 constexpr int RateColumn = 1;
 constexpr int AmountColumn = 2;
-constexpr int BaseGridRows = 15;  // as passed: one more than the rows shown
-constexpr int ListGridRows = 11;
 
 // Wide enough for the longest label of the base rows.
 constexpr int LabelWidth = 430;
@@ -37,13 +34,9 @@ int GridHeight(const Grid* grid, int rows) {
     return 2 * grid->frameWidth() + RowHeight * (rows + 1);
 }
 
-QString TotalText() {
-    return FormatNumber(QueryContributionsTotal());
-}
-
 }  // namespace
 
-void PrepareRateGrid(Grid* grid, int rows, int view) {
+void PrepareRateGrid(Grid* grid, int view) {
     GridColumn rate = GridColumn::decimal(QStringLiteral("TAUX"), 50, 2, false);
     rate.grouping = false;
     rate.blankZero = true;
@@ -56,42 +49,34 @@ void PrepareRateGrid(Grid* grid, int rows, int view) {
     grid->setColumns(
         {GridColumn::text(QStringLiteral("LIBELLE"), LabelWidth, false), rate, amount});
     grid->setRowCount(0);
-    grid->setRowCount(rows - 1);
+    grid->setRowCount(RateViewRows(view));
     // As high as its rows: no blank strip that looks like a row.
-    grid->setFixedHeight(GridHeight(grid, rows - 1));
+    grid->setFixedHeight(GridHeight(grid, RateViewRows(view)));
     grid->setAllHeadersColour(ColourFromBgr(ReadOnlyColumnColour));
     grid->setColumnColour(AmountColumn, ColourFromBgr(TotalCellColour));
-}
-
-QVector<RateLine> LoadRateGrid(Grid* grid, int view) {
-    QVector<RateLine> lines = LoadRateLines(view);
-    // Lines beyond the grid's rows are not shown.
-    if (lines.size() > grid->rowCount()) lines.resize(grid->rowCount());
-    for (int r = 0; r < lines.size(); ++r) {
-        grid->setCells(LabelColumn, r, lines[r].name);
-        grid->setNumber(RateColumn, r, lines[r].rate);
-        grid->setNumber(AmountColumn, r, lines[r].amount);
-    }
-    return lines;
-}
-
-void SaveRateAmounts(const Grid* grid, const QVector<RateLine>& shown) {
-    QVector<std::pair<int, double>> changed;
-    for (int r = 0; r < shown.size() && r < RateListRowCount; ++r) {
-        const QString label = grid->Cells(LabelColumn, r);
-        const QString amount = grid->Cells(AmountColumn, r);
-        if (label.isEmpty() || amount.isEmpty()) continue;
-        const double value = ParseRateAmount(amount, label);
-        if (value != shown[r].amount) changed.append({shown[r].key, value});
-    }
-    if (!changed.isEmpty()) StoreRateAmounts(changed);
 }
 
 Tfrm_Cotisations::Tfrm_Cotisations(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("frm_Cotisations"));
     setWindowTitle(QStringLiteral("Cotisations"));
+    buildViewsPanel();
+    buildGrid();
+    buildTotalsAndCommands();
+    placeWidgets();
 
-    // Views panel: the base rows are reached through "Voir le détail des cotisations".
+    LabelActif = Label7;
+    prepare([&] {
+        sheet_ = std::make_unique<ContributionsSheet>(MadelinView);
+        const QString total = FormatNumber(sheet_->contributionsTotal());
+        Edt_Total->setText(total);
+        NxEdt_Tot_Categorie->setText(total);
+    });
+}
+
+Tfrm_Cotisations::~Tfrm_Cotisations() = default;
+
+void Tfrm_Cotisations::buildViewsPanel() {
+    // The base rows are reached through "Voir le détail des cotisations".
     Panel2 = LabelPanel(this);
     Label7 = AddPanelLabel(Panel2, MadelinView, QStringLiteral("Madelin"),
                            Guarded([this] { Label1Click(Label7); }));
@@ -100,8 +85,9 @@ Tfrm_Cotisations::Tfrm_Cotisations(QWidget* parent) : CheckedDialog(parent) {
     Label1 = AddPanelLabel(Panel2, BaseView, QStringLiteral("Taux/Base"),
                            Guarded([this] { Label1Click(Label1); }));
     Label1->hide();
+}
 
-    // Grid and its delete panel.
+void Tfrm_Cotisations::buildGrid() {
     Grille = new Grid(this);
     Grille->setObjectName(QStringLiteral("Grille"));
     Grille->setAccessibleName(QStringLiteral("Cotisations"));
@@ -109,7 +95,7 @@ Tfrm_Cotisations::Tfrm_Cotisations(QWidget* parent) : CheckedDialog(parent) {
     Grille->verticalHeader()->setDefaultSectionSize(RowHeight);
     Grille->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grille->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    PrepareRateGrid(Grille, ListGridRows, MadelinView);
+    PrepareRateGrid(Grille, MadelinView);
     int gridWidth = 2 * Grille->frameWidth();
     for (int c = 0; c < Grille->columnCount(); ++c) gridWidth += Grille->columnWidth(c);
     Grille->setFixedWidth(gridWidth);
@@ -117,15 +103,16 @@ Tfrm_Cotisations::Tfrm_Cotisations(QWidget* parent) : CheckedDialog(parent) {
         [this](int col, int row, const QString& value) { GrilleAfterEdit(col, row, value); });
 
     // The first line of a list cannot be deleted: the buttons stand beside rows 1 to 9.
-    PN_Suppression = DeletePanel(this, GridHeight(Grille, RateListRowCount),
-                                 Grille->frameWidth() + 2 * RowHeight, RowHeight,
-                                 RateListRowCount - 1, QStringLiteral("Supprimer le libellé %1"),
-                                 QStringLiteral("Supprimer ce libellé"),
-                                 Guarded([this](QToolButton* b) { SB_Suppr1Click(b); }), SB_Suppr);
-    for (int k = 1; k <= SB_Suppr.size(); ++k)
-        SB_Suppr[k - 1]->setAccessibleName(QStringLiteral("Supprimer le libellé %1").arg(k + 1));
+    PN_Suppression = new DeletePanel(
+        this,
+        {GridHeight(Grille, RateListRowCount), Grille->frameWidth() + 2 * RowHeight, RowHeight,
+         RateListRowCount - 1, 1},
+        QStringLiteral("Supprimer le libellé %1"), QStringLiteral("Supprimer ce libellé"));
+    PN_Suppression->onDelete = [this](int row) { SB_Suppr1Click(row); };
+    SB_Suppr = PN_Suppression->buttons;
+}
 
-    // Totals.
+void Tfrm_Cotisations::buildTotalsAndCommands() {
     LBL_Categorie = new QLabel(QStringLiteral("Total"), this);
     LBL_Categorie->setObjectName(QStringLiteral("LBL_Categorie"));
     NxEdt_Tot_Categorie = TotalField(this, QStringLiteral("NxEdt_Tot_Categorie"));
@@ -136,7 +123,6 @@ Tfrm_Cotisations::Tfrm_Cotisations(QWidget* parent) : CheckedDialog(parent) {
     Lbl_TotCot->setBuddy(Edt_Total);
     Edt_Total->setAccessibleName(QStringLiteral("Total Cotisations"));
 
-    // Commands.
     BBTN_AjouterLibelle = CommandButton(this, QStringLiteral("BBTN_AjouterLibelle"),
                                         QStringLiteral("Ajouter un libellé"));
     BBTN_SupprimerLibelle = CommandButton(this, QStringLiteral("BBTN_SupprimerLibelle"),
@@ -154,8 +140,10 @@ Tfrm_Cotisations::Tfrm_Cotisations(QWidget* parent) : CheckedDialog(parent) {
     connect(Bbtn_ModifierTaux, &QPushButton::clicked, this,
             Guarded([this] { Bbtn_ModifierTauxClick(); }));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+}
 
-    // Layout: panel | grid and delete panel, totals, commands.
+void Tfrm_Cotisations::placeWidgets() {
+    // Panel | grid and delete panel, totals, commands.
     auto* gridRow = GridWithDeletePanel(Grille, PN_Suppression);
     auto* totals = TotalsLayout(LBL_Categorie, NxEdt_Tot_Categorie, Lbl_TotCot, Edt_Total);
 
@@ -194,118 +182,111 @@ Tfrm_Cotisations::Tfrm_Cotisations(QWidget* parent) : CheckedDialog(parent) {
     setTabOrder(BBTN_SupprimerLibelle, bbtn_Detail);
     setTabOrder(bbtn_Detail, Bbtn_ModifierTaux);
     setTabOrder(Bbtn_ModifierTaux, BitBtn1);
+}
 
-    LabelActif = Label7;
-    prepare([&] {
-        const QString total = TotalText();
-        Edt_Total->setText(total);
-        NxEdt_Tot_Categorie->setText(total);
-    });
+int Tfrm_Cotisations::activeView() const {
+    return sheet_ ? sheet_->view() : MadelinView;
 }
 
 void Tfrm_Cotisations::showEvent(QShowEvent* event) {
     CheckedDialog::showEvent(event);
-    if (!firstTime_) return;
+    if (!firstTime_ || !sheet_) return;
     firstTime_ = false;
     // A base the brackets refuse is reported over the open screen: the lists stay reachable.
-    RunGuarded([] { ComputeContributions(); }, this);
+    RunGuarded([this] { sheet_->recompute(); }, this);
     RunGuarded([this] { showView(MadelinView); }, this);
     Grille->setFocus();
 }
 
 void Tfrm_Cotisations::showView(int view) {
-    for (QLabel* label : {Label1, Label7, Label8})
-        if (LabelNumber(label->objectName()) == view) Label1Click(label);
+    const std::pair<int, QLabel*> labels[] = {
+        {BaseView, Label1}, {MadelinView, Label7}, {SpouseView, Label8}};
+    for (const auto& [number, label] : labels)
+        if (number == view) Label1Click(label);
 }
 
 void Tfrm_Cotisations::Label1Click(QLabel* label) {
     Grille->commitEdit();
-    const int view = LabelNumber(label->objectName()).value_or(MadelinView);
+    const int view = label == Label1 ? BaseView : label == Label8 ? SpouseView : MadelinView;
     LabelActif = label;
-    view_ = view;
     PN_Suppression->hide();
-    const bool list = view != BaseView;
-    BBTN_AjouterLibelle->setVisible(list);
-    BBTN_SupprimerLibelle->setVisible(list);
+    sheet_->selectView(view);
+    BBTN_AjouterLibelle->setVisible(sheet_->list());
+    BBTN_SupprimerLibelle->setVisible(sheet_->list());
     // The base rows are read-only through their columns; the grid stays enabled, so that they
     // stay readable and reachable from the keyboard and by screen readers.
-    PrepareRateGrid(Grille, list ? ListGridRows : BaseGridRows, view);
-    loadGrid();
+    PrepareRateGrid(Grille, view);
+    showGrid();
     ColourCategoryLabels(this, view);
     LBL_Categorie->setText(QStringLiteral("Total ") + label->text());
-    Edt_Total->setText(TotalText());
-    NxEdt_Tot_Categorie->setText(list ? FormatNumber(SumGridColumn(Grille, AmountColumn))
-                                      : Edt_Total->text());
+    showTotals();
 }
 
-void Tfrm_Cotisations::loadGrid() {
-    shown_ = LoadRateGrid(Grille, view_);
+void Tfrm_Cotisations::showGrid() {
+    const QVector<RateLine>& lines = sheet_->lines();
+    for (int r = 0; r < Grille->rowCount(); ++r) {
+        if (r < lines.size()) {
+            Grille->setCells(LabelColumn, r, lines[r].name);
+            Grille->setNumber(RateColumn, r, lines[r].rate);
+            Grille->setNumber(AmountColumn, r, lines[r].amount);
+        } else {
+            for (int c = 0; c < Grille->columnCount(); ++c) Grille->setCells(c, r, QString());
+        }
+    }
 }
 
 void Tfrm_Cotisations::showTotals() {
-    Edt_Total->setText(TotalText());
-    NxEdt_Tot_Categorie->setText(FormatNumber(SumGridColumn(Grille, AmountColumn)));
+    Edt_Total->setText(FormatNumber(sheet_->contributionsTotal()));
+    NxEdt_Tot_Categorie->setText(FormatNumber(sheet_->viewTotal()));
 }
 
 void Tfrm_Cotisations::GrilleAfterEdit(int col, int row, const QString& value) {
-    if (col != AmountColumn || view_ == BaseView) return;
+    if (col != AmountColumn || !sheet_->list()) return;
     if (Grille->Cells(LabelColumn, row).isEmpty()) {
         Grille->setCells(AmountColumn, row, QString());
         return;
     }
     // The grid shows what is stored, also when the amount was refused.
-    struct Reload {
+    struct Refresh {
         Tfrm_Cotisations* screen;
-        ~Reload() {
-            RunGuarded([this] {
-                screen->loadGrid();
-                screen->showTotals();
-            });
+        ~Refresh() {
+            screen->showGrid();
+            screen->showTotals();
         }
-    } reload{this};
-    SaveRateAmounts(Grille, shown_);
+    } refresh{this};
+    sheet_->typeAmount(row, value);
 }
 
 void Tfrm_Cotisations::BBTN_AjouterLibelleClick() {
     Grille->commitEdit();
     // The stored list decides, also while the grid is empty after a deletion.
-    CheckRoomForRateLine(view_);
+    CheckRoomForRateLine(sheet_->view());
     QString name;
     if (!AskNatureName(&name, this)) return;
-    const int key = InsertRateLine(name, view_);
-    loadGrid();
-    for (int r = 0; r < shown_.size(); ++r)
-        if (shown_[r].key == key) Grille->setCurrentCell(r, AmountColumn);
+    const int row = sheet_->addLine(name);
+    showGrid();
+    if (row >= 0) Grille->setCurrentCell(row, AmountColumn);
     Grille->setFocus();
 }
 
 void Tfrm_Cotisations::BBTN_SupprimerLibelleClick() {
     Grille->commitEdit();
-    Dialogs::ShowInfo(
+    PN_Suppression->offer(
         QStringLiteral("Pour supprimer un libellé, cliquez sur la petite poubelle à droite."),
-        this);
-    for (int k = 1; k <= SB_Suppr.size(); ++k)
-        SB_Suppr[k - 1]->setVisible(!Grille->Cells(LabelColumn, k).trimmed().isEmpty());
-    PN_Suppression->show();
+        [this](int row) { return !Grille->Cells(LabelColumn, row).trimmed().isEmpty(); });
 }
 
-void Tfrm_Cotisations::SB_Suppr1Click(QToolButton* button) {
-    struct Hide {
-        QWidget* panel;
-        ~Hide() { panel->hide(); }
-    } hide{PN_Suppression};
+void Tfrm_Cotisations::SB_Suppr1Click(int row) {
     Grille->commitEdit();
-    const int row = button->objectName().mid(8, 2).toInt();
-    const QString label = Grille->Cells(LabelColumn, row).trimmed();
-    if (row >= shown_.size() || label.isEmpty()) return;
-    if (!Dialogs::ConfirmDeletion(
-            QStringLiteral("Êtes-vous sur de vouloir supprimer le libellé ") + label, this))
+    const QVector<RateLine>& lines = sheet_->lines();
+    if (row >= lines.size() || lines[row].name.trimmed().isEmpty()) return;
+    if (!Dialogs::ConfirmDeletion(QStringLiteral("Êtes-vous sur de vouloir supprimer le libellé ") +
+                                      lines[row].name.trimmed(),
+                                  this))
         return;
-    DeleteRateLine(shown_[row].key, label, view_);
+    sheet_->deleteLine(row);
     // The grid stays empty until the list is selected again.
-    for (int r = 0; r < Grille->rowCount(); ++r)
-        for (int c = 0; c < Grille->columnCount(); ++c) Grille->setCells(c, r, QString());
-    shown_.clear();
+    showGrid();
     showTotals();
 }
 
@@ -316,10 +297,10 @@ void Tfrm_Cotisations::Bbtn_ModifierTauxClick() {
                            this))
         return;
     ExecDialog<Tfrm_ModifTaux>(this);
-    SetBackgroundColour(Panel2, ColourFromBgr(PanelColour));
+    SetBackgroundColour(Panel2, PanelColour());
     LabelActif = Label1;
-    ComputeContributions();
-    Edt_Total->setText(TotalText());
+    sheet_->recompute();
+    Edt_Total->setText(FormatNumber(sheet_->contributionsTotal()));
     NxEdt_Tot_Categorie->setText(Edt_Total->text());
     LBL_Categorie->setText(QStringLiteral("Total"));
     showView(BaseView);
@@ -331,10 +312,9 @@ void Tfrm_Cotisations::done(int result) {
         RunGuarded(
             [this] {
                 Grille->commitEdit();
-                ComputeContributions();
+                sheet_->recompute();
             },
             this);
-        RunGuarded([] { ContributionsTotal = QueryContributionsTotal(); }, this);
     }
     CheckedDialog::done(result);
 }

@@ -13,9 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Numbers.h"
-#include "inputs/ScreenParts.h"
 #include "inputs/UF_Graphique.h"
 #include "inputs/UF_SaisieNature.h"
 #include "platform/Colours.h"
@@ -23,6 +22,7 @@
 #include "platform/Grid.h"
 #include "platform/Guard.h"
 #include "platform/RichText.h"
+#include "platform/ScreenParts.h"
 
 namespace {
 
@@ -48,14 +48,6 @@ void PrepareNatureGrid(Grid* grid, bool negativeAmounts) {
     grid->setRowCount(NatureRowCount);
     grid->setAllHeadersColour(ColourFromBgr(ReadOnlyColumnColour));
     grid->setColumnColour(TotalColumn, ColourFromBgr(TotalCellColour));
-}
-
-void PrepareRecapGrid(Grid* grid) {
-    grid->clearRows();
-    grid->setRowCount(0);
-    grid->setRowCount(6);
-    grid->setColumnWidths({450, 75});
-    grid->setAllHeadersColour(ColourFromBgr(ReadOnlyColumnColour));
 }
 
 void LoadHelpPage(QTextEdit* view, int rubric, int category) {
@@ -90,10 +82,11 @@ RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent)
     Grille->setAfterEdit(
         [this](int col, int row, const QString& value) { GrilleAfterEdit(col, row, value); });
 
-    PN_Suppression = DeletePanel(this, gridHeight, Grille->frameWidth() + HeaderHeight, RowHeight,
-                                 NatureRowCount, QStringLiteral("Supprimer la nature %1"),
-                                 QStringLiteral("Supprimer cette nature"),
-                                 Guarded([this](QToolButton* b) { SB_Suppr1Click(b); }), SB_Suppr);
+    PN_Suppression = new DeletePanel(
+        this, {gridHeight, Grille->frameWidth() + HeaderHeight, RowHeight, NatureRowCount, 0},
+        QStringLiteral("Supprimer la nature %1"), QStringLiteral("Supprimer cette nature"));
+    PN_Suppression->onDelete = [this](int row) { SB_Suppr1Click(row); };
+    SB_Suppr = PN_Suppression->buttons;
 
     // Totals.
     LBL_Categorie = new QLabel(this);
@@ -256,20 +249,13 @@ void RubricScreen::BitBtn2Click() {
 }
 
 void RubricScreen::BitBtn3Click() {
-    Dialogs::ShowInfo(
+    PN_Suppression->offer(
         QStringLiteral("Pour supprimer une nature, cliquez sur la petite poubelle à droite."),
-        this);
-    placeDeleteButtons();
-    PN_Suppression->show();
+        [this](int row) { return sheet_->row(row).named(); });
 }
 
-void RubricScreen::SB_Suppr1Click(QToolButton* button) {
-    struct Hide {
-        QWidget* panel;
-        ~Hide() { panel->hide(); }
-    } hide{PN_Suppression};
+void RubricScreen::SB_Suppr1Click(int row) {
     Grille->commitEdit();
-    const int row = button->objectName().mid(8, 2).toInt() - 1;
     const int key = sheet_->row(row).key;
     const QString name = sheet_->row(row).name.trimmed();
     if (!Dialogs::ConfirmDeletion(
@@ -294,18 +280,12 @@ void RubricScreen::BBTN_GraphiqueClick() {
 void RubricScreen::done(int result) {
     if (!closed_ && prepared()) {
         Grille->commitEdit();
-        if (!RunGuarded([this] { sheet_->close(Memo1->toPlainText()); }, this)) {
-            // The screen stays open with what was typed; closing anyway is asked the next time.
-            if (!saveFailed_) {
-                saveFailed_ = true;
-                return;
-            }
-            if (!Dialogs::ConfirmDeletion(QStringLiteral("Les notes et le total n'ont pas pu être "
-                                                         "enregistrés. Fermer quand même et perdre "
-                                                         "ces modifications ?"),
-                                          this))
-                return;
-        }
+        // The screen stays open with what was typed; closing anyway is asked the next time.
+        if (!RunGuarded([this] { sheet_->close(Memo1->toPlainText()); }, this) &&
+            !Dialogs::CloseAfterFailedSave(
+                saveFailed_, QStringLiteral("Les notes et le total n'ont pas pu être enregistrés."),
+                this))
+            return;
         closed_ = true;
     }
     CheckedDialog::done(result);
@@ -320,7 +300,7 @@ void RubricScreen::showRow(int row) {
         for (int c = MonthColumn; c <= TotalColumn; ++c)
             Grille->setCells(c, row, QString::number(line.cell(c)));
     }
-    if (row < SB_Suppr.size()) SB_Suppr[row]->setVisible(line.named());
+    PN_Suppression->setRowButtonVisible(row, line.named());
 }
 
 void RubricScreen::showGrid() {
@@ -331,8 +311,4 @@ void RubricScreen::showGrid() {
 void RubricScreen::showTotals() {
     Edt_Tot_Categorie->setText(FormatNumber(static_cast<double>(sheet_->categoryTotal())));
     Edt_Total->setText(FormatNumber(static_cast<double>(sheet_->rubricTotal())));
-}
-
-void RubricScreen::placeDeleteButtons() {
-    for (int k = 0; k < SB_Suppr.size(); ++k) SB_Suppr[k]->setVisible(sheet_->row(k).named());
 }

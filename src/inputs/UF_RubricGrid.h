@@ -6,6 +6,7 @@
 #include "inputs/Rubrics.h"
 #include "platform/CheckedDialog.h"
 
+class DeletePanel;
 class Grid;
 class QFrame;
 class QHBoxLayout;
@@ -19,8 +20,6 @@ class QToolButton;
 // Nature grid: NATURES, MEN, BIM, TRI, SEM, ANN, MONTANT; 17 empty rows, grey headers, yellow
 // totals.
 void PrepareNatureGrid(Grid* grid, bool negativeAmounts = false);
-// Recap grid of the billing screens: 6 empty rows, columns 450 and 75 wide, grey headers.
-void PrepareRecapGrid(Grid* grid);
 // Shows a category's help page; a missing page is reported and leaves the view empty.
 void LoadHelpPage(QTextEdit* view, int rubric, int category);
 
@@ -54,7 +53,7 @@ public:
     QVector<QLabel*> categoryLabels;  // Label1..
     QLabel* LabelActif = nullptr;
     Grid* Grille;
-    QFrame* PN_Suppression;
+    DeletePanel* PN_Suppression;
     QVector<QToolButton*> SB_Suppr;  // SB_Suppr1..SB_Suppr17
     QLabel* LBL_Categorie;
     QLineEdit* Edt_Tot_Categorie;
@@ -81,13 +80,12 @@ private:
     void GrilleAfterEdit(int col, int row, const QString& value);
     void BitBtn2Click();
     void BitBtn3Click();
-    void SB_Suppr1Click(QToolButton* button);
+    void SB_Suppr1Click(int row);
     void BBTN_GraphiqueClick();
 
     void showRow(int row);
     void showGrid();
     void showTotals();
-    void placeDeleteButtons();
 
     RubricScreenLayout layout_;
     std::unique_ptr<RubricSheet> sheet_;

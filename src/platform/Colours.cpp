@@ -3,8 +3,18 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "data/AppState.h"
+#include "data/CoefficientSlots.h"
 #include "data/Numbers.h"
+#include "data/Settings.h"
+
+namespace {
+ColourPreferences& Chosen() {
+    static ColourPreferences colours = {Settings::PanelColour.absentNumber,
+                                        Settings::LabelColour.absentNumber,
+                                        Settings::ActiveLabelColour.absentNumber};
+    return colours;
+}
+}  // namespace
 
 QColor ColourFromBgr(int value) {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
@@ -12,6 +22,37 @@ QColor ColourFromBgr(int value) {
 
 int ColourToBgr(const QColor& colour) {
     return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+ColourPreferences ReadColourPreferences() {
+    return {ReadIntSetting(Settings::PanelColour), ReadIntSetting(Settings::LabelColour),
+            ReadIntSetting(Settings::ActiveLabelColour)};
+}
+
+void WriteColourPreferences(const ColourPreferences& colours) {
+    WriteIntSetting(Settings::PanelColour, colours.panel);
+    WriteIntSetting(Settings::LabelColour, colours.label);
+    WriteIntSetting(Settings::ActiveLabelColour, colours.activeLabel);
+}
+
+const ColourPreferences& CurrentColours() {
+    return Chosen();
+}
+
+void SetCurrentColours(const ColourPreferences& colours) {
+    Chosen() = colours;
+}
+
+QColor PanelColour() {
+    return ColourFromBgr(Chosen().panel);
+}
+
+QColor LabelColour() {
+    return ColourFromBgr(Chosen().label);
+}
+
+QColor ActiveLabelColour() {
+    return ColourFromBgr(Chosen().activeLabel);
 }
 
 void SetLabelColour(QWidget* label, const QColor& colour) {
@@ -50,12 +91,17 @@ void ColourNumberedLabels(QWidget* window,
 
 void ColourStepLabels(QWidget* window, int step) {
     ColourNumberedLabels(window, [step](std::optional<int> n) {
-        return n && *n <= step ? ColourFromBgr(LabelColour) : QColor();
+        return n && *n <= step ? LabelColour() : QColor();
     });
+}
+
+void ColourCaseLabels(QWidget* case1, QWidget* case3, int shownCase) {
+    SetLabelColour(case1, shownCase == CaseWithoutSupplies ? ActiveLabelColour() : LabelColour());
+    SetLabelColour(case3, shownCase == CaseWithSupplies ? ActiveLabelColour() : LabelColour());
 }
 
 void ColourCategoryLabels(QWidget* window, int category) {
     ColourNumberedLabels(window, [category](std::optional<int> n) {
-        return ColourFromBgr(n == category ? ActiveLabelColour : LabelColour);
+        return n == category ? ActiveLabelColour() : LabelColour();
     });
 }

@@ -105,4 +105,13 @@ void SetSaveFileChooser(SaveFileChooser chooser) {
     CurrentSaveFileChooser() = std::move(chooser);
 }
 
+bool CloseAfterFailedSave(bool& failedBefore, const QString& what, QWidget* dialog) {
+    if (!failedBefore) {
+        failedBefore = true;
+        return false;
+    }
+    return ConfirmDeletion(
+        what + QStringLiteral(" Fermer quand même et perdre ces modifications ?"), dialog);
+}
+
 }  // namespace Dialogs

@@ -21,6 +21,10 @@ bool AskYesNoWarning(const QString& message, QWidget* parent = nullptr);
 // A question whose Yes deletes something: "Non" is the default button.
 bool ConfirmDeletion(const QString& message, QWidget* parent = nullptr);
 
+// After a close whose values could not be stored (`what`, a sentence): false the first time (the
+// dialog stays open with what was typed), then the question whether to close anyway and lose them.
+bool CloseAfterFailedSave(bool& failedBefore, const QString& what, QWidget* dialog);
+
 // Replaces the real boxes: the handler receives each box and returns its answer.
 using Handler = std::function<Answer(Kind, const QString&)>;
 void setHandler(Handler handler);  // empty handler restores the real boxes

@@ -13,15 +13,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Numbers.h"
 #include "data/Settings.h"
-#include "inputs/ScreenParts.h"
 #include "platform/ButtonRow.h"
 #include "platform/Colours.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/Guard.h"
+#include "platform/ScreenParts.h"
 #include "quotes/QuoteReport.h"
 #include "quotes/UF_ListeDevis.h"
 #include "quotes/UF_MentionsDevis.h"
@@ -73,7 +73,7 @@ Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedWidth(PanelWidth);
-    SetBackgroundColour(Panel1, ColourFromBgr(PanelColour));
+    SetBackgroundColour(Panel1, PanelColour());
     Bbtn_Nouveau = CommandButton(Panel1, QStringLiteral("Bbtn_Nouveau"), QStringLiteral("Nouveau"));
     BBTN_Modifier =
         CommandButton(Panel1, QStringLiteral("BBTN_Modifier"), QStringLiteral("Modifier"));

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "platform/ButtonRow.h"
 #include "platform/Colours.h"
 #include "platform/Grid.h"

@@ -1,11 +1,12 @@
 #include "shell/Amounts.h"
 
+#include <functional>
 #include <optional>
 
 #include "billing/Coefficients.h"
 #include "billing/Supplies.h"
 #include "billing/TimeTotals.h"
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
@@ -13,32 +14,34 @@
 #include "inputs/Contributions.h"
 
 AmountTexts RefreshAmounts() {
-    // Without a project the Query functions give 0 and there is nothing to recompute.
+    // Without a project the figures are the defaults and there is nothing to recompute.
     // A read-only project is shown as stored.
     const bool project = ProjectOpen() && !ProjectDatabase().readOnly();
     // The recomputations write several tables: all of it lands, with one sync, or none.
     std::optional<Transaction> transaction;
     if (project) transaction.emplace(Transaction::ReadsFirst);
 
-    AmountTexts t;
-    ContributionsTotal = QueryContributionsTotal();
-    ProfitTotal = QueryProfitTotal();
-    OverheadsTotal = QueryOverheadsTotal();
-    ProductiveHours = QueryProductiveHours();
-    if (project) MarginOnCost = StoredMarginOnCost();
-    MarginOnSales = MarginOnCostToSales(MarginOnCost);
-    SuppliesTotal = QuerySuppliesAmount();
-    t.benefice = FormatNumber(ProfitTotal);
+    ProjectFigures f = ReadProjectFigures();
     // A negative profit (amounts to deduct) counts as entered but gives no contribution base.
-    if (project && ProfitTotal > 0) {
-        ComputeContributions();
-        ContributionsTotal = QueryContributionsTotal();
+    if (project && f.ProfitTotal > 0) {
+        ComputeContributions(f.ProfitTotal);
+        f.ContributionsTotal = QueryContributionsTotal();
     }
-    t.fraisGeneraux = FormatNumber(OverheadsTotal);
-    t.cotisations = FormatNumber(ContributionsTotal);
+    AmountTexts t;
+    t.benefice = FormatNumber(f.ProfitTotal);
+    t.fraisGeneraux = FormatNumber(f.OverheadsTotal);
+    t.cotisations = FormatNumber(f.ContributionsTotal);
     if (project) {
         // A billing figure that cannot be computed is reported; the other steps still run.
-        for (void (*step)() : {RecomputeSupplies, RecomputeTimeTotals, RecomputeCoefficients}) {
+        const std::function<void()> steps[] = {
+            [&] {
+                RecomputeSupplies(f);
+                f.SuppliesTotal = QuerySuppliesAmount();
+            },
+            [&] { RecomputeTimeTotals(f.ProfitTotal, f.ContributionsTotal); },
+            [&] { RecomputeCoefficients(f); },
+        };
+        for (const auto& step : steps) {
             try {
                 Transaction stepTransaction;
                 step();
@@ -50,9 +53,9 @@ AmountTexts RefreshAmounts() {
             }
         }
     }
-    t.temps = FormatNumber(ProductiveHours) + QStringLiteral(" h");
-    t.fournitures = FormatNumber(SuppliesTotal);
-    t.margeBen = PlainNumberText(MarginOnSales) + QStringLiteral(" %");
+    t.temps = FormatNumber(f.ProductiveHours) + QStringLiteral(" h");
+    t.fournitures = FormatNumber(f.SuppliesTotal);
+    t.margeBen = PlainNumberText(f.MarginOnSales) + QStringLiteral(" %");
     if (transaction) transaction->commit();
     return t;
 }

@@ -12,8 +12,7 @@ struct AmountTexts {
     QString problem;  // why a billing figure could not be computed; empty when all went well
 };
 
-// Re-reads the stored totals into the process-wide values, brings the contributions, supplies,
-// time totals and coefficients up to date with the latest inputs (one transaction), and returns
-// the panel texts. Without a current project only the totals are reset from nothing. A billing
-// figure that would divide by zero is left as stored and named in `problem`.
+// Reads the stored totals, brings the contributions, supplies, time totals and coefficients up to
+// date with the latest inputs (one transaction), and returns the panel texts. A billing figure
+// that would divide by zero is left as stored and named in `problem`.
 AmountTexts RefreshAmounts();

@@ -3,13 +3,13 @@
 #include <iterator>
 
 #include "billing/TimeTotals.h"
-#include "data/AppState.h"
+#include "data/CoefficientSlots.h"
+#include "data/CurrentProject.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
 #include "data/SharedQueries.h"
 
 const QString NeedProfitMessage = QStringLiteral("Vous devez d'abord saisir votre bénéfice!");
-const QString NeedTimeGridMessage = QStringLiteral("Vous devez d'abord saisir la grille de temps!");
 const QString NeedCoefficientsMessage =
     QStringLiteral("Vous devez d'abord saisir les coefficients");
 const QString NoProjectMessage = QStringLiteral(
@@ -18,19 +18,19 @@ const QString NoProjectMessage = QStringLiteral(
 namespace {
 
 const LauncherEntry Entries[] = {
-    {0, 0, FunctionWindow::None, Prerequisite::None},
-    {1, 1, FunctionWindow::Profit, Prerequisite::None},
-    {2, 2, FunctionWindow::Overheads, Prerequisite::None},
-    {3, 3, FunctionWindow::Contributions, Prerequisite::Profit},
-    {4, 6, FunctionWindow::ProductiveTime, Prerequisite::Profit},
-    {5, 7, FunctionWindow::Coefficients, Prerequisite::ProfitAndTime},
-    {6, 8, FunctionWindow::HourlyRates, Prerequisite::ProfitAndCase},
-    {7, 10, FunctionWindow::Quote, Prerequisite::BillingCase},
-    {8, 0, FunctionWindow::Guide, Prerequisite::None},
-    {9, 5, FunctionWindow::Supplies, Prerequisite::None},
-    {10, 9, FunctionWindow::Synthesis, Prerequisite::Profit},
-    {11, 0, FunctionWindow::Soon, Prerequisite::None},
-    {12, 4, FunctionWindow::Margin, Prerequisite::None},
+    {Function::Refresh, 0, FunctionWindow::None, Prerequisite::None},
+    {Function::Profit, 1, FunctionWindow::Profit, Prerequisite::None},
+    {Function::Overheads, 2, FunctionWindow::Overheads, Prerequisite::None},
+    {Function::Contributions, 3, FunctionWindow::Contributions, Prerequisite::Profit},
+    {Function::ProductiveTime, 6, FunctionWindow::ProductiveTime, Prerequisite::Profit},
+    {Function::Coefficients, 7, FunctionWindow::Coefficients, Prerequisite::ProfitAndTime},
+    {Function::HourlyRates, 8, FunctionWindow::HourlyRates, Prerequisite::ProfitAndCase},
+    {Function::Quote, 10, FunctionWindow::Quote, Prerequisite::BillingCase},
+    {Function::Guide, 0, FunctionWindow::Guide, Prerequisite::None},
+    {Function::Supplies, 5, FunctionWindow::Supplies, Prerequisite::None},
+    {Function::Synthesis, 9, FunctionWindow::Synthesis, Prerequisite::Profit},
+    {Function::QuotesAndInvoices, 0, FunctionWindow::Soon, Prerequisite::None},
+    {Function::Margin, 4, FunctionWindow::Margin, Prerequisite::None},
 };
 
 // Every screen reads or writes the project database.
@@ -78,30 +78,35 @@ const LauncherEntry* FindLauncherEntry(int code) {
 QString FunctionCaption(int code) {
     const LauncherEntry* e = FindLauncherEntry(code);
     const QString title = e ? FunctionTitle(e->title) : QString();
-    return title + QStringLiteral(" [") + ProjectName + QLatin1Char(']');
+    return title + QStringLiteral(" [") + ProjectName() + QLatin1Char(']');
 }
 
 void CheckFunctionPrerequisites(int code) {
     const LauncherEntry* e = FindLauncherEntry(code);
     if (!e) return;
     if (OpensScreen(e->window) && !ProjectOpen()) throw VelmoError(NoProjectMessage);
+    const auto needProfit = [] {
+        if (QueryProfitTotal() == 0) throw VelmoError(NeedProfitMessage);
+    };
+    const auto needCase = [] {
+        if (CurrentBillingCase() == NoBillingCase) throw VelmoError(NeedCoefficientsMessage);
+    };
     switch (e->prerequisite) {
         case Prerequisite::None:
             return;
         case Prerequisite::Profit:
-            if (ProfitTotal == 0) throw VelmoError(NeedProfitMessage);
+            needProfit();
             return;
         case Prerequisite::ProfitAndTime:
-            if (ProfitTotal == 0) throw VelmoError(NeedProfitMessage);
-            if (GroupedTextToInt(TimeTotalText(3)) + GroupedTextToInt(TimeTotalText(4)) == 0)
-                throw VelmoError(NeedTimeGridMessage);
+            needProfit();
+            CheckTimeGridEntered();
             return;
         case Prerequisite::ProfitAndCase:
-            if (ProfitTotal == 0) throw VelmoError(NeedProfitMessage);
-            if (CurrentBillingCase() == 0) throw VelmoError(NeedCoefficientsMessage);
+            needProfit();
+            needCase();
             return;
         case Prerequisite::BillingCase:
-            if (CurrentBillingCase() == 0) throw VelmoError(NeedCoefficientsMessage);
+            needCase();
             return;
     }
 }

@@ -4,6 +4,25 @@
 // The numbered functions of the main window: for each code, its title, the screen it opens and
 // what must be entered first.
 
+// The launcher codes.
+namespace Function {
+enum Code : int {
+    Refresh = 0,  // only the amounts refresh
+    Profit = 1,
+    Overheads = 2,
+    Contributions = 3,
+    ProductiveTime = 4,
+    Coefficients = 5,
+    HourlyRates = 6,
+    Quote = 7,
+    Guide = 8,
+    Supplies = 9,
+    Synthesis = 10,
+    QuotesAndInvoices = 11,  // kept for later: "Bientôt"
+    Margin = 12,
+};
+}  // namespace Function
+
 enum class FunctionWindow {
     None,       // only the amounts refresh
     Profit,     // known-amount question, else the profit screen
@@ -36,7 +55,6 @@ struct LauncherEntry {
 };
 
 extern const QString NeedProfitMessage;
-extern const QString NeedTimeGridMessage;
 extern const QString NeedCoefficientsMessage;
 extern const QString NoProjectMessage;
 

@@ -4,11 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Settings.h"
-#include "data/SharedQueries.h"
 #include "data/Skeleton.h"
 
 const QString ProjectFileName = QStringLiteral("Velmo.abs");
@@ -82,25 +81,22 @@ bool LoadCurrentProject() {
     const QString stored = CurrentProjectSetting();
     Database& db = ProjectDatabase();
     db.disconnect();
-    ProjectName = ProjectNameFromPath(stored);
-    ProjectFolder = ProjectName.isEmpty() ? QString() : stored + QLatin1Char('/');
-    ResetTotals();
-    if (ProjectName.isEmpty()) {
+    const QString name = ProjectNameFromPath(stored);
+    if (name.isEmpty()) {
+        ClearCurrentProject();
         db.setFileName(QString());
         return false;
     }
+    SetCurrentProject(name, stored + QLatin1Char('/'));
     try {
-        db.setFileName(ProjectFolder + ProjectFileName);
+        db.setFileName(ProjectFolder() + ProjectFileName);
         db.connect();
-        CheckProjectFile(db.handle(), ProjectName);
+        CheckProjectFile(db.handle(), name);
         if (!db.readOnly()) RepairProjectSchema(db);
-        ProfitTotal = QueryProfitTotal();
     } catch (...) {
         db.disconnect();
         db.setFileName(QString());
-        ProjectName.clear();
-        ProjectFolder.clear();
-        ResetTotals();
+        ClearCurrentProject();
         throw;
     }
     return true;
@@ -172,7 +168,7 @@ QStringList FolderEntries(const QString& folder) {
 
 void CheckProjectDeletable(const QString& folder) {
     const QString name = ProjectNameFromPath(folder);
-    if (ProjectOpen() && SamePath(folder, ProjectFolder))
+    if (ProjectOpen() && SamePath(folder, ProjectFolder()))
         throw VelmoError(
             QStringLiteral("Le dossier %1 est le dossier ouvert : il ne peut pas être supprimé.\n"
                            "Ouvrez d'abord un autre dossier.")

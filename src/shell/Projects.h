@@ -26,8 +26,8 @@ QString CurrentProjectSetting();
 void WriteCurrentProjectSetting(
     const QString& folder);  // throws when the settings cannot be written
 
-// Makes the project named in the settings current: name, folder, reset totals, connection and
-// profit. On a connection failure no project is current and the error is rethrown.
+// Makes the project named in the settings current: name, folder and connection. On a connection
+// failure no project is current and the error is rethrown.
 bool LoadCurrentProject();
 
 // Creates the folder of a new project with a copy of the skeleton database and makes it the

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Settings.h"
 #include "data/SharedQueries.h"
 #include "platform/ButtonRow.h"
@@ -20,9 +20,9 @@ Tfrm_preferences::Tfrm_preferences(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("frm_preferences"));
     setWindowTitle(QStringLiteral("Préférences"));
 
-    panel_ = ColourFromBgr(PanelColour);
-    label_ = ColourFromBgr(LabelColour);
-    activeLabel_ = ColourFromBgr(ActiveLabelColour);
+    panel_ = PanelColour();
+    label_ = LabelColour();
+    activeLabel_ = ActiveLabelColour();
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -115,15 +115,11 @@ QColor Tfrm_preferences::ChoisitCouleur(const QColor& current) {
 }
 
 void Tfrm_preferences::Enregistre() {
-    PanelColour = ColourToBgr(panel_);
-    LabelColour = ColourToBgr(label_);
-    ActiveLabelColour = ColourToBgr(activeLabel_);
+    const ColourPreferences colours{ColourToBgr(panel_), ColourToBgr(label_),
+                                    ColourToBgr(activeLabel_)};
     // The colours apply from now on even when the settings file refuses them.
-    RunGuarded([] {
-        WriteIntSetting(Settings::PanelColour, PanelColour);
-        WriteIntSetting(Settings::LabelColour, LabelColour);
-        WriteIntSetting(Settings::ActiveLabelColour, ActiveLabelColour);
-    });
+    SetCurrentColours(colours);
+    RunGuarded([&] { WriteColourPreferences(colours); });
     RunGuarded([this] { SaveContactMemo(Memo1->toPlainText()); });
 }
 

@@ -13,13 +13,14 @@
 #include <exception>
 
 #include "billing/BillingLauncher.h"
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Settings.h"
 #include "data/Upgrades.h"
 #include "inputs/InputsLauncher.h"
 #include "platform/CheckedDialog.h"
+#include "platform/Colours.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/ShellOpen.h"
@@ -74,17 +75,17 @@ struct RosterEntry {
     int title = 0;  // 0: the launcher's title
 };
 const RosterEntry Roster[] = {
-    {"BBTN_Benefices", "Bnfices1", 1},
-    {"BBTN_Cotisations", "Cotisations1", 3},
-    {"BBTN_Structures", "Structures1", 2},
-    {"BBTN_MargeBen", "Marge1", 12},
-    {"BBTN_AchatFourniture", "Achatdefournitures1", 9},
-    {"BBTN_Temps", "Temps1", 4},
-    {"BBTN_Coefficients", "Coef1", 5},
-    {"BBTN_TauxHoraire", "Tauxhoraire1", 6},
-    {"BBTN_Synthese", "Synth1", 10},
-    {"BBTN_Devis", "Devis1", 7},
-    {"BBTN_DevisFacture", "DevisFacture1", 11, 11},
+    {"BBTN_Benefices", "Bnfices1", Function::Profit},
+    {"BBTN_Cotisations", "Cotisations1", Function::Contributions},
+    {"BBTN_Structures", "Structures1", Function::Overheads},
+    {"BBTN_MargeBen", "Marge1", Function::Margin},
+    {"BBTN_AchatFourniture", "Achatdefournitures1", Function::Supplies},
+    {"BBTN_Temps", "Temps1", Function::ProductiveTime},
+    {"BBTN_Coefficients", "Coef1", Function::Coefficients},
+    {"BBTN_TauxHoraire", "Tauxhoraire1", Function::HourlyRates},
+    {"BBTN_Synthese", "Synth1", Function::Synthesis},
+    {"BBTN_Devis", "Devis1", Function::Quote},
+    {"BBTN_DevisFacture", "DevisFacture1", Function::QuotesAndInvoices, 11},
 };
 constexpr int HiddenEntry = std::size(Roster) - 1;
 
@@ -163,7 +164,8 @@ void Tfrm_Principal::BuildButtons() {
         functionButtons_.append(b);
     }
     BBTN_Guide = new GuideButton(central_);
-    connect(BBTN_Guide, &QToolButton::clicked, this, Guarded([this] { LanceFonction(8); }));
+    connect(BBTN_Guide, &QToolButton::clicked, this,
+            Guarded([this] { LanceFonction(Function::Guide); }));
 
     for (const auto& [name, row] : AmountLabels) {
         auto* l = new QLabel(central_);
@@ -220,7 +222,7 @@ void Tfrm_Principal::BuildMenu() {
         a->setVisible(i != HiddenEntry);
     }
     Fonctions1->addSeparator();
-    QAction* guide = function(Fonctions1, "Guide1", 8);
+    QAction* guide = function(Fonctions1, "Guide1", Function::Guide);
     guide->setText(QStringLiteral("Guide"));
 
     QMenu* contact = menuBar()->addMenu(QStringLiteral("&Pour nous contacter"));
@@ -268,9 +270,7 @@ bool Tfrm_Principal::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Tfrm_Principal::FormCreate() {
-    PanelColour = ReadIntSetting(Settings::PanelColour);
-    LabelColour = ReadIntSetting(Settings::LabelColour);
-    ActiveLabelColour = ReadIntSetting(Settings::ActiveLabelColour);
+    SetCurrentColours(ReadColourPreferences());
     LitEtat();
     const bool firstRun = CurrentProjectSetting().isEmpty();
     // A stored project that cannot be opened is reported; the window then opens without a
@@ -292,7 +292,7 @@ void Tfrm_Principal::VideVariables() {
     } catch (...) {
         failure = std::current_exception();
     }
-    setWindowTitle(QStringLiteral("Velmo [") + ProjectName + QLatin1Char(']'));
+    setWindowTitle(QStringLiteral("Velmo [") + ProjectName() + QLatin1Char(']'));
     const bool project = ProjectOpen();
     BBTN_Guide->setEnabled(project);
     Fonctions1->setEnabled(project);
@@ -303,7 +303,7 @@ void Tfrm_Principal::VideVariables() {
             QStringLiteral("Le dossier « %1 » est en lecture seule : vous pouvez consulter ses "
                            "chiffres, mais aucune modification ne pourra être enregistrée.\n"
                            "Vérifiez les droits d'accès du dossier ou du support qui le porte.")
-                .arg(ProjectName),
+                .arg(ProjectName()),
             this);
 }
 
@@ -330,9 +330,9 @@ bool Tfrm_Principal::ChooseProjectFolder(QString& path) {
 }
 
 void Tfrm_Principal::Ouvrir1Click() {
-    QString path = ProjectFolder;
+    QString path = ProjectFolder();
     if (!ChooseProjectFolder(path)) return;
-    if (path == ProjectFolder) return;
+    if (path == ProjectFolder()) return;
     const QString previous = CurrentProjectSetting();
     SelectProjectFolder(path);
     try {

@@ -7,9 +7,10 @@
 #include <QLocale>
 #include <QProcess>
 
-#include "data/AppState.h"
+#include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Settings.h"
+#include "platform/Colours.h"
 #include "shell/Projects.h"
 
 void InitTestEnvironment() {
@@ -20,16 +21,15 @@ void InitTestEnvironment() {
 TempAppData::TempAppData() {
     SetAppDataFolder(dir_.path());
     ProjectDatabase().disconnect();
-    ProjectName.clear();
-    ProjectFolder.clear();
-    ResetTotals();
+    ClearCurrentProject();
+    SetCurrentColours(DefaultColours());
 }
 
 TempAppData::~TempAppData() {
     ProjectDatabase().disconnect();
     ProjectDatabase().setFileName(QString());
-    ProjectName.clear();
-    ProjectFolder.clear();
+    ClearCurrentProject();
+    SetCurrentColours(DefaultColours());
     SetAppDataFolder(QString());
 }
 
@@ -37,6 +37,11 @@ QString TempAppData::openNewProject(const QString& name) {
     const QString folder = CreateProject(name);
     LoadCurrentProject();
     return folder;
+}
+
+ColourPreferences DefaultColours() {
+    return {Settings::PanelColour.absentNumber, Settings::LabelColour.absentNumber,
+            Settings::ActiveLabelColour.absentNumber};
 }
 
 bool MakeUnwritable(const QString& path) {

@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "platform/Colours.h"
 #include "platform/Dialogs.h"
 
 // A fresh APPDATA folder for one test: settings, skeleton and projects live inside it, and the
@@ -36,6 +37,9 @@ public:
 private:
     QList<Dialogs::Answer> answers_;
 };
+
+// The colours of a first start.
+ColourPreferences DefaultColours();
 
 // Makes a file unwritable for this process, root included (chattr where it must); false when the
 // system will not. MakeWritable undoes it.

@@ -1,9 +1,13 @@
-#include "inputs/ScreenParts.h"
+#include "platform/ScreenParts.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include "platform/Dialogs.h"
+#include "platform/Grid.h"
+#include "platform/Guard.h"
 
 namespace {
 
@@ -69,6 +73,60 @@ void CategoryLabel::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
     p.drawRect(rect().adjusted(1, 1, -2, -2));
+}
+
+DeletePanel::DeletePanel(QWidget* parent, const Geometry& g, const QString& accessibleName,
+                         const QString& toolTip)
+    : QFrame(parent), firstRow_(g.firstRow) {
+    setObjectName(QStringLiteral("PN_Suppression"));
+    setFixedSize(26, g.height);
+    SetBackgroundColour(this, QColor(255, 255, 128));
+    for (int k = 1; k <= g.count; ++k) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("SB_Suppr%1").arg(k));
+        b->setIcon(WasteBinIcon());
+        b->setAutoRaise(true);
+        b->setGeometry(3, g.firstRowTop + (k - 1) * g.rowHeight + 1, 20, g.rowHeight - 2);
+        b->setAccessibleName(accessibleName.arg(g.firstRow + k));
+        b->setToolTip(toolTip);
+        const int row = g.firstRow + k - 1;
+        QObject::connect(b, &QToolButton::clicked, this, [this, row] {
+            struct Hide {
+                QWidget* panel;
+                ~Hide() { panel->hide(); }
+            } hide{this};
+            if (onDelete) RunGuarded([&] { onDelete(row); }, window());
+        });
+        buttons << b;
+    }
+    // What stands beside it keeps its place when the panel comes and goes.
+    QSizePolicy keep = sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    setSizePolicy(keep);
+    hide();
+}
+
+void DeletePanel::offer(const QString& hint, const std::function<bool(int row)>& deletable) {
+    Dialogs::ShowInfo(hint, window());
+    placeButtons(deletable);
+    show();
+}
+
+void DeletePanel::placeButtons(const std::function<bool(int row)>& deletable) {
+    for (int k = 0; k < buttons.size(); ++k) buttons[k]->setVisible(deletable(firstRow_ + k));
+}
+
+void DeletePanel::setRowButtonVisible(int row, bool visible) {
+    const int k = row - firstRow_;
+    if (k >= 0 && k < buttons.size()) buttons[k]->setVisible(visible);
+}
+
+void PrepareRecapGrid(Grid* grid) {
+    grid->clearRows();
+    grid->setRowCount(0);
+    grid->setRowCount(6);
+    grid->setColumnWidths({450, 75});
+    grid->setAllHeadersColour(ColourFromBgr(ReadOnlyColumnColour));
 }
 
 CategoryLabel* AddPanelLabel(QFrame* panel, int number, const QString& caption,

@@ -14,7 +14,6 @@
 #include <QVector>
 #include <functional>
 
-#include "data/AppState.h"
 #include "platform/Colours.h"
 
 // Pieces the input screens share.
@@ -76,7 +75,7 @@ inline QFrame* LabelPanel(QWidget* parent) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(QStringLiteral("Panel2"));
     panel->setFixedWidth(150);
-    SetBackgroundColour(panel, ColourFromBgr(PanelColour));
+    SetBackgroundColour(panel, PanelColour());
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(10, 18, 10, 18);
     layout->setSpacing(10);
@@ -90,34 +89,33 @@ CategoryLabel* AddPanelLabel(QFrame* panel, int number, const QString& caption,
                              std::function<void()> onClick);
 
 // The narrow yellow panel beside a grid, hidden until asked for: one waste-bin button
-// "SB_Suppr<k>" per deletable row, k from 1, the first beside row `firstRow`. The buttons are
-// appended to `buttons`; `accessibleName` takes the line's number as %1.
-inline QFrame* DeletePanel(QWidget* parent, int height, int firstRowTop, int rowHeight, int count,
-                           const QString& accessibleName, const QString& toolTip,
-                           const std::function<void(QToolButton*)>& onClick,
-                           QVector<QToolButton*>& buttons) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QStringLiteral("PN_Suppression"));
-    panel->setFixedSize(26, height);
-    SetBackgroundColour(panel, QColor(255, 255, 128));
-    for (int k = 1; k <= count; ++k) {
-        auto* b = new QToolButton(panel);
-        b->setObjectName(QStringLiteral("SB_Suppr%1").arg(k));
-        b->setIcon(WasteBinIcon());
-        b->setAutoRaise(true);
-        b->setGeometry(3, firstRowTop + (k - 1) * rowHeight + 1, 20, rowHeight - 2);
-        b->setAccessibleName(accessibleName.arg(k));
-        b->setToolTip(toolTip);
-        QObject::connect(b, &QToolButton::clicked, panel, [onClick, b] { onClick(b); });
-        buttons << b;
-    }
-    // What stands beside it keeps its place when the panel comes and goes.
-    QSizePolicy keep = panel->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    panel->setSizePolicy(keep);
-    panel->hide();
-    return panel;
-}
+// "SB_Suppr<k>" per deletable row, k from 1, the first beside grid row `firstRow`;
+// `accessibleName` takes the row's number from 1 as %1.
+class DeletePanel : public QFrame {
+public:
+    struct Geometry {
+        int height;       // the grid's
+        int firstRowTop;  // top of grid row `firstRow` in the grid
+        int rowHeight;
+        int count;     // buttons
+        int firstRow;  // grid row of the first button
+    };
+    DeletePanel(QWidget* parent, const Geometry& geometry, const QString& accessibleName,
+                const QString& toolTip);
+
+    QVector<QToolButton*> buttons;  // SB_Suppr1..
+    // A click on the button of a grid row: the panel hides once `onDelete` has run.
+    std::function<void(int row)> onDelete;
+
+    // Says how to delete (`hint`), then shows the buttons of the rows `deletable` accepts.
+    void offer(const QString& hint, const std::function<bool(int row)>& deletable);
+    // Shows the button of each row `deletable` accepts, hides the others.
+    void placeButtons(const std::function<bool(int row)>& deletable);
+    void setRowButtonVisible(int row, bool visible);
+
+private:
+    int firstRow_;
+};
 
 // A grid with its delete panel at its right, both held at the top.
 inline QHBoxLayout* GridWithDeletePanel(QWidget* grid, QWidget* panel) {
@@ -128,6 +126,10 @@ inline QHBoxLayout* GridWithDeletePanel(QWidget* grid, QWidget* panel) {
     row->addStretch();
     return row;
 }
+
+class Grid;
+// Recap grid of the billing screens: 6 empty rows, columns 450 and 75 wide, grey headers.
+void PrepareRecapGrid(Grid* grid);
 
 // The total of what the grid shows above the screen's total, the latter in bold.
 inline QGridLayout* TotalsLayout(QLabel* shownCaption, QWidget* shown, QLabel* totalCaption,
