@@ -1,10 +1,11 @@
-# Fails when an include points up the layers: data < platform < inputs, billing, quotes < shell;
-# files of velmo_core (logic) never include the windows of platform/.
+# Fails when an include points up the layers: data < platform < inputs, billing, quotes, invoices
+# < shell; files of velmo_core (logic) never include the windows of platform/.
 set(rank_data 0)
 set(rank_platform 1)
 set(rank_inputs 2)
 set(rank_billing 2)
 set(rank_quotes 2)
+set(rank_invoices 2)
 set(rank_shell 3)
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.cpp ${SRC}/*.h)
 set(faults "")
