@@ -6,10 +6,11 @@
 #include "invoices/InvoiceData.h"
 
 // The Factur-X file: a PDF/A-3 (level B) whose pages are the printed invoice and which embeds
-// factur-x.xml. The pages come from Qt's PDF writer (QPdfWriter with PdfVersion_A1b: fonts
-// embedded, nothing transparent); this adds the attachment (AFRelationship /Alternative, as the
-// EN 16931 profile asks), the XMP metadata of PDF/A-3 and Factur-X, the sRGB output intent and
-// the document information, agreeing with the XMP.
+// factur-x.xml. The pages come from Qt's PDF writer: every PdfVersion embeds the fonts, and
+// PdfVersion_A1b also keeps transparency off the page, so prefer it. This adds the attachment
+// (AFRelationship /Alternative, as the EN 16931 profile asks), the XMP metadata of PDF/A-3 and
+// Factur-X, the sRGB output intent and the document information, agreeing with the XMP; what Qt
+// wrote of its own metadata and output intent is replaced.
 
 // What the document information and the XMP metadata say.
 struct PdfaInfo {
