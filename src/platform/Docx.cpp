@@ -29,8 +29,18 @@ QString Justification(Qt::AlignmentFlag align) {
     }
 }
 
-QString Paragraph(const QString& text, const Style& style) {
-    QString p = QStringLiteral("<w:p><w:pPr>");
+QString RunProperties(const Style& style) {
+    return QStringLiteral(
+               "<w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\"/>%1"
+               "<w:sz w:val=\"%2\"/><w:szCs w:val=\"%2\"/></w:rPr>")
+        .arg(style.bold ? QStringLiteral("<w:b/>") : QString())
+        .arg(int(std::lround(style.points * 2)));
+}
+
+// `inner` goes between the borders and the spacing (tab stops).
+QString ParagraphProperties(const Style& style, const QString& inner = QString()) {
+    QString p = QStringLiteral("<w:pPr>");
+    if (style.keepWithNext) p += QStringLiteral("<w:keepNext/>");
     if (style.framed) {
         p += QStringLiteral("<w:pBdr>");
         for (const char* side : {"top", "left", "bottom", "right"})
@@ -39,22 +49,42 @@ QString Paragraph(const QString& text, const Style& style) {
                      .arg(QLatin1String(side));
         p += QStringLiteral("</w:pBdr>");
     }
-    p += QStringLiteral("<w:spacing w:before=\"0\" w:after=\"%1\"/><w:jc w:val=\"%2\"/></w:pPr>")
-             .arg(int(std::lround(style.spaceAfter * 20)))
-             .arg(Justification(style.align));
-    QString run = QStringLiteral(
-                      "<w:r><w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\"/>%1"
-                      "<w:sz w:val=\"%2\"/><w:szCs w:val=\"%2\"/></w:rPr>")
-                      .arg(style.bold ? QStringLiteral("<w:b/>") : QString())
-                      .arg(int(std::lround(style.points * 2)));
+    p += inner;
+    p += QStringLiteral("<w:spacing w:before=\"0\" w:after=\"%1\"/>")
+             .arg(int(std::lround(style.spaceAfter * 20)));
+    if (style.indentMm > 0)
+        p += QStringLiteral("<w:ind w:left=\"%1\"/>").arg(Twips(style.indentMm));
+    return p + QStringLiteral("<w:jc w:val=\"%1\"/></w:pPr>").arg(Justification(style.align));
+}
+
+// The text of a run: a tab is a <w:tab/>, never a character inside <w:t>; a "\n" a line break.
+QString RunText(const QString& text) {
+    QString run;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         if (i) run += QStringLiteral("<w:br/>");
-        run += QStringLiteral("<w:t xml:space=\"preserve\">") + XmlText(lines[i]) +
-               QStringLiteral("</w:t>");
+        const QStringList parts = lines[i].split(QLatin1Char('\t'));
+        for (int j = 0; j < parts.size(); ++j) {
+            if (j) run += QStringLiteral("<w:tab/>");
+            run += QStringLiteral("<w:t xml:space=\"preserve\">") + XmlText(parts[j]) +
+                   QStringLiteral("</w:t>");
+        }
     }
-    return p + run + QStringLiteral("</w:r></w:p>");
+    return run;
 }
+
+QString Paragraph(const QString& text, const Style& style) {
+    return QStringLiteral("<w:p>") + ParagraphProperties(style) + QStringLiteral("<w:r>") +
+           RunProperties(style) + RunText(text) + QStringLiteral("</w:r></w:p>");
+}
+
+// A field the word processor computes (PAGE, NUMPAGES), showing `shown` until it does.
+QString Field(const char* instruction, const Style& style, const QString& shown) {
+    return QStringLiteral("<w:fldSimple w:instr=\" %1 \"><w:r>").arg(QLatin1String(instruction)) +
+           RunProperties(style) + RunText(shown) + QStringLiteral("</w:r></w:fldSimple>");
+}
+
+constexpr int TextWidthTwips = 11906 - 2 * 567;
 
 struct ZipCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
@@ -102,19 +132,42 @@ void Document::paragraph(const QString& text, const Style& style) {
 
 void Document::table(const QVector<double>& widthsMm, const QVector<Qt::AlignmentFlag>& align,
                      const QVector<QStringList>& rows, int headerRows) {
-    QString t = QStringLiteral(
-        "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblLayout w:type=\"fixed\"/>"
-        "</w:tblPr><w:tblGrid>");
+    TableStyle style;
+    style.headerRows = headerRows;
+    table(widthsMm, align, rows, style);
+}
+
+void Document::table(const QVector<double>& widthsMm, const QVector<Qt::AlignmentFlag>& align,
+                     const QVector<QStringList>& rows, const TableStyle& style) {
+    QString t = QStringLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/>");
+    if (style.position != Qt::AlignLeft)
+        t += QStringLiteral("<w:jc w:val=\"%1\"/>").arg(Justification(style.position));
+    if (style.horizontalRules) {
+        t += QStringLiteral("<w:tblBorders>");
+        for (const char* side : {"top", "bottom", "insideH"})
+            t += QStringLiteral(
+                     "<w:%1 w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"808080\"/>")
+                     .arg(QLatin1String(side));
+        t += QStringLiteral("</w:tblBorders>");
+    }
+    t += QStringLiteral("<w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>");
     for (double w : widthsMm) t += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(Twips(w));
     t += QStringLiteral("</w:tblGrid>");
     for (int r = 0; r < rows.size(); ++r) {
+        const bool header = r < style.headerRows;
+        QString rowProperties;
+        if (style.rowsCantSplit) rowProperties += QStringLiteral("<w:cantSplit/>");
+        if (header && style.repeatHeader) rowProperties += QStringLiteral("<w:tblHeader/>");
         t += QStringLiteral("<w:tr>");
+        if (!rowProperties.isEmpty())
+            t += QStringLiteral("<w:trPr>") + rowProperties + QStringLiteral("</w:trPr>");
         for (int c = 0; c < widthsMm.size(); ++c) {
             Style s;
-            s.bold = r < headerRows;
-            s.points = r < headerRows ? 12 : 10;
+            s.bold = header || style.strongRows.contains(r);
+            s.points = header ? style.headerPoints : style.points;
             s.align = c < align.size() ? align[c] : Qt::AlignLeft;
             s.spaceAfter = 4;
+            s.keepWithNext = style.keepWithNextFrom >= 0 && r >= style.keepWithNextFrom;
             t += QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"%1\" w:type=\"dxa\"/></w:tcPr>")
                      .arg(Twips(widthsMm[c]));
             t += Paragraph(rows[r].value(c), s) + QStringLiteral("</w:tc>");
@@ -124,39 +177,82 @@ void Document::table(const QVector<double>& widthsMm, const QVector<Qt::Alignmen
     body_ += t + QStringLiteral("</w:tbl>");
 }
 
+void Document::setFooter(const QStringList& lines, const QString& name) {
+    Style small;
+    small.points = 7;
+    small.align = Qt::AlignHCenter;
+    footer_.clear();
+    for (const QString& line : lines) footer_ += Paragraph(line, small);
+    small.align = Qt::AlignLeft;
+    footer_ += QStringLiteral("<w:p>") +
+               ParagraphProperties(small, QStringLiteral("<w:tabs><w:tab w:val=\"right\" "
+                                                         "w:pos=\"%1\"/></w:tabs>")
+                                              .arg(TextWidthTwips)) +
+               QStringLiteral("<w:r>") + RunProperties(small) + RunText(name + "\tPage ") +
+               QStringLiteral("</w:r>") + Field("PAGE", small, QStringLiteral("1")) +
+               QStringLiteral("<w:r>") + RunProperties(small) + RunText(QStringLiteral("/")) +
+               QStringLiteral("</w:r>") + Field("NUMPAGES", small, QStringLiteral("1")) +
+               QStringLiteral("</w:p>");
+}
+
 QByteArray Document::documentXml() const {
     // A4 portrait, margins of 10 mm; a body ends with a paragraph.
     return QStringLiteral(
                "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/"
-               "main\"><w:body>%1<w:p/><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+               "main\"%2><w:body>%1<w:p/><w:sectPr>%3<w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
                "<w:pgMar w:top=\"567\" w:right=\"567\" w:bottom=\"567\" w:left=\"567\" "
-               "w:header=\"0\" w:footer=\"0\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>")
-        .arg(body_)
+               "w:header=\"0\" w:footer=\"%4\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>")
+        .arg(body_,
+             footer_.isEmpty()
+                 ? QString()
+                 : QStringLiteral(" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/"
+                                  "2006/relationships\""),
+             footer_.isEmpty()
+                 ? QString()
+                 : QStringLiteral("<w:footerReference w:type=\"default\" r:id=\"rIdFooter\"/>"),
+             footer_.isEmpty() ? QStringLiteral("0") : QStringLiteral("284"))
         .toUtf8();
 }
 
 QByteArray Document::package() const {
-    const QList<std::pair<const char*, QByteArray>> parts = {
+    const bool footer = !footer_.isEmpty();
+    QList<std::pair<const char*, QByteArray>> parts = {
         {"[Content_Types].xml",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-         "<Default Extension=\"rels\" "
-         "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-         "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
-         "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"},
+         QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                    "<Default Extension=\"rels\" "
+                    "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                    "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+                    "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>") +
+             (footer ? "<Override PartName=\"/word/footer1.xml\" ContentType=\"application/"
+                       "vnd.openxmlformats-officedocument.wordprocessingml.footer+xml\"/>"
+                     : "") +
+             "</Types>"},
         {"_rels/.rels",
          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
          "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
          "relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
         {"word/_rels/document.xml.rels",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-         "relationships\"/>"},
+         footer ? "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                  "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                  "relationships\"><Relationship Id=\"rIdFooter\" "
+                  "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                  "footer\" Target=\"footer1.xml\"/></Relationships>"
+                : "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                  "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                  "relationships\"/>"},
         {"word/document.xml", documentXml()},
     };
+    if (footer)
+        parts.append({"word/footer1.xml",
+                      (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" "
+                                      "standalone=\"yes\"?>\n<w:ftr xmlns:w=\"http://"
+                                      "schemas.openxmlformats.org/wordprocessingml/2006/main\">") +
+                       footer_ + QStringLiteral("</w:ftr>"))
+                          .toUtf8()});
 
     zip_error_t error;
     zip_error_init(&error);
