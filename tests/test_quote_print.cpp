@@ -73,6 +73,8 @@ bool DocumentTexts(const QByteArray& xml, QStringList* texts) {
             paragraph += r.readElementText();
         else if (r.isStartElement() && r.name() == QLatin1String("br"))
             paragraph += QLatin1Char('\n');
+        else if (r.isStartElement() && r.name() == QLatin1String("tab"))
+            paragraph += QLatin1Char('\t');
         else if (r.isEndElement() && r.name() == QLatin1String("p")) {
             if (!paragraph.isEmpty()) texts->append(paragraph);
             paragraph.clear();
