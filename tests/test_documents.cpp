@@ -43,12 +43,18 @@ QString Run(const QString& program, const QStringList& args, int timeoutMs = 300
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString PdfText(const QByteArray& pdf, const QString& folder, const QString& name) {
+// `bytes` written as file `name` of `folder`; its path, empty when it could not be written.
+QString Saved(const QByteArray& bytes, const QString& folder, const QString& name) {
     const QString path = QDir(folder).filePath(name);
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size()) return QString();
-    f.close();
-    return Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() ? path : QString();
+}
+
+QString PdfText(const QByteArray& pdf, const QString& folder, const QString& name) {
+    const QString path = Saved(pdf, folder, name);
+    return path.isEmpty() ? QString()
+                          : Run(QStringLiteral("pdftotext"),
+                                {QStringLiteral("-layout"), path, QStringLiteral("-")});
 }
 
 // Spaces of any kind folded to one, so that the page's columns compare with the values.
@@ -61,9 +67,7 @@ QString Folded(QString s) {
 // Where to leave the documents for a look (VELMO_KEEP_DOCUMENTS), or nowhere.
 void Keep(const QByteArray& bytes, const QString& name) {
     const QString dir = qEnvironmentVariable("VELMO_KEEP_DOCUMENTS");
-    if (dir.isEmpty()) return;
-    QFile f(QDir(dir).filePath(name));
-    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    if (!dir.isEmpty()) Saved(bytes, dir, name);
 }
 
 QByteArray ZipEntry(const QByteArray& zipBytes, const char* name) {
@@ -656,18 +660,11 @@ void TestDocuments::pdfText() {
 
 void TestDocuments::pdfA1b() {
     QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath("a1b.pdf");
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(DocumentPdf(SampleQuote(), PdfFlavour::PdfA1b));
-    f.close();
-    const QString meta = Run(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), path});
+    const QString a1b = Saved(DocumentPdf(SampleQuote(), PdfFlavour::PdfA1b), dir.path(), "a.pdf");
+    const QString meta = Run(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), a1b});
     QVERIFY2(meta.contains(QStringLiteral("pdfaid:part")), qPrintable(meta));
-    f.setFileName(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(DocumentPdf(SampleQuote()));
-    f.close();
-    QVERIFY(!Run(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), path})
+    const QString plain = Saved(DocumentPdf(SampleQuote()), dir.path(), "plain.pdf");
+    QVERIFY(!Run(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), plain})
                  .contains(QStringLiteral("pdfaid:part")));
 }
 
@@ -731,11 +728,8 @@ void TestDocuments::docxReadByLibreOffice() {
     const QString office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
     QVERIFY2(!office.isEmpty(), "LibreOffice manque : scripts/install-deps l'installe");
     QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath("devis.docx");
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(docx);
-    f.close();
+    const QString path = Saved(docx, dir.path(), "devis.docx");
+    QVERIFY(!path.isEmpty());
     QProcess p;
     p.start(office, {QStringLiteral("-env:UserInstallation=file://") + dir.path() + "/profil",
                      QStringLiteral("--headless"), QStringLiteral("--convert-to"),
