@@ -172,16 +172,6 @@ QStringList Lines(const QTextEdit* memo) {
     return memo->toPlainText().split(QLatin1Char('\n'));
 }
 
-// Types into a grid cell as a user does and commits with Enter.
-void TypeCell(Grid* grid, int col, int row, const QString& text) {
-    grid->setCurrentCell(row, col);
-    QTest::keyClicks(grid, text.left(1));
-    QVERIFY2(grid->currentEditor(), "the cell did not open an editor");
-    if (text.size() > 1) QTest::keyClicks(grid->currentEditor(), text.mid(1));
-    QTest::keyClick(grid->currentEditor(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
-
 // Types into a field (replacing its text) and leaves it as a user does.
 void TypeField(QLineEdit* field, const QString& text) {
     field->setFocus();
@@ -280,8 +270,8 @@ private slots:
     void readOnlyProjectIsShownAsStored();
 
 private:
-    std::unique_ptr<TempAppData> app_;
-    std::unique_ptr<DialogRecorder> boxes_;
+    std::unique_ptr<ProjectFixture> project_;
+    DialogRecorder* boxes_ = nullptr;
 };
 
 void TestBilling::initTestCase() {
@@ -289,15 +279,14 @@ void TestBilling::initTestCase() {
 }
 
 void TestBilling::init() {
-    app_ = std::make_unique<TempAppData>();
-    boxes_ = std::make_unique<DialogRecorder>();
-    app_->openNewProject(QStringLiteral("DUPONT"));
+    project_ = std::make_unique<ProjectFixture>();
+    boxes_ = &project_->boxes;
 }
 
 void TestBilling::cleanup() {
     Tfrm_Synthese::SetPrintDialogRunner({});
-    boxes_.reset();
-    app_.reset();
+    boxes_ = nullptr;
+    project_.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -361,7 +350,7 @@ void TestBilling::timeTotalsWithoutProject() {
     QCOMPARE(TimeItemText(ProductiveHoursKey), QStringLiteral("0"));
     RecomputeCoefficients(Figures());
     RecomputeSupplies(Figures());
-    app_->openNewProject(QStringLiteral("AUTRE"));
+    project_->app.openNewProject(QStringLiteral("AUTRE"));
     QCOMPARE(TimeItemText(ProductiveHoursKey), QStringLiteral("1400"));
 }
 
@@ -452,12 +441,12 @@ void TestBilling::timeScreen() {
     QVERIFY(!grid->editCell(1, 9));  // derived
     QVERIFY(!grid->editCell(0, 0));  // caption
 
-    TypeCell(grid, 1, 8, QStringLiteral("8"));
+    TypeInGrid(grid, 1, 8, QStringLiteral("8"));
     QCOMPARE(grid->displayText(1, 9), G("1 600"));
     QCOMPARE(QueryProductiveHours(), 1600);
     QVERIFY(boxes_->shown.isEmpty());
 
-    TypeCell(grid, 1, 0, QStringLiteral("60"));
+    TypeInGrid(grid, 1, 0, QStringLiteral("60"));
     QCOMPARE(boxes_->last(),
              QStringLiteral(
                  "Nombre de semaines de l'année : la valeur doit être comprise entre 0 et 52."));
@@ -465,11 +454,11 @@ void TestBilling::timeScreen() {
     QCOMPARE(StoredCounts().first(), 52);
 
     // More days off than the year holds: no productive hours shown, the stored count negative.
-    TypeCell(grid, 1, 6, QStringLiteral("250"));
+    TypeInGrid(grid, 1, 6, QStringLiteral("250"));
     QCOMPARE(grid->displayText(1, 7), QStringLiteral("-25"));
     QCOMPARE(grid->displayText(1, 9), QString());
     QCOMPARE(QueryProductiveHours(), -200);
-    TypeCell(grid, 1, 6, QStringLiteral("25"));
+    TypeInGrid(grid, 1, 6, QStringLiteral("25"));
 
     // The four totals stay as they were at opening; F12 shows them.
     QVERIFY(screen.Panel2->isHidden());
@@ -1545,7 +1534,7 @@ void TestBilling::everyScreenFeedsTheOthers() {
     {
         ModalDriver modal;
         modal.then<Tfrm_Temps>([](Tfrm_Temps* d) {
-            TypeCell(d->Grille, 1, HoursPerDayKey - 1, QStringLiteral("8"));
+            TypeInGrid(d->Grille, 1, HoursPerDayKey - 1, QStringLiteral("8"));
             d->Panel1->click();
         });
         w.LanceFonction(Function::ProductiveTime);
@@ -1642,17 +1631,11 @@ void TestBilling::readOnlyProjectIsShownAsStored() {
     SetCoefficient(Slot::Case1RateBeforeMargin, 40);  // not yet refreshed
     const QString file = ProjectDatabase().fileName();
     ProjectDatabase().disconnect();
-    if (!MakeUnwritable(file)) {
-        MakeWritable(file);
-        QSKIP("this system lets the test write any file");
-    }
-    struct Restore {
-        QString file;
-        ~Restore() {
-            ProjectDatabase().disconnect();
-            MakeWritable(file);
-        }
-    } restore{file};
+    UnwritableFile locked(file);
+    if (!locked.made()) QSKIP("this system lets the test write any file");
+    struct Disconnect {
+        ~Disconnect() { ProjectDatabase().disconnect(); }
+    } disconnect;
     LoadCurrentProject();
     QVERIFY(ProjectDatabase().readOnly());
     const QStringList rows = CoefficientRows();

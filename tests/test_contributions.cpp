@@ -79,12 +79,8 @@ QStringList SpouseLines() {
 
 // A fresh project with the figures of the worked example: ceiling 40 000, retirement ceiling
 // 37 000, the rates of the skeleton, and lists the test fills.
-struct Project {
-    TempAppData app;
-    DialogRecorder boxes;
-
-    explicit Project(const QString& name = QStringLiteral("DUPONT")) {
-        app.openNewProject(name);
+struct Project : ProjectFixture {
+    explicit Project(const QString& name = QStringLiteral("DUPONT")) : ProjectFixture(name) {
         Exec(QStringLiteral("Update Taux set Montant_Taux = 40000 where Cle_Taux = 0"));
         Exec(QStringLiteral("Update Taux set Montant_Taux = 37000 where Cle_Taux = 2"));
         setLists({}, {});
@@ -124,16 +120,6 @@ struct Project {
 QString Grouped(const QString& digits) {
     QString s = digits;
     return s.replace(QLatin1Char(' '), NB);
-}
-
-// Types a text into a grid cell as a user would: the first key opens the editor.
-void TypeInCell(Grid* grid, int col, int row, const QString& text) {
-    grid->setCurrentCell(row, col);
-    grid->setFocus();
-    QVERIFY(grid->editCell(col, row));
-    grid->currentEditor()->selectAll();
-    QTest::keyClicks(grid->currentEditor(), text);
-    grid->commitEdit();
 }
 
 // A project of its own beside the current one, made from the skeleton.
@@ -537,7 +523,7 @@ void TestContributions::typedAmountRaisesTheBase() {
     Tfrm_Cotisations screen;
     screen.show();
     QCOMPARE(screen.activeView(), int(MadelinView));
-    TypeInCell(screen.Grille, 2, 0, QStringLiteral("2000"));
+    ReplaceInGrid(screen.Grille, 2, 0, QStringLiteral("2000"));
     QCOMPARE(Amount(MadelinFirstKey), 2000.0);
     QCOMPARE(oldAge, 5414.0);
     QCOMPARE(Amount(6), 5680.0);
@@ -549,12 +535,12 @@ void TestContributions::typedAmountRaisesTheBase() {
 
     // The spouse list counts in the base as well.
     screen.showView(SpouseView);
-    TypeInCell(screen.Grille, 2, 0, QStringLiteral("1500"));
+    ReplaceInGrid(screen.Grille, 2, 0, QStringLiteral("1500"));
     QCOMPARE(Amount(SpouseFirstKey), 1500.0);
     QCOMPARE(Amount(6), 5946.0);
 
     // A row without a label takes no amount.
-    TypeInCell(screen.Grille, 2, 4, QStringLiteral("700"));
+    ReplaceInGrid(screen.Grille, 2, 4, QStringLiteral("700"));
     QCOMPARE(screen.Grille->displayText(2, 4), QString());
     QCOMPARE(SpouseLines(), QStringList{QStringLiteral("30:Conjoint 1=1500")});
 

@@ -365,15 +365,8 @@ void TestData::readOnlyProjectOpensForReading() {
     const QString folder = app.openNewProject(QStringLiteral("LECTURE"));
     SaveContactMemo(QStringLiteral("avant"));
     ProjectDatabase().disconnect();
-    const QString file = QDir(folder).filePath(QStringLiteral("Velmo.abs"));
-    if (!MakeUnwritable(file)) {
-        MakeWritable(file);
-        QSKIP("this system lets the test write any file");
-    }
-    struct Restore {
-        QString file;
-        ~Restore() { MakeWritable(file); }
-    } restore{file};
+    UnwritableFile locked(QDir(folder).filePath(QStringLiteral("Velmo.abs")));
+    if (!locked.made()) QSKIP("this system lets the test write any file");
     LoadCurrentProject();
     QVERIFY(ProjectOpen());
     QVERIFY(ProjectDatabase().readOnly());

@@ -48,12 +48,7 @@ struct StoredLine {
 };
 
 // A fresh project whose categories the test fills itself.
-struct Project {
-    TempAppData app;
-    DialogRecorder boxes;
-
-    Project() { app.openNewProject(QStringLiteral("DUPONT")); }
-
+struct Project : ProjectFixture {
     void setLines(int rubric, int category, const QStringList& names) {
         Query del(
             QStringLiteral("Delete from Natures where cle_rubrique = :CR and Cle_categorie = :CC"));
@@ -113,16 +108,6 @@ int ColumnOf(const QString& caption) {
                                       QStringLiteral("TRI"), QStringLiteral("SEM"),
                                       QStringLiteral("ANN")};
     return captions.indexOf(caption) + 1;
-}
-
-// Types into a grid cell as a user does and commits with `end`.
-void TypeCell(Grid* grid, int col, int row, const QString& text, Qt::Key end = Qt::Key_Return) {
-    grid->setCurrentCell(row, col);
-    QTest::keyClicks(grid, text.left(1));
-    QVERIFY2(grid->currentEditor(), "the cell did not open an editor");
-    if (text.size() > 1) QTest::keyClicks(grid->currentEditor(), text.mid(1));
-    QTest::keyClick(grid->currentEditor(), end);
-    QCoreApplication::processEvents();
 }
 
 }  // namespace
@@ -726,7 +711,7 @@ void TestInputs::screensTypeAmountsAndKeepTotals() {
     QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
     QTest::mouseClick(screen->categoryLabels[category - 1], Qt::LeftButton);
     QCOMPARE(screen->activeCategory(), category);
-    TypeCell(screen->Grille, ColumnOf(column), 0, typed);
+    TypeInGrid(screen->Grille, ColumnOf(column), 0, typed);
     QCOMPARE(p.boxes.messages(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
     QCOMPARE(screen->Grille->Cells(TotalColumn, 0), QString::number(yearly));
     QCOMPARE(Project::lines(rubric, category)[0].amounts.last(), yearly);
@@ -754,9 +739,9 @@ void TestInputs::profitScreenOpensOnDiversAndStoresOnClose() {
              screen.Lbl_Notes->palette().color(QPalette::WindowText));  // not a category label
 
     QTest::mouseClick(screen.categoryLabels[0], Qt::LeftButton);
-    TypeCell(screen.Grille, ColumnOf(QStringLiteral("ANN")), 0, QStringLiteral("12000"));
+    TypeInGrid(screen.Grille, ColumnOf(QStringLiteral("ANN")), 0, QStringLiteral("12000"));
     QTest::mouseClick(screen.categoryLabels[8], Qt::LeftButton);
-    TypeCell(screen.Grille, ColumnOf(QStringLiteral("ANN")), 0, QStringLiteral("2000"));
+    TypeInGrid(screen.Grille, ColumnOf(QStringLiteral("ANN")), 0, QStringLiteral("2000"));
     QCOMPARE(screen.Edt_Total->text(), "10" + NB + "000");
     QCOMPARE(screen.Edt_Tot_Categorie->text(), "-2" + NB + "000");
     QTest::keyClicks(screen.Memo1, QStringLiteral("Vacances comprises."));
@@ -851,8 +836,8 @@ void TestInputs::arrowKeyLeavesTheCellAndStoresIt() {
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     screen.selectCategory(2);
-    TypeCell(screen.Grille, ColumnOf(QStringLiteral("MEN")), 0, QStringLiteral("180"),
-             Qt::Key_Down);
+    TypeInGrid(screen.Grille, ColumnOf(QStringLiteral("MEN")), 0, QStringLiteral("180"),
+               Qt::Key_Down);
     QVERIFY(!screen.Grille->isEditing());
     QCOMPARE(screen.Grille->currentRow(), 1);
     QCOMPARE(Project::lines(2, 2)[0].amounts.last(), 2160);
@@ -928,7 +913,7 @@ void TestInputs::keyGapsKeepEachRowOnItsLine() {
     QCOMPARE(screen.Grille->Cells(NameColumn, 7), QStringLiteral("Pension"));
 
     // The row after the gap saves to its own line.
-    TypeCell(screen.Grille, ColumnOf(QStringLiteral("ANN")), 7, QStringLiteral("1200"));
+    TypeInGrid(screen.Grille, ColumnOf(QStringLiteral("ANN")), 7, QStringLiteral("1200"));
     QCOMPARE(Project::lines(1, 6).last().key, 9);
     QCOMPARE(Project::lines(1, 6).last().amounts.last(), 1200);
 
@@ -942,7 +927,7 @@ void TestInputs::keyGapsKeepEachRowOnItsLine() {
     QCOMPARE(Project::names(1, 6), (QStringList{"1:L1", "2:L2", "3:L3", "4:L4", "5:L5", "6:L6",
                                                 "7:L7", "8:Vacances", "9:Pension"}));
     QCOMPARE(Project::lines(1, 6).last().amounts.last(), 1200);
-    TypeCell(screen.Grille, ColumnOf(QStringLiteral("MEN")), 8, QStringLiteral("50"));
+    TypeInGrid(screen.Grille, ColumnOf(QStringLiteral("MEN")), 8, QStringLiteral("50"));
     QCOMPARE(Project::lines(1, 6)[7].amounts, (QList<int>{50, 0, 0, 0, 0, 600}));
     QCOMPARE(Project::lines(1, 6)[8].amounts.last(), 1200);
 
@@ -1013,9 +998,9 @@ void TestInputs::chartHoldsGaugesAtTheTotal() {
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     screen.selectCategory(1);
-    TypeCell(screen.Grille, ColumnOf(QStringLiteral("ANN")), 0, QStringLiteral("12000"));
+    TypeInGrid(screen.Grille, ColumnOf(QStringLiteral("ANN")), 0, QStringLiteral("12000"));
     screen.selectCategory(9);
-    TypeCell(screen.Grille, ColumnOf(QStringLiteral("ANN")), 0, QStringLiteral("2000"));
+    TypeInGrid(screen.Grille, ColumnOf(QStringLiteral("ANN")), 0, QStringLiteral("2000"));
 
     bool seen = false;
     ModalDriver modal;
@@ -1239,11 +1224,7 @@ void TestInputs::recapGridPreset() {
 void TestInputs::missingHelpPageIsReportedAndTheGridFilled() {
     Project p;
     p.setLines(2, 1, {QStringLiteral("Loyer du local")});
-    struct RestoreHelp {
-        QByteArray value = qgetenv("VELMO_AIDE");
-        ~RestoreHelp() { qputenv("VELMO_AIDE", value); }
-    } restore;
-    qputenv("VELMO_AIDE", p.app.path().toUtf8());
+    HelpFolderOverride help(p.app.path());
     {
         Tfrm_FraisGeneraux screen;
         QCOMPARE(p.boxes.shown.size(), 1);

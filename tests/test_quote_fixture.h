@@ -14,12 +14,8 @@
 
 // A project whose billing parameters the test sets itself: case 3 chosen, hourly rate before
 // margin 40 and supplies coefficient 1.5 for case 3, 30 for case 1.
-struct QuoteFixture {
-    TempAppData app;
-    DialogRecorder boxes;
-
+struct QuoteFixture : ProjectFixture {
     QuoteFixture() {
-        app.openNewProject(QStringLiteral("DUPONT"));
         setCoefficient(0, 0, 3);
         setCoefficient(3, 3, 40);
         setCoefficient(3, 2, 1.5);

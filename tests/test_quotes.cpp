@@ -94,15 +94,6 @@ QString Figure(const QString& text) {
     return text.isEmpty() ? text : QString::number(text.toDouble(), 'g', 12);
 }
 
-// Types `text` into a cell of the window's grid as a user would.
-void TypeInGrid(Grid* grid, int col, int row, const QString& text) {
-    QVERIFY(grid->editCell(col, row));
-    grid->currentEditor()->selectAll();
-    QTest::keyClick(grid->currentEditor(), Qt::Key_Backspace);
-    QTest::keyClicks(grid->currentEditor(), text);
-    grid->commitEdit();
-}
-
 QStringList GridColumnTexts(const Grid* grid, int col) {
     QStringList out;
     for (int r = 0; r < grid->rowCount(); ++r) out << grid->displayText(col, r);
@@ -797,8 +788,8 @@ void TestQuotes::windowWorkedExample() {
     const char* costs[] = {nullptr, "1000", "400", "160", "11"};
     for (int v = QuoteSupplies; v <= QuoteLabour; ++v) {
         window.selectView(v);
-        TypeInGrid(window.Grille, 0, 0, QStringLiteral("Ligne"));
-        TypeInGrid(window.Grille, 1, 0, QString::fromLatin1(costs[v]));
+        ReplaceInGrid(window.Grille, 0, 0, QStringLiteral("Ligne"));
+        ReplaceInGrid(window.Grille, 1, 0, QString::fromLatin1(costs[v]));
     }
     QCOMPARE(window.LBL_Total->text(), QStringLiteral("Total Main d'Oeuvre"));
     QCOMPARE(window.edt_Heures->text(), QStringLiteral("11"));
@@ -854,7 +845,7 @@ void TestQuotes::windowLifecycle() {
 
     // A case 3 header edit after the supplies coefficient changed reprices the lines; the
     // dialog opens with the stored values.
-    TypeInGrid(window.Grille, 1, 0, QStringLiteral("1000"));
+    ReplaceInGrid(window.Grille, 1, 0, QStringLiteral("1000"));
     QuoteProject::setCoefficient(3, 2, 1.8);
     modal.then<Tfrm_NouveauDevis>([](Tfrm_NouveauDevis* d) {
         QCOMPARE(d->windowTitle(),
@@ -910,7 +901,7 @@ void TestQuotes::windowRefusedHeaderEdit() {
     WriteSetting(Settings::LastQuote, QStringLiteral("1"));
     Tfrm_devis window;
     window.show();
-    TypeInGrid(window.Grille, 1, 0, QStringLiteral("1000"));
+    ReplaceInGrid(window.Grille, 1, 0, QStringLiteral("1000"));
     const QString before = QuoteProject::dump();
     ModalDriver modal;
     modal.then<Tfrm_NouveauDevis>([&](Tfrm_NouveauDevis* d) {
@@ -952,10 +943,10 @@ void TestQuotes::windowDeleteLine() {
     WriteSetting(Settings::LastQuote, QStringLiteral("1"));
     Tfrm_devis window;
     window.show();
-    TypeInGrid(window.Grille, 0, 0, QStringLiteral("Carrelage"));
-    TypeInGrid(window.Grille, 1, 0, QStringLiteral("100"));
-    TypeInGrid(window.Grille, 0, 1, QStringLiteral("Colle"));
-    TypeInGrid(window.Grille, 1, 1, QStringLiteral("20"));
+    ReplaceInGrid(window.Grille, 0, 0, QStringLiteral("Carrelage"));
+    ReplaceInGrid(window.Grille, 1, 0, QStringLiteral("100"));
+    ReplaceInGrid(window.Grille, 0, 1, QStringLiteral("Colle"));
+    ReplaceInGrid(window.Grille, 1, 1, QStringLiteral("20"));
     window.Grille->setCurrentCell(0, 0);
     p.boxes.setNextAnswer(Dialogs::Answer::Yes);
     window.BBTN_SupLigne->click();
@@ -966,12 +957,12 @@ void TestQuotes::windowDeleteLine() {
     QCOMPARE(window.edt_Total->text(), QStringLiteral("24"));
 
     // A cost emptied on a row without nature clears it and stores nothing; cents are refused.
-    TypeInGrid(window.Grille, 1, 2, QStringLiteral("50"));
-    TypeInGrid(window.Grille, 1, 2, QString());
+    ReplaceInGrid(window.Grille, 1, 2, QStringLiteral("50"));
+    ReplaceInGrid(window.Grille, 1, 2, QString());
     QCOMPARE(window.Grille->Cells(1, 2), QString());
     QCOMPARE(window.Grille->Cells(2, 2), QString());
     QCOMPARE(QuoteProject::lineCount(), 2);
-    TypeInGrid(window.Grille, 1, 1, QStringLiteral("20,5"));
+    ReplaceInGrid(window.Grille, 1, 1, QStringLiteral("20,5"));
     QCOMPARE(p.boxes.last(),
              QStringLiteral("Le déboursé se saisit en euros entiers, sans centimes."));
     QCOMPARE(QuoteProject::dump().split('\n').mid(1),

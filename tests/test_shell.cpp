@@ -513,11 +513,7 @@ void TestShell::launcherGuideSoonAndUnknownCodes() {
     makeProject(QStringLiteral("P"));
     auto w = mainWindow();
     QTemporaryDir help;
-    struct RestoreHelp {
-        QByteArray previous = qgetenv("VELMO_AIDE");
-        ~RestoreHelp() { qputenv("VELMO_AIDE", previous); }
-    } restore;
-    qputenv("VELMO_AIDE", help.path().toUtf8());
+    HelpFolderOverride helpFolder(help.path());
 
     Child<QToolButton>(w.get(), QStringLiteral("BBTN_Guide"))->click();
     QCOMPARE(boxes_->shown.size(), 1);
@@ -1018,15 +1014,8 @@ void TestShell::readOnlyProjectIsSaidOnceAtOpening() {
         Exec(QStringLiteral("Update Rubriques set Total_Rubrique = 4200 where cle_rubrique = 1"));
         ProjectDatabase().disconnect();
     }
-    const QString file = folder + QStringLiteral("/Velmo.abs");
-    if (!MakeUnwritable(file)) {
-        MakeWritable(file);
-        QSKIP("this system lets the test write any file");
-    }
-    struct Restore {
-        QString file;
-        ~Restore() { MakeWritable(file); }
-    } restore{file};
+    UnwritableFile locked(folder + QStringLiteral("/Velmo.abs"));
+    if (!locked.made()) QSKIP("this system lets the test write any file");
     auto w = mainWindow();
     QVERIFY(ProjectOpen());
     QCOMPARE(boxes_->shown.size(), 1);

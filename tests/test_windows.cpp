@@ -77,18 +77,6 @@ public:
     QList<ShellRequest> requests;
 };
 
-// Points the help folder somewhere else for one test.
-class HelpFolderOverride {
-public:
-    explicit HelpFolderOverride(const QString& folder) : saved_(qgetenv("VELMO_AIDE")) {
-        qputenv("VELMO_AIDE", folder.toLocal8Bit());
-    }
-    ~HelpFolderOverride() { qputenv("VELMO_AIDE", saved_); }
-
-private:
-    QByteArray saved_;
-};
-
 }  // namespace
 
 class TestWindows : public QObject {

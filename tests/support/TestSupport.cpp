@@ -11,6 +11,7 @@
 #include "data/Database.h"
 #include "data/Settings.h"
 #include "platform/Colours.h"
+#include "platform/Grid.h"
 #include "shell/Projects.h"
 
 void InitTestEnvironment() {
@@ -54,6 +55,33 @@ bool MakeUnwritable(const QString& path) {
 void MakeWritable(const QString& path) {
     QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+HelpFolderOverride::HelpFolderOverride(const QString& folder) : saved_(qgetenv("VELMO_AIDE")) {
+    qputenv("VELMO_AIDE", folder.toLocal8Bit());
+}
+
+HelpFolderOverride::~HelpFolderOverride() {
+    qputenv("VELMO_AIDE", saved_);
+}
+
+void TypeInGrid(Grid* grid, int col, int row, const QString& text, Qt::Key end) {
+    grid->setCurrentCell(row, col);
+    QTest::keyClicks(grid, text.left(1));
+    QVERIFY2(grid->currentEditor(), "the cell did not open an editor");
+    if (text.size() > 1) QTest::keyClicks(grid->currentEditor(), text.mid(1));
+    QTest::keyClick(grid->currentEditor(), end);
+    QCoreApplication::processEvents();
+}
+
+void ReplaceInGrid(Grid* grid, int col, int row, const QString& text) {
+    grid->setCurrentCell(row, col);
+    grid->setFocus();
+    QVERIFY(grid->editCell(col, row));
+    grid->currentEditor()->selectAll();
+    QTest::keyClick(grid->currentEditor(), Qt::Key_Backspace);
+    QTest::keyClicks(grid->currentEditor(), text);
+    grid->commitEdit();
 }
 
 DialogRecorder::DialogRecorder() {
