@@ -252,7 +252,8 @@ int GetVersionClient() {
 }
 
 void MiseAJour(const std::function<bool(const QString&)>& ask) {
-    if (!ProjectOpen()) return;
+    // A read-only project is shown as it is; its upgrade waits for a writable copy.
+    if (!ProjectOpen() || ProjectDatabase().readOnly()) return;
     int version = GetVersionClient();
     if (version == 0 && !(ask && ask(UpgradeQuestion))) return;
     while (version >= 0 && version < CurrentDataVersion) {

@@ -373,7 +373,6 @@ void Tfrm_Principal::EnregistreEtat() {
 }
 
 void Tfrm_Principal::MiseAJour() {
-    if (!ProjectOpen() || ProjectDatabase().readOnly()) return;
     ::MiseAJour(
         [this](const QString& question) { return Dialogs::AskYesNoWarning(question, this); });
 }

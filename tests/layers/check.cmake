@@ -1,5 +1,8 @@
-# Fails when an include points up the layers: data < platform < inputs, billing, quotes, invoices
-# < shell; files of velmo_core (logic) never include the windows of platform/.
+# Fails when an include goes against the layers:
+# - it points up: data < platform < inputs, billing, quotes, documents, invoices < shell;
+# - a logic file (velmo_core) includes a window (a file of velmo_ui);
+# - a window of the middle layer includes a window of a sibling folder: screens share their parts
+#   through platform/, not through each other.
 set(rank_data 0)
 set(rank_platform 1)
 set(rank_inputs 2)
@@ -8,6 +11,19 @@ set(rank_quotes 2)
 set(rank_documents 2)
 set(rank_invoices 2)
 set(rank_shell 3)
+
+# Source paths relative to SRC.
+function(relative_paths out)
+    set(paths)
+    foreach(f ${ARGN})
+        file(RELATIVE_PATH r ${SRC} ${f})
+        list(APPEND paths ${r})
+    endforeach()
+    set(${out} ${paths} PARENT_SCOPE)
+endfunction()
+relative_paths(core ${CORE_FILES})
+relative_paths(windows ${UI_FILES})
+
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.cpp ${SRC}/*.h)
 set(faults "")
 foreach(f ${files})
@@ -15,23 +31,28 @@ foreach(f ${files})
     if(NOT DEFINED rank_${dir})
         continue()
     endif()
+    list(FIND core ${f} is_core)
+    list(FIND windows ${f} is_window)
     file(STRINGS ${SRC}/${f} lines REGEX "^#include \"[a-z]+/")
     foreach(line ${lines})
-        string(REGEX MATCH "\"([a-z]+)/" _ "${line}")
-        set(target ${CMAKE_MATCH_1})
-        if(NOT DEFINED rank_${target} OR target STREQUAL dir)
+        string(REGEX MATCH "\"(([a-z]+)/[^\"]+)\"" _ "${line}")
+        set(included ${CMAKE_MATCH_1})
+        set(target ${CMAKE_MATCH_2})
+        if(NOT DEFINED rank_${target})
             continue()
         endif()
-        if(rank_${target} GREATER rank_${dir} OR
-           (rank_${target} EQUAL rank_${dir} AND NOT rank_${dir} EQUAL 2))
-            list(APPEND faults "${f}: ${line}")
+        list(FIND windows ${included} includes_window)
+        if(is_core GREATER -1 AND includes_window GREATER -1)
+            list(APPEND faults "${f} (logic) includes the window ${included}")
+        elseif(target STREQUAL dir)
+            continue()
+        elseif(rank_${target} GREATER rank_${dir} OR
+               (rank_${target} EQUAL rank_${dir} AND NOT rank_${dir} EQUAL 2))
+            list(APPEND faults "${f} includes ${included}, a layer above")
+        elseif(rank_${target} EQUAL 2 AND rank_${dir} EQUAL 2 AND is_window GREATER -1 AND
+               includes_window GREATER -1)
+            list(APPEND faults "${f} (window) includes the window ${included} of a sibling folder")
         endif()
-    endforeach()
-endforeach()
-foreach(core ${CORE_FILES})
-    file(STRINGS ${core} lines REGEX "^#include \"platform/")
-    foreach(line ${lines})
-        list(APPEND faults "${core} (logic): ${line}")
     endforeach()
 endforeach()
 if(faults)
