@@ -36,6 +36,30 @@ Tfrm_Achat::Tfrm_Achat(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("frm_Achat"));
     setWindowTitle(QStringLiteral("Achat de fournitures"));
 
+    buildModes();
+    buildFields();
+    placeWidgets();
+    connect(group_, &QButtonGroup::idClicked, this,
+            Guarded([this](int index) { RG_ModeClick(index); }));
+    edt_MontantHT->onAccepted = [this](double amount) { edt_MontantHTExit(amount); };
+    edt_Pourcentage->onAccepted = [this](double discount) { edt_PourcentageExit(discount); };
+    edt_PourcentageProfession->onAccepted = [this](double share) {
+        edt_PourcentageProfessionExit(share);
+    };
+
+    prepare([&] {
+        figures_ = ReadProjectFigures();
+        const SuppliesForm f = LoadSuppliesForm();
+        form_ = f;
+        showForm(f);
+        // Without a mode, the user first chooses how the supplies are known.
+        PN_Pourcentage->hide();
+        PN_Montant->setVisible(f.mode != NoSuppliesMode);
+        if (f.mode != NoSuppliesMode) selectMode(f.mode);
+    });
+}
+
+void Tfrm_Achat::buildModes() {
     RG_Mode = new QGroupBox(QStringLiteral("Mode de calcul"), this);
     RG_Mode->setObjectName(QStringLiteral("RG_Mode"));
     Item0 = new QRadioButton(QStringLiteral("Montant des fournitures HT pour l'année"), RG_Mode);
@@ -49,7 +73,9 @@ Tfrm_Achat::Tfrm_Achat(QWidget* parent) : CheckedDialog(parent) {
     auto* modes = new QVBoxLayout(RG_Mode);
     modes->addWidget(Item0);
     modes->addWidget(Item1);
+}
 
+void Tfrm_Achat::buildFields() {
     PN_Pourcentage = new QFrame(this);
     PN_Pourcentage->setObjectName(QStringLiteral("PN_Pourcentage"));
     edt_PourcentageProfession = new NumberField(TradeShareRule(), PN_Pourcentage);
@@ -100,7 +126,9 @@ Tfrm_Achat::Tfrm_Achat(QWidget* parent) : CheckedDialog(parent) {
                          static_cast<QLineEdit*>(edt_MontantHT),
                          static_cast<QLineEdit*>(edt_Pourcentage), edt_Coefficient, edt_CAHT})
         e->setFixedWidth(110);
+}
 
+void Tfrm_Achat::placeWidgets() {
     BBTN_Fermer = new QPushButton(QStringLiteral("&Fermer"), this);
     BBTN_Fermer->setObjectName(QStringLiteral("BBTN_Fermer"));
     BBTN_Fermer->setAutoDefault(false);
@@ -122,25 +150,6 @@ Tfrm_Achat::Tfrm_Achat(QWidget* parent) : CheckedDialog(parent) {
     EnterMovesFocus::install(
         {Item0, Item1, edt_PourcentageProfession, edt_MontantHT, edt_Pourcentage});
     resize(560, 315);
-
-    connect(group_, &QButtonGroup::idClicked, this,
-            Guarded([this](int index) { RG_ModeClick(index); }));
-    edt_MontantHT->onAccepted = [this](double amount) { edt_MontantHTExit(amount); };
-    edt_Pourcentage->onAccepted = [this](double discount) { edt_PourcentageExit(discount); };
-    edt_PourcentageProfession->onAccepted = [this](double share) {
-        edt_PourcentageProfessionExit(share);
-    };
-
-    prepare([&] {
-        figures_ = ReadProjectFigures();
-        const SuppliesForm f = LoadSuppliesForm();
-        form_ = f;
-        showForm(f);
-        // Without a mode, the user first chooses how the supplies are known.
-        PN_Pourcentage->hide();
-        PN_Montant->setVisible(f.mode != NoSuppliesMode);
-        if (f.mode != NoSuppliesMode) selectMode(f.mode);
-    });
 }
 
 int Tfrm_Achat::selectedMode() const {

@@ -38,6 +38,9 @@ protected:
     void done(int result) override;
 
 private:
+    void buildModes();
+    void buildFields();
+    void placeWidgets();
     void RG_ModeClick(int index);
     void edt_MontantHTExit(double amount);
     void edt_PourcentageExit(double discount);

@@ -39,6 +39,22 @@ Tfrm_Coefficients::Tfrm_Coefficients(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("frm_Coefficients"));
     setWindowTitle(QStringLiteral("Coefficients de frais généraux de facturation"));
 
+    buildCaseBand();
+    buildFigurePanels();
+    buildRecapAndClose();
+    placeWidgets();
+    OnF12(this, [this] { revealDetails(); });
+
+    // The screen always opens on case 1, whatever case is stored.
+    prepare([&] {
+        CheckTimeGridEntered();
+        figures_ = ReadProjectFigures();
+        RestaureGrilleTemps(1);
+    });
+    Lbl_Cas1->setFocus();
+}
+
+void Tfrm_Coefficients::buildCaseBand() {
     // The cases.
     const CaseBand cases = MakeCaseBand(
         this, QStringLiteral("Panel3"), QStringLiteral("Panel4"), [this] { Lbl_Cas1Click(); },
@@ -55,7 +71,9 @@ Tfrm_Coefficients::Tfrm_Coefficients(QWidget* parent) : CheckedDialog(parent) {
     RE->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SetBoxColours(RE, HelpGreen);
     AllowOnlyNavigationKeys(RE);
+}
 
+void Tfrm_Coefficients::buildFigurePanels() {
     // Supplies of case 3.
     PN_Fournitures = ColouredPanel(this, "PN_Fournitures", SuppliesYellow);
     LBL_TotFourniture = AddPanelLine(PN_Fournitures, "LBL_Fourniture", QString(),
@@ -108,7 +126,9 @@ Tfrm_Coefficients::Tfrm_Coefficients(QWidget* parent) : CheckedDialog(parent) {
     Lbl_CAAnnuelHT = AddPanelLine(PN_TxFactMarge, "Label14",
                                   QStringLiteral("CHIFFRE D'AFFAIRES HT ANNUEL A REALISER"),
                                   "Lbl_CAAnnuelHT", true);
+}
 
+void Tfrm_Coefficients::buildRecapAndClose() {
     Grille = new Grid(this);
     Grille->setObjectName(QStringLiteral("Grille"));
     PrepareCostRecapGrid(Grille);
@@ -118,7 +138,9 @@ Tfrm_Coefficients::Tfrm_Coefficients(QWidget* parent) : CheckedDialog(parent) {
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAutoDefault(false);
     connect(Panel1, &QPushButton::clicked, this, &QDialog::accept);
+}
 
+void Tfrm_Coefficients::placeWidgets() {
     auto* right = new QVBoxLayout;
     right->setContentsMargins(14, 12, 14, 12);
     right->setSpacing(8);
@@ -138,16 +160,6 @@ Tfrm_Coefficients::Tfrm_Coefficients(QWidget* parent) : CheckedDialog(parent) {
     setTabOrder(Lbl_Cas3, RE);
     setTabOrder(RE, Panel1);
     resize(781, 627);
-
-    OnF12(this, [this] { revealDetails(); });
-
-    // The screen always opens on case 1, whatever case is stored.
-    prepare([&] {
-        CheckTimeGridEntered();
-        figures_ = ReadProjectFigures();
-        RestaureGrilleTemps(1);
-    });
-    Lbl_Cas1->setFocus();
 }
 
 void Tfrm_Coefficients::RestaureGrilleTemps(int cas) {

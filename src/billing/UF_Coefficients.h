@@ -74,6 +74,10 @@ protected:
     void done(int result) override;
 
 private:
+    void buildCaseBand();
+    void buildFigurePanels();
+    void buildRecapAndClose();
+    void placeWidgets();
     void RestaureGrilleTemps(int cas);
     void colourCaseLabels();
     void loadHelp(int cas);

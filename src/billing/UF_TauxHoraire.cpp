@@ -50,6 +50,23 @@ Tfrm_TauxHoraire::Tfrm_TauxHoraire(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("frm_TauxHoraire"));
     setWindowTitle(QStringLiteral("Taux horaires de facturation"));
 
+    buildCaseBand();
+    buildRatePanels();
+    buildExplanation();
+    buildRecapAndClose();
+    placeWidgets();
+    OnF12(this, [this] { Grille->show(); });
+
+    prepare([&] {
+        CheckTimeGridEntered();
+        figures_ = ReadProjectFigures();
+        CasEnCours = CurrentBillingCase();
+        FillCostRecap(Grille, LoadCostRecap(figures_));
+        showCase(CasEnCours);
+    });
+}
+
+void Tfrm_TauxHoraire::buildCaseBand() {
     const CaseBand cases = MakeCaseBand(
         this, QStringLiteral("Panel4"), QStringLiteral("Panel3"), [this] { Lbl_Cas1Click(); },
         [this] { Lbl_Cas3Click(); });
@@ -58,7 +75,9 @@ Tfrm_TauxHoraire::Tfrm_TauxHoraire(QWidget* parent) : CheckedDialog(parent) {
     Panel3 = cases.case3;
     Lbl_Cas1 = cases.label1;
     Lbl_Cas3 = cases.label3;
+}
 
+void Tfrm_TauxHoraire::buildRatePanels() {
     PN_Taux = ColouredPanel(this, "PN_Taux", QColor(128, 255, 128));
     Lbl_TauxHoraireFact =
         AddPanelLine(PN_Taux, "Label1", QStringLiteral("TAUX HORAIRE HT AVANT MARGE BENEFICIAIRE"),
@@ -71,18 +90,20 @@ Tfrm_TauxHoraire::Tfrm_TauxHoraire(QWidget* parent) : CheckedDialog(parent) {
     Lbl_TxHoraireFactHT =
         AddPanelLine(PN_TxFactMarge, "Label3", QStringLiteral("TAUX HORAIRE HT DE FACTURATION "),
                      "Lbl_TxHoraireFactHT", true);
+}
 
+void Tfrm_TauxHoraire::buildExplanation() {
     // The sentences, their figures beside them line for line.
-    auto* text = new QFrame(this);
-    text->setObjectName(QStringLiteral("PN_Explication"));
-    SetBackgroundColour(text, Aqua);
-    Memo1 = Memo(text, "Memo1", 522, true);
+    PN_Explication = new QFrame(this);
+    PN_Explication->setObjectName(QStringLiteral("PN_Explication"));
+    SetBackgroundColour(PN_Explication, Aqua);
+    Memo1 = Memo(PN_Explication, "Memo1", 522, true);
     Memo1->setAccessibleName(QStringLiteral("Explication du taux horaire"));
-    Memo2 = Memo(text, "Memo2", 77, true);
+    Memo2 = Memo(PN_Explication, "Memo2", 77, true);
     Memo2->setAccessibleName(QStringLiteral("Montants de l'explication"));
-    Memo3 = Memo(text, "Memo3", 15, false);
-    text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    auto* textRow = new QHBoxLayout(text);
+    Memo3 = Memo(PN_Explication, "Memo3", 15, false);
+    PN_Explication->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* textRow = new QHBoxLayout(PN_Explication);
     textRow->setContentsMargins(0, 8, 0, 8);
     textRow->setAlignment(Qt::AlignTop);
     textRow->setSpacing(0);
@@ -91,7 +112,9 @@ Tfrm_TauxHoraire::Tfrm_TauxHoraire(QWidget* parent) : CheckedDialog(parent) {
     textRow->addWidget(Memo2);
     textRow->addWidget(Memo3);
     textRow->addStretch();
+}
 
+void Tfrm_TauxHoraire::buildRecapAndClose() {
     Grille = new Grid(this);
     Grille->setObjectName(QStringLiteral("Grille"));
     Grille->setAccessibleName(QStringLiteral("Récapitulatif des coûts"));
@@ -103,13 +126,15 @@ Tfrm_TauxHoraire::Tfrm_TauxHoraire(QWidget* parent) : CheckedDialog(parent) {
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAutoDefault(false);
     connect(Panel1, &QPushButton::clicked, this, &QDialog::accept);
+}
 
+void Tfrm_TauxHoraire::placeWidgets() {
     auto* right = new QVBoxLayout;
     right->setContentsMargins(14, 12, 14, 12);
     right->setSpacing(10);
     right->addWidget(PN_Taux);
     right->addWidget(PN_TxFactMarge);
-    right->addWidget(text);
+    right->addWidget(PN_Explication);
     right->addWidget(Grille);
     right->addStretch();
     right->addLayout(ButtonRow({Panel1}));
@@ -121,16 +146,6 @@ Tfrm_TauxHoraire::Tfrm_TauxHoraire(QWidget* parent) : CheckedDialog(parent) {
     setTabOrder(Lbl_Cas1, Lbl_Cas3);
     setTabOrder(Lbl_Cas3, Panel1);
     resize(897, 658);
-
-    OnF12(this, [this] { Grille->show(); });
-
-    prepare([&] {
-        CheckTimeGridEntered();
-        figures_ = ReadProjectFigures();
-        CasEnCours = CurrentBillingCase();
-        FillCostRecap(Grille, LoadCostRecap(figures_));
-        showCase(CasEnCours);
-    });
 }
 
 void Tfrm_TauxHoraire::ActiveLabel(int num) {

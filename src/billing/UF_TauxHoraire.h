@@ -29,6 +29,7 @@ public:
     QLabel* Lbl_Cas1;
     QLabel* Lbl_Cas3;
     QFrame* PN_Taux;
+    QFrame* PN_Explication;  // the sentences and their figures
     QLabel* Lbl_TauxHoraireFact;
     QFrame* PN_TxFactMarge;
     QLabel* LBL_MargeBen;
@@ -43,6 +44,11 @@ public:
     void Lbl_Cas3Click();
 
 private:
+    void buildCaseBand();
+    void buildRatePanels();
+    void buildExplanation();
+    void buildRecapAndClose();
+    void placeWidgets();
     void showCase(int cas);
     ProjectFigures figures_;
     void ActiveLabel(int num);

@@ -37,6 +37,30 @@ Tfrm_Temps::Tfrm_Temps(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("frm_Temps"));
     setWindowTitle(QStringLiteral("Temps productif annuel du chef d'entreprise"));
 
+    buildGrid();
+    buildTotals();
+    placeWidgets();
+    OnF12(this, [this] { Panel2->show(); });
+
+    prepare([&] {
+        sheet_ = std::make_unique<TimeSheet>(ReadProjectFigures());
+        for (int row = 0; row < TimeItemCount; ++row) {
+            Grille->setCells(CaptionColumn, row, sheet_->caption(row));
+            Grille->setCells(UnitColumn, row, sheet_->unit(row));
+        }
+        calculenbheures();
+        Edt_TpsProd->setText(TimeTotalText(1));
+        Edt_TpsImprod->setText(TimeTotalText(2));
+        const TimeShares shares = LoadTimeShares();
+        edt_RemTpsProd->setText(FormatNumber(shares.productivePay));
+        Edt_RemTpsDir->setText(FormatNumber(shares.managementPay));
+    });
+    Grille->setCurrentCell(0, CountColumn);
+    Grille->setFocus();
+    resize(600, 0);
+}
+
+void Tfrm_Temps::buildGrid() {
     Label5 = new QLabel(
         QStringLiteral("Les quantités dans les cases vertes peuvent être modifiées"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
@@ -67,7 +91,9 @@ Tfrm_Temps::Tfrm_Temps(QWidget* parent) : CheckedDialog(parent) {
     Grille->setBeforeEdit([this](int col, int row) { return GrilleBeforeEdit(col, row); });
     Grille->setAfterEdit(
         [this](int col, int row, const QString& value) { GrilleAfterEdit(col, row, value); });
+}
 
+void Tfrm_Temps::buildTotals() {
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameStyle(QFrame::StyledPanel);
@@ -85,7 +111,9 @@ Tfrm_Temps::Tfrm_Temps(QWidget* parent) : CheckedDialog(parent) {
     totals->addRow(improd, Edt_TpsImprod);
     totals->addRow(prodShare, Edt_TpsProd);
     Panel2->hide();
+}
 
+void Tfrm_Temps::placeWidgets() {
     Panel1 = new QPushButton(QStringLiteral("&Fermer"), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAutoDefault(false);
@@ -100,25 +128,6 @@ Tfrm_Temps::Tfrm_Temps(QWidget* parent) : CheckedDialog(parent) {
     layout->addStretch();
     layout->addLayout(ButtonRow({Panel1}));
     setTabOrder(Grille, Panel1);
-
-    OnF12(this, [this] { Panel2->show(); });
-
-    prepare([&] {
-        sheet_ = std::make_unique<TimeSheet>(ReadProjectFigures());
-        for (int row = 0; row < TimeItemCount; ++row) {
-            Grille->setCells(CaptionColumn, row, sheet_->caption(row));
-            Grille->setCells(UnitColumn, row, sheet_->unit(row));
-        }
-        calculenbheures();
-        Edt_TpsProd->setText(TimeTotalText(1));
-        Edt_TpsImprod->setText(TimeTotalText(2));
-        const TimeShares shares = LoadTimeShares();
-        edt_RemTpsProd->setText(FormatNumber(shares.productivePay));
-        Edt_RemTpsDir->setText(FormatNumber(shares.managementPay));
-    });
-    Grille->setCurrentCell(0, CountColumn);
-    Grille->setFocus();
-    resize(600, 0);
 }
 
 Tfrm_Temps::~Tfrm_Temps() = default;

@@ -34,6 +34,9 @@ protected:
     void done(int result) override;
 
 private:
+    void buildGrid();
+    void buildTotals();
+    void placeWidgets();
     bool GrilleBeforeEdit(int col, int row) const;
     void GrilleAfterEdit(int col, int row, const QString& value);
     void calculenbheures();  // shows the sheet's counts

@@ -33,6 +33,24 @@ Tfrm_CalculAmort::Tfrm_CalculAmort(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_CalculAmort"));
     setWindowTitle(QStringLiteral("Calcul des amortissements"));
 
+    buildChoices();
+    buildFields();
+    placeWidgets();
+    connect(group_, &QButtonGroup::idClicked, this, [this](int id) { RadioGroup1Click(id); });
+    connect(edt_PxAchat, &QLineEdit::editingFinished, this, [this] { CalculeAmortissement(); });
+    connect(edt_Duree, &QLineEdit::editingFinished, this, [this] { CalculeAmortissement(); });
+    // A result on screen always matches the date shown.
+    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { CalculeAmortissement(); });
+
+    setTabOrder(Item0, Item1);
+    setTabOrder(Item1, DateTimePicker1);
+    setTabOrder(DateTimePicker1, edt_PxAchat);
+    setTabOrder(edt_PxAchat, edt_Duree);
+    setTabOrder(edt_Duree, BBTN_Fermer);
+    EnterMovesFocus::install(findChildren<QWidget*>());
+}
+
+void Tfrm_CalculAmort::buildChoices() {
     RadioGroup1 = new QGroupBox(QStringLiteral("Type d'immobilisation"), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     Item0 = new QRadioButton(QStringLiteral("Immobilisation déjà possédée par l'entreprise"),
@@ -44,7 +62,9 @@ Tfrm_CalculAmort::Tfrm_CalculAmort(QWidget* parent) : QDialog(parent) {
     auto* radios = new QVBoxLayout(RadioGroup1);
     radios->addWidget(Item0);
     radios->addWidget(Item1);
+}
 
+void Tfrm_CalculAmort::buildFields() {
     PN_date = new QWidget(this);
     PN_date->setObjectName(QStringLiteral("PN_date"));
     DateTimePicker1 = new QDateEdit(QDate::currentDate(), PN_date);
@@ -89,7 +109,9 @@ Tfrm_CalculAmort::Tfrm_CalculAmort(QWidget* parent) : QDialog(parent) {
     QFont rf = Lbl_Resultat->font();
     rf.setBold(true);
     Lbl_Resultat->setFont(rf);
+}
 
+void Tfrm_CalculAmort::placeWidgets() {
     BBTN_Fermer = new QPushButton(QStringLiteral("&Fermer"), this);
     BBTN_Fermer->setObjectName(QStringLiteral("BBTN_Fermer"));
     BBTN_Fermer->setAutoDefault(false);
@@ -108,19 +130,6 @@ Tfrm_CalculAmort::Tfrm_CalculAmort(QWidget* parent) : QDialog(parent) {
 
     PN_date->hide();
     PN_Reste->hide();
-
-    connect(group_, &QButtonGroup::idClicked, this, [this](int id) { RadioGroup1Click(id); });
-    connect(edt_PxAchat, &QLineEdit::editingFinished, this, [this] { CalculeAmortissement(); });
-    connect(edt_Duree, &QLineEdit::editingFinished, this, [this] { CalculeAmortissement(); });
-    // A result on screen always matches the date shown.
-    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { CalculeAmortissement(); });
-
-    setTabOrder(Item0, Item1);
-    setTabOrder(Item1, DateTimePicker1);
-    setTabOrder(DateTimePicker1, edt_PxAchat);
-    setTabOrder(edt_PxAchat, edt_Duree);
-    setTabOrder(edt_Duree, BBTN_Fermer);
-    EnterMovesFocus::install(findChildren<QWidget*>());
 }
 
 int Tfrm_CalculAmort::itemIndex() const {

@@ -35,6 +35,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildChoices();
+    void buildFields();
+    void placeWidgets();
     void RadioGroup1Click(int item);
     QButtonGroup* group_;
 };

@@ -60,17 +60,41 @@ RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent)
     setWindowTitle(layout.caption);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
 
+    buildCategoryPanel();
+    buildGrid();
+    buildTotals();
+    buildCommands();
+    buildHelpAndNotes();
+    placeWidgets();
+    // The screen opens on the first category; the first show moves to the opening category.
+    LabelActif = categoryLabels.value(0);
+    ColourCategoryLabels(this, 1);
+    LBL_Categorie->setText(QStringLiteral("Total ") + layout.categories.value(0));
+    prepare([&] {
+        sheet_ = std::make_unique<RubricSheet>(layout.rubric, 1);
+        showGrid();
+        LoadHelpPage(RE_Expl, layout.rubric, 1);
+        Edt_Total->setText(RubricTotalText(layout.rubric));
+        Edt_Tot_Categorie->setText(FormatNumber(static_cast<double>(sheet_->categoryTotal())));
+        Memo1->setPlainText(LoadRubricMemo(layout.rubric));
+    });
+    Grille->setCurrentCell(0, MonthColumn);
+}
+
+void RubricScreen::buildCategoryPanel() {
     // Category panel.
     Panel2 = LabelPanel(this);
-    for (int k = 1; k <= layout.categories.size(); ++k)
-        categoryLabels << AddPanelLabel(Panel2, k, layout.categories[k - 1],
+    for (int k = 1; k <= layout_.categories.size(); ++k)
+        categoryLabels << AddPanelLabel(Panel2, k, layout_.categories[k - 1],
                                         Guarded([this, k] { Label1Click(categoryLabels[k - 1]); }));
+}
 
+void RubricScreen::buildGrid() {
     // Grid and its delete panel.
     Grille = new Grid(this);
     Grille->setObjectName(QStringLiteral("Grille"));
     Grille->setAccessibleName(QStringLiteral("Natures"));
-    PrepareNatureGrid(Grille, layout.negativeAmounts);
+    PrepareNatureGrid(Grille, layout_.negativeAmounts);
     Grille->horizontalHeader()->setFixedHeight(HeaderHeight);
     Grille->verticalHeader()->setDefaultSectionSize(RowHeight);
     Grille->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -87,19 +111,23 @@ RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent)
         QStringLiteral("Supprimer la nature %1"), QStringLiteral("Supprimer cette nature"));
     PN_Suppression->onDelete = [this](int row) { SB_Suppr1Click(row); };
     SB_Suppr = PN_Suppression->buttons;
+}
 
+void RubricScreen::buildTotals() {
     // Totals.
     LBL_Categorie = new QLabel(this);
     LBL_Categorie->setObjectName(QStringLiteral("LBL_Categorie"));
     Edt_Tot_Categorie = TotalField(this, QStringLiteral("Edt_Tot_Categorie"));
     LBL_Categorie->setBuddy(Edt_Tot_Categorie);
-    Lbl_Total = new QLabel(layout.totalCaption, this);
-    Lbl_Total->setObjectName(layout.rubric == ProfitRubric ? QStringLiteral("Lbl_TotBen")
-                                                           : QStringLiteral("Lbl_TotFrais"));
+    Lbl_Total = new QLabel(layout_.totalCaption, this);
+    Lbl_Total->setObjectName(layout_.rubric == ProfitRubric ? QStringLiteral("Lbl_TotBen")
+                                                            : QStringLiteral("Lbl_TotFrais"));
     Edt_Total = TotalField(this, QStringLiteral("Edt_Total"));
     Lbl_Total->setBuddy(Edt_Total);
-    Edt_Total->setAccessibleName(layout.totalCaption);
+    Edt_Total->setAccessibleName(layout_.totalCaption);
+}
 
+void RubricScreen::buildCommands() {
     // Commands.
     BitBtn2 = CommandButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Ajouter une nature"));
     BitBtn3 =
@@ -112,7 +140,9 @@ RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent)
     connect(BBTN_Graphique, &QPushButton::clicked, this,
             Guarded([this] { BBTN_GraphiqueClick(); }));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+}
 
+void RubricScreen::buildHelpAndNotes() {
     // Help page and notes.
     RE_Expl = new QTextEdit(this);
     RE_Expl->setObjectName(QStringLiteral("RE_Expl"));
@@ -125,7 +155,9 @@ RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setTabChangesFocus(true);
     Lbl_Notes->setBuddy(Memo1);
+}
 
+void RubricScreen::placeWidgets() {
     // Layout: panel | grid, totals, commands, notes | help page.
     auto* gridRow = GridWithDeletePanel(Grille, PN_Suppression);
     auto* totals = TotalsLayout(LBL_Categorie, Edt_Tot_Categorie, Lbl_Total, Edt_Total);
@@ -175,20 +207,6 @@ RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent)
     setTabOrder(Memo1, RE_Expl);
     setTabOrder(RE_Expl, BitBtn1);
     resize(1100, 700);
-
-    // The screen opens on the first category; the first show moves to the opening category.
-    LabelActif = categoryLabels.value(0);
-    ColourCategoryLabels(this, 1);
-    LBL_Categorie->setText(QStringLiteral("Total ") + layout.categories.value(0));
-    prepare([&] {
-        sheet_ = std::make_unique<RubricSheet>(layout.rubric, 1);
-        showGrid();
-        LoadHelpPage(RE_Expl, layout.rubric, 1);
-        Edt_Total->setText(RubricTotalText(layout.rubric));
-        Edt_Tot_Categorie->setText(FormatNumber(static_cast<double>(sheet_->categoryTotal())));
-        Memo1->setPlainText(LoadRubricMemo(layout.rubric));
-    });
-    Grille->setCurrentCell(0, MonthColumn);
 }
 
 RubricScreen::~RubricScreen() = default;

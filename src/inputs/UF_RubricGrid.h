@@ -76,6 +76,12 @@ protected:
     QWidget* bottomStrip() const { return bottomStrip_; }
 
 private:
+    void buildCategoryPanel();
+    void buildGrid();
+    void buildTotals();
+    void buildCommands();
+    void buildHelpAndNotes();
+    void placeWidgets();
     void Label1Click(QLabel* label);
     void GrilleAfterEdit(int col, int row, const QString& value);
     void BitBtn2Click();
