@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,9 @@
 #include "data/Errors.h"
 #include "data/Numbers.h"
 #include "data/Query.h"
+#include "data/Settings.h"
 #include "data/SharedQueries.h"
+#include "data/Skeleton.h"
 #include "shell/Projects.h"
 #include "support/TestSupport.h"
 
@@ -34,6 +38,10 @@ private slots:
     void secondCopyIsRefusedAndACrashLeavesNothing();
     void engineErrorsSpeakFrench_data();
     void engineErrorsSpeakFrench();
+    void damagedFilesAreSaidInFrench_data();
+    void damagedFilesAreSaidInFrench();
+    void damagedProjectFileIsNamedInOneSentence();
+    void interruptedSkeletonUpdateIsRolledBack();
     void readOnlyProjectOpensForReading();
 };
 
@@ -224,21 +232,36 @@ void TestData::contactMemoSavedTwiceKeepsOneRow() {
 void TestData::integerFieldsRoundHalfToEven_data() {
     QTest::addColumn<double>("stored");
     QTest::addColumn<int>("read");
-    QTest::newRow("2.5") << 2.5 << 2;
-    QTest::newRow("3.5") << 3.5 << 4;
-    QTest::newRow("-2.5") << -2.5 << -2;
-    QTest::newRow("1234.49") << 1234.49 << 1234;
+    QTest::addColumn<bool>("refused");  // as damage
+    QTest::newRow("2.5") << 2.5 << 2 << false;
+    QTest::newRow("3.5") << 3.5 << 4 << false;
+    QTest::newRow("-2.5") << -2.5 << -2 << false;
+    QTest::newRow("1234.49") << 1234.49 << 1234 << false;
+    QTest::newRow("largest whole") << 2147483647.0 << 2147483647 << false;
+    // Beyond the type: never read as a clamped figure.
+    QTest::newRow("one more") << 2147483648.0 << 0 << true;
+    QTest::newRow("far beyond") << 1e300 << 0 << true;
 }
 
 void TestData::integerFieldsRoundHalfToEven() {
     QFETCH(double, stored);
     QFETCH(int, read);
+    QFETCH(bool, refused);
     TempAppData app;
     app.openNewProject();
     Query w(QStringLiteral("Update Coefficient set Valeur = :V where cas = 3 and cle_coeff = 1"));
     Query(QStringLiteral("Insert into Coefficient (Cas,Cle_Coeff,Valeur) values (3,1,0)")).exec();
     w.bind(QStringLiteral("V"), stored).exec();
-    QCOMPARE(QuerySuppliesAmount(), read);
+    if (!refused) {
+        QCOMPARE(QuerySuppliesAmount(), read);
+        return;
+    }
+    try {
+        QuerySuppliesAmount();
+        QFAIL("a figure beyond the type must be refused");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.message().contains(QStringLiteral("endommagé")), qPrintable(e.message()));
+    }
 }
 
 void TestData::textOfTheDetailsIsKeptVerbatim_data() {
@@ -248,6 +271,8 @@ void TestData::textOfTheDetailsIsKeptVerbatim_data() {
     QTest::newRow("zeros only") << "000";
     QTest::newRow("looks like a real number") << "1e5";
     QTest::newRow("SIRET") << "12345678900012";
+    // Stored whole, read back whole.
+    QTest::newRow("NUL character") << QStringLiteral("AB") + QChar(0) + QStringLiteral("CD");
 }
 
 void TestData::textOfTheDetailsIsKeptVerbatim() {
@@ -358,6 +383,88 @@ void TestData::engineErrorsSpeakFrench() {
                                          QStringLiteral("engine says"));
     QVERIFY2(text.startsWith(sentence), qPrintable(text));
     QVERIFY(text.endsWith(QStringLiteral("\n(Détail pour l'assistance : engine says)")));
+}
+
+void TestData::damagedFilesAreSaidInFrench_data() {
+    QTest::addColumn<QString>("engine");  // what the engine says, with SQLITE_ERROR
+    QTest::newRow("newer file format") << "unsupported file format";
+    QTest::newRow("missing column") << "no such column: Montant_Taux";
+    QTest::newRow("missing table") << "no such table: Taux";
+    QTest::newRow("long report") << QStringLiteral("row 12 missing from index x\n").repeated(300);
+}
+
+void TestData::damagedFilesAreSaidInFrench() {
+    QFETCH(QString, engine);
+    const QString text =
+        EngineErrorText(QStringLiteral("/x/Velmo/dossiers/DUPONT/Velmo.abs"), 1, engine);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    if (!engine.startsWith(QLatin1String("row")))
+        QVERIFY2(lines[0].startsWith(
+                     QStringLiteral("Le fichier de données du dossier « DUPONT » est endommagé")),
+                 qPrintable(text));
+    // One short line of the engine's words, no more.
+    QVERIFY2(lines[1].size() <= 140, qPrintable(lines[1]));
+}
+
+void TestData::damagedProjectFileIsNamedInOneSentence() {
+    TempAppData app;
+    const QString folder = app.openNewProject(QStringLiteral("ABIME"));
+    ProjectDatabase().disconnect();
+    // Garbage over the pages after the first: the engine's check reports many findings.
+    const QString file = QDir(folder).filePath(QStringLiteral("Velmo.abs"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    f.seek(4096);
+    f.write(QByteArray(size - 4096, '\x5a'));
+    f.close();
+    try {
+        LoadCurrentProject();
+        QFAIL("a damaged project must be refused");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.message().contains(QStringLiteral("endommagé")), qPrintable(e.message()));
+        QVERIFY2(e.message().size() < 400, qPrintable(e.message()));
+    }
+    QVERIFY(!ProjectOpen());
+}
+
+void TestData::interruptedSkeletonUpdateIsRolledBack() {
+    TempAppData app;
+    EnsureSkeleton();
+    const QString skeleton = SkeletonFile();
+    // The user's figures, then an update of the skeleton interrupted by a crash: its pages on
+    // the disk and its journal beside them.
+    {
+        SqliteHandle db = Database::openFile(skeleton, false);
+        sqlite3_exec(db.get(), "UPDATE Taux SET Montant_Taux = 41136 WHERE Cle_Taux = 0", nullptr,
+                     nullptr, nullptr);
+    }
+    const QString crashed = app.path() + QStringLiteral("/crashed.abs");
+    {
+        QFile::copy(skeleton, crashed);
+        SqliteHandle db = Database::openFile(crashed, false);
+        sqlite3_exec(db.get(),
+                     "PRAGMA cache_size = 1; BEGIN; UPDATE Taux SET Montant_Taux = 99999 "
+                     "WHERE Cle_Taux = 0; UPDATE Taux SET Nom_Taux = hex(randomblob(900));",
+                     nullptr, nullptr, nullptr);
+        QVERIFY(QFile::exists(crashed + QStringLiteral("-journal")));
+        QFile::remove(skeleton);
+        QVERIFY(QFile::copy(crashed, skeleton));
+        QVERIFY(QFile::copy(crashed + QStringLiteral("-journal"),
+                            skeleton + QStringLiteral("-journal")));
+        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    EnsureSkeleton();
+    // The journal rolled the update back: the user's figures stay, not the program's script.
+    SqliteHandle db = Database::openFile(skeleton, false, true);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db.get(), "SELECT Montant_Taux FROM Taux WHERE Cle_Taux = 0", -1, &st,
+                       nullptr);
+    QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+    QCOMPARE(sqlite3_column_double(st, 0), 41136.0);
+    sqlite3_finalize(st);
+    QVERIFY(!QFile::exists(skeleton + QStringLiteral("-journal")));
 }
 
 void TestData::readOnlyProjectOpensForReading() {

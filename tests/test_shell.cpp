@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -107,6 +110,8 @@ private slots:
     void colourSettings_data();
     void colourSettings();
     void unwritableSettingsFileOnClose();
+    void settingsWriteIsWholeOrNothing();
+    void failedCreationChangesNoSetting();
 
     // Dialogs
     void newProjectFromMenu();
@@ -673,6 +678,75 @@ void TestShell::colourSettings() {
     QCOMPARE(CurrentColours().panel, panel);
     QCOMPARE(CurrentColours().label, label);
     QCOMPARE(CurrentColours().activeLabel, active);
+}
+
+namespace {
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Files of this process may not grow past `bytes` while the object lives, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    sighandler_t previous_;
+};
+}  // namespace
+
+void TestShell::settingsWriteIsWholeOrNothing() {
+    WriteSetting(Settings::CurrentProject, QStringLiteral("/dossiers/DUPONT"));
+    WriteSetting(Settings::MainWindowState, QStringLiteral("2"));
+    const QByteArray before = FileBytes(SettingsFilePath());
+    QVERIFY(!before.isEmpty());
+    {
+        // A value that does not fit on the disk: refused, the file as it was.
+        FileSizeLimit full(before.size() + 10);
+        try {
+            WriteSetting(Settings::LastQuote, QString(200, QLatin1Char('7')));
+            QFAIL("the write must be refused");
+        } catch (const VelmoError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("disque n'est pas plein")),
+                     qPrintable(e.message()));
+        }
+    }
+    QCOMPARE(FileBytes(SettingsFilePath()), before);
+    // The refused value does not come back with the next write.
+    WriteSetting(Settings::SplashAuto, QStringLiteral("O"));
+    QCOMPARE(ReadSetting(Settings::LastQuote), QString());
+    QCOMPARE(ReadSetting(Settings::CurrentProject), QStringLiteral("/dossiers/DUPONT"));
+    QCOMPARE(ReadSetting(Settings::MainWindowState), QStringLiteral("2"));
+    QVERIFY(QDir(VelmoFolder()).entryList({QStringLiteral("*.ini")}, QDir::Files).size() == 1);
+}
+
+void TestShell::failedCreationChangesNoSetting() {
+    const QString kept = makeProject(QStringLiteral("ANCIEN"));
+    const QByteArray before = FileBytes(SettingsFilePath());
+    {
+        // The settings cannot be written: the project folder goes, the settings stay.
+        UnwritableFile locked(VelmoFolder());
+        if (!locked.made()) QSKIP("this system lets the test write any folder");
+        QVERIFY_THROWS_EXCEPTION(VelmoError, CreateProject(QStringLiteral("NEUF")));
+    }
+    QVERIFY(!QFileInfo::exists(QDir(ProjectsFolder()).filePath(QStringLiteral("NEUF"))));
+    QCOMPARE(FileBytes(SettingsFilePath()), before);
+    WriteSetting(Settings::MainWindowState, QStringLiteral("2"));
+    QCOMPARE(CurrentProjectSetting(), kept);
+    LoadCurrentProject();
+    QCOMPARE(ProjectName(), QStringLiteral("ANCIEN"));
 }
 
 void TestShell::unwritableSettingsFileOnClose() {

@@ -1,11 +1,11 @@
 #include "billing/Synthesis.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <cmath>
 
 #include "billing/Supplies.h"
 #include "data/Errors.h"
+#include "data/Files.h"
 #include "data/Numbers.h"
 #include "data/Settings.h"
 
@@ -148,10 +148,14 @@ QString SynthesisPagePath() {
 }
 
 void WriteSynthesisPage(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    // Text mode: the platform's line ends.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(bytes) != bytes.size() ||
-        !file.commit())
-        throw VelmoError(QStringLiteral("La page de synthèse « %1 » ne peut pas être écrite : %2")
-                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+    QString why;
+#ifdef Q_OS_WIN
+    // The platform's line ends.
+    const QByteArray text = QByteArray(bytes).replace("\n", "\r\n");
+#else
+    const QByteArray& text = bytes;
+#endif
+    if (!WriteFileWhole(path, text, &why))
+        throw VelmoError(QStringLiteral("La page de synthèse « %1 » ne peut pas être écrite : %2.")
+                             .arg(QDir::toNativeSeparators(path), why));
 }

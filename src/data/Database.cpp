@@ -68,9 +68,27 @@ QString ProjectOfFile(const QString& path) {
 
 }  // namespace
 
+namespace {
+// The engine's own words, for support: one short line.
+QString EngineDetail(const QString& engine) {
+    QString line = engine.section(QLatin1Char('\n'), 0, 0).simplified();
+    if (line.size() > 100) line = line.left(100) + QStringLiteral("…");
+    return line;
+}
+
+// Engine texts of a file that is not what the program wrote, whatever their result code.
+bool DamageText(const QString& engine) {
+    for (const char* sign : {"unsupported file format", "no such column", "no such table",
+                             "malformed", "not a database", "corrupt"})
+        if (engine.contains(QLatin1String(sign), Qt::CaseInsensitive)) return true;
+    return false;
+}
+}  // namespace
+
 QString EngineErrorText(const QString& path, int rc, const QString& engine) {
     const QString of = ProjectOfFile(path);
     QString sentence;
+    if ((rc & 0xFF) == SQLITE_ERROR && DamageText(engine)) rc = SQLITE_CORRUPT;
     switch (rc & 0xFF) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -109,7 +127,8 @@ QString EngineErrorText(const QString& path, int rc, const QString& engine) {
         default:
             sentence = QStringLiteral("Erreur de la base de données %1.");
     }
-    return sentence.arg(of) + QStringLiteral("\n(Détail pour l'assistance : %1)").arg(engine);
+    return sentence.arg(of) +
+           QStringLiteral("\n(Détail pour l'assistance : %1)").arg(EngineDetail(engine));
 }
 
 [[noreturn]] void ThrowDatabaseError(sqlite3* db, int rc, const QString& context) {
@@ -132,10 +151,11 @@ namespace {
     throw DatabaseError(EngineErrorText(path, rc, engine));
 }
 
-// Paths of the project files this process holds open (and locked).
+// Paths of the project files this process holds open (and locked). Never destroyed: the static
+// connection still disconnects while the program ends.
 QSet<QString>& LockedByUs() {
-    static QSet<QString> paths;
-    return paths;
+    static auto* paths = new QSet<QString>;
+    return *paths;
 }
 
 QString LockKey(const QString& path) {

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+#include <limits>
+
 #include "data/Errors.h"
 #include "data/Numbers.h"
 
@@ -151,9 +154,11 @@ QString Query::text(int position) const {
             return QString::number(sqlite3_column_int64(stmt_, position));
         case SQLITE_FLOAT:
             return QString::number(sqlite3_column_double(stmt_, position), 'g', 15);
-        default:
-            return QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(stmt_, position)));
+        default: {
+            // By its length: a text holding a NUL character is read whole.
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, position));
+            return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, position));
+        }
     }
 }
 
@@ -181,10 +186,32 @@ double Query::number(const QString& name) const {
     return eof_ ? 0 : number(checkedIndex(name));
 }
 
+qint64 Query::integer64(int position) const {
+    const double v = Nearest(number(position));
+    // No stored figure of the program comes near; beyond is damage, never a clamped value.
+    if (!(std::fabs(v) <= 9e15))
+        throw DatabaseError(
+            QStringLiteral("Le fichier de données du dossier contient un nombre hors de portée "
+                           "(%1) : il est endommagé. Restaurez une copie de sauvegarde du dossier.")
+                .arg(text(position).left(40)));
+    return static_cast<qint64>(v);
+}
+
+qint64 Query::integer64(const QString& name) const {
+    return eof_ ? 0 : integer64(checkedIndex(name));
+}
+
 int Query::integer(int position) const {
-    return NearestInt(number(position));
+    const qint64 v = integer64(position);
+    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
+        throw DatabaseError(
+            QStringLiteral("Le fichier de données du dossier contient un nombre trop grand "
+                           "(%1) pour ce qu'il représente : il est endommagé. Restaurez une copie "
+                           "de sauvegarde du dossier.")
+                .arg(text(position).left(40)));
+    return static_cast<int>(v);
 }
 
 int Query::integer(const QString& name) const {
-    return NearestInt(number(name));
+    return eof_ ? 0 : integer(checkedIndex(name));
 }

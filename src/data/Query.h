@@ -37,9 +37,12 @@ public:
     QString text(int position) const;
     double number(const QString& name) const;
     double number(int position) const;
-    // Whole number: a stored value with decimals goes to the nearest, a half to the even one.
+    // Whole number: a stored value with decimals goes to the nearest, a half to the even one. A
+    // value beyond the type is damage: refused with a French message, never clamped.
     int integer(const QString& name) const;
     int integer(int position) const;
+    qint64 integer64(const QString& name) const;
+    qint64 integer64(int position) const;
 
 private:
     void prepare();

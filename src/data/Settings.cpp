@@ -3,10 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include "data/Errors.h"
+#include "data/Files.h"
 
 namespace {
 QString& AppDataFolderValue() {
@@ -89,15 +92,56 @@ QString ReadSettingText(const QString& section, const QString& key) {
 
 void WriteSettingText(const QString& section, const QString& key, const QString& value) {
     const QString path = SettingsFilePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSettings s(path, QSettings::IniFormat);
-    s.setValue(Key(section, key), value);
-    s.sync();
-    if (s.status() != QSettings::NoError || !s.isWritable())
+    const auto refuse = [&path](const QString& why) {
         throw VelmoError(
-            QStringLiteral("Impossible d'enregistrer les préférences dans le fichier « %1 ».\n"
-                           "Vérifiez que ce fichier n'est pas en lecture seule.")
-                .arg(QDir::toNativeSeparators(path)));
+            QStringLiteral("Impossible d'enregistrer les préférences dans le fichier « %1 » (%2) : "
+                           "elles restent comme avant.\nVérifiez que ce fichier n'est pas en "
+                           "lecture seule et que le disque n'est pas plein.")
+                .arg(QDir::toNativeSeparators(path), why));
+    };
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
+    if (QFileInfo::exists(path) && !QFileInfo(path).isWritable())
+        refuse(QStringLiteral("fichier en lecture seule"));
+    // The settings engine writes into a copy, which is read back before it takes the file's place:
+    // a failed value never waits in memory for the next write, and a full disk leaves the file
+    // as it was.
+    QHash<QString, QVariant> expected;
+    {
+        QSettings current(path, QSettings::IniFormat);
+        for (const QString& k : current.allKeys()) expected.insert(k, current.value(k));
+    }
+    expected.insert(Key(section, key), value);
+    QTemporaryFile copy(QDir(folder).filePath(QStringLiteral("velmo-XXXXXX.ini")));
+    if (!copy.open()) refuse(QStringLiteral("dossier sans nouveau fichier possible"));
+    copy.close();
+    QByteArray bytes;
+    {
+        QSettings next(copy.fileName(), QSettings::IniFormat);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            next.setValue(it.key(), it.value());
+        next.sync();
+        if (next.status() != QSettings::NoError) refuse(QStringLiteral("écriture refusée"));
+    }
+    {
+        // Read by name: the engine replaced the file the temporary one had opened.
+        QFile written(copy.fileName());
+        if (!written.open(QIODevice::ReadOnly)) refuse(QStringLiteral("copie illisible"));
+        bytes = written.readAll();
+    }
+    // Checked under a name the settings engine has never seen: it would answer from memory.
+    QTemporaryFile check(QDir(folder).filePath(QStringLiteral("velmo-XXXXXX.ini")));
+    if (!check.open() || check.write(bytes) != bytes.size() || !check.flush())
+        refuse(QStringLiteral("disque plein"));
+    check.close();
+    {
+        QSettings readBack(check.fileName(), QSettings::IniFormat);
+        if (readBack.allKeys().size() != expected.size()) refuse(QStringLiteral("disque plein"));
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            if (readBack.value(it.key()) != it.value()) refuse(QStringLiteral("disque plein"));
+    }
+    QString why;
+    if (!WriteFileWhole(path, bytes, &why)) refuse(why);
 }
 
 namespace {

@@ -42,6 +42,8 @@ void CreateDatabaseFromScript(const QString& path, const QString& script) {
                                 .arg(QDir::toNativeSeparators(path), message));
     }
     QFile::remove(path);
+    // A journal of the file replaced would be played on the new one.
+    QFile::remove(path + QStringLiteral("-journal"));
     if (!QFile::rename(temp, path)) {
         QFile::remove(temp);
         throw VelmoError(QStringLiteral("Impossible d'écrire le fichier « %1 ».")
@@ -87,6 +89,11 @@ QString MemoColumnType(sqlite3* db) {
 
 bool UsableSkeleton(const QString& path) {
     try {
+        // An update interrupted by a crash left its journal: opened for writing, the engine rolls
+        // it back, and the user's figures of before the update are kept.
+        if (QFileInfo::exists(path + QStringLiteral("-journal")) && FileWritable(path)) {
+            SqliteHandle db = Database::openFile(path, false);
+        }
         SqliteHandle db = Database::openFile(path, false, true);
         if (!ProjectFileProblem(db.get()).isEmpty()) return false;
         const QStringList tables = Tables(db.get());
@@ -105,9 +112,15 @@ bool UsableSkeleton(const QString& path) {
 
 QString ProjectFileProblem(sqlite3* db) {
     const QString check = SingleText(db, "PRAGMA quick_check");
-    if (check != QLatin1String("ok"))
-        return QStringLiteral("son fichier de données est endommagé (%1)")
-            .arg(check.isEmpty() ? QStringLiteral("illisible") : check);
+    if (check != QLatin1String("ok")) {
+        // The first finding of the engine, short: the rest is for a repair tool, not the user.
+        QString finding = check.section(QLatin1Char('\n'), 0, 0).simplified();
+        if (finding.size() > 80) finding = finding.left(80) + QStringLiteral("…");
+        return QStringLiteral(
+                   "son fichier de données est endommagé (%1). Restaurez une copie de "
+                   "sauvegarde du dossier")
+            .arg(finding.isEmpty() ? QStringLiteral("illisible") : finding);
+    }
     const QStringList tables = Tables(db);
     QStringList missing;
     for (const char* t : ProjectTables)
