@@ -32,6 +32,7 @@
 #include "data/Query.h"
 #include "data/Settings.h"
 #include "data/SharedQueries.h"
+#include "inputs/Rubrics.h"
 #include "platform/Colours.h"
 #include "platform/Grid.h"
 #include "platform/RichText.h"
@@ -48,6 +49,10 @@ namespace {
 QString G(const char* text) {
     static const QRegularExpression grouping(QStringLiteral("(?<=\\d) (?=\\d)"));
     return QString::fromUtf8(text).replace(grouping, QString(QChar(0x202F)));
+}
+
+QString G(const QString& text) {
+    return G(text.toUtf8().constData());
 }
 
 QStringList G(const QStringList& texts) {
@@ -128,6 +133,7 @@ ProjectFigures Figures() {
 
 // The inputs of the coefficients: overheads, time totals, hours, margin, supplies.
 struct BillingInputs {
+    int profit = 30000;
     int overheads = 18000;
     int managementPay = 9692;
     int productivePay = 32307;
@@ -137,6 +143,8 @@ struct BillingInputs {
     double coefficient = 1.3;
 
     void store() const {
+        Exec(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 1")
+                 .arg(profit));
         SetOverheads(overheads);
         Exec(QStringLiteral("Update Total_Temps set Valeur = %1 where cle_temps = 3")
                  .arg(productivePay));
@@ -268,6 +276,13 @@ private slots:
     void refreshReportsWhatItCannotCompute();
     void everyScreenFeedsTheOthers();
     void readOnlyProjectIsShownAsStored();
+
+    // A rate is never wrong without a word; a figure has one value everywhere
+    void noRateFromWhatCannotBill_data();
+    void noRateFromWhatCannotBill();
+    void yearTotalsNeverWrap();
+    void sameFigureOnEveryScreen_data();
+    void sameFigureOnEveryScreen();
 
 private:
     std::unique_ptr<ProjectFixture> project_;
@@ -659,13 +674,13 @@ void TestBilling::suppliesThatAreNotWholeLeaveCase1Stored() {
     in.store();
     SetCoefficient(Slot::Supplies, 10000.5);
     SetCoefficient(Slot::Case3RateBeforeMargin, 12);
-    try {
-        RecomputeCoefficients(Figures());
-        QFAIL("supplies with cents are refused");
-    } catch (const VelmoError& e) {
-        QVERIFY(e.message().contains(QStringLiteral("10000,5")));
-    }
+    QVERIFY(RecomputeCoefficients(Figures()).contains(QStringLiteral("10000,5")));
     QCOMPARE(StoredCoefficientText(Slot::Case1RateBeforeMargin), QStringLiteral("42.86"));
+    QCOMPARE(StoredCoefficientText(Slot::Case3RateBeforeMargin), QStringLiteral("12"));
+    // The same through the amounts refresh: said, case 1 stored all the same.
+    SetCoefficient(Slot::Case1RateBeforeMargin, 40);
+    QVERIFY(RefreshAmounts().problem.contains(QStringLiteral("10000,5")));
+    QVERIFY(StoredCoefficientText(Slot::Case1RateBeforeMargin) != QStringLiteral("40"));
     QCOMPARE(StoredCoefficientText(Slot::Case3RateBeforeMargin), QStringLiteral("12"));
 }
 
@@ -676,6 +691,15 @@ void TestBilling::missingResaleCoefficientIsOne() {
     const BillingBase base = LoadBillingBase(Figures());
     QCOMPARE(StoredCoefficientValue(Slot::Case3RateBeforeMargin),
              ComputeCase3(base, 10000, 1).rateBeforeMargin);
+    // One reading everywhere: the rate sentences and the synthesis read 1 as well.
+    const RateExplanation e = ExplainRates(CaseWithSupplies, Figures());
+    QCOMPARE(ExplainedFigureText(e.figures.at(3)), QStringLiteral("1,000"));
+    QCOMPARE(CaseSuppliesCoefficient(CaseWithSupplies), 1.0);
+    const QString page = SynthesisPageLines().join(QLatin1Char('\n'));
+    QVERIFY(
+        page.contains(QStringLiteral("fourniture avec marge bénéficiaire : </td>\n"
+                                     "<td><div align=\"right\">1,00</div></td>")));
+    QVERIFY(!page.contains(QStringLiteral("-100,00")));
     // The coefficient screen stores it as 1, so that quotes resell supplies at their cost.
     Tfrm_Coefficients screen;
     screen.Lbl_Cas3Click();
@@ -1185,17 +1209,18 @@ void TestBilling::hourlyRateSentences_data() {
                        contributions,
                        profit,
                        contingencies}
-        << QStringList{"1 400 h", "46,27",  "10 000", "1,300",  "77 778",
-                       "10 000",  "18 000", "12 000", "30 000", "7 778"};
+        << QStringList{"1 400 h", "46,27",  "10 000", "1,300",  "77 776",
+                       "10 000",  "18 000", "12 000", "30 000", "7 776"};
     const QString overheads24 =
         QStringLiteral("ce qui vous permettra de couvrir l'ensemble de vos frais généraux de ");
     QTest::newRow("case 2 of older data")
-        << 2 << QStringList{"40", "10 %", "44,44"}
+        << 2 << QStringList{"40,00", "10 %", "44,44"}
         << QStringList{hours,    rate,        resold,        coefficient,
                        turnover, overheads24, contributions, QStringLiteral("et ") + profit}
-        << QStringList{"1 400 h", "40", "5 000", "1,250", "64 999", "18 000", "12 000", "30 000"};
+        << QStringList{"1 400 h", "40,00",  "5 000",  "1,250",
+                       "64 999",  "18 000", "12 000", "30 000"};
     QTest::newRow("case 4 of older data")
-        << 4 << QStringList{"38,5", "10 %", "42,78"}
+        << 4 << QStringList{"38,50", "10 %", "42,78"}
         << QStringList{hours,
                        rate,
                        QStringLiteral("qui intégre des fournitures non facturables achetées "),
@@ -1203,7 +1228,7 @@ void TestBilling::hourlyRateSentences_data() {
                        overheads24,
                        contributions,
                        QStringLiteral("et ") + profit}
-        << QStringList{"1 400 h", "38,5", "2 000", "61 999", "18 000", "12 000", "30 000"};
+        << QStringList{"1 400 h", "38,50", "2 000", "61 999", "18 000", "12 000", "30 000"};
     QTest::newRow("unknown case") << 5 << QStringList{"", "", ""} << QStringList() << QStringList();
 }
 
@@ -1228,9 +1253,9 @@ void TestBilling::hourlyRateSentences() {
         SetCoefficient({cas, key}, value);
     const RateExplanation e = ExplainRates(billingCase, Figures());
     if (e.shownCase != 0)
-        QCOMPARE((QStringList{StoredNumberText(e.rateBeforeMargin),
+        QCOMPARE((QStringList{Figure2(e.rateBeforeMargin),
                               QString::number(e.marginOnSales) + QStringLiteral(" %"),
-                              StoredNumberText(e.rateWithMargin)}),
+                              Figure2(e.rateWithMargin)}),
                  rates);
     else
         QCOMPARE(rates, (QStringList{"", "", ""}));
@@ -1258,14 +1283,14 @@ void TestBilling::hourlyRateScreen() {
     const QStringList lines = Lines(screen.Memo1);
     QCOMPARE(lines.size(), 11);
     QCOMPARE(lines.first(), QString());
-    QCOMPARE(Lines(screen.Memo2).at(5), G("77 778"));
+    QCOMPARE(Lines(screen.Memo2).at(5), G("77 776"));
     QVERIFY(screen.Memo3->toPlainText().isEmpty());
     QCOMPARE(screen.Lbl_TxHoraireFactHT->text(), QStringLiteral("46,27"));
 
     QTest::mouseClick(screen.Lbl_Cas1, Qt::LeftButton);
     QCOMPARE(Lines(screen.Memo1).size(), 8);
-    // Stored with two decimals, shown as stored.
-    QCOMPARE(Lines(screen.Memo2).at(2), QStringLiteral("47,6"));
+    // Stored with two decimals, shown with two as on every other screen.
+    QCOMPARE(Lines(screen.Memo2).at(2), QStringLiteral("47,60"));
     QCOMPARE(screen.LBL_MargeBen->text(), QStringLiteral("10 %"));
     QCOMPARE(CurrentBillingCase(), 3);
 
@@ -1284,24 +1309,16 @@ void TestBilling::hourlyRateScreen() {
 
 namespace {
 
-// The figures of the worked example as the synthesis receives them.
+// The figures of the worked example as the synthesis receives them, with `supplies` shown.
 struct SynthesisValues {
     ProjectFigures figures;
     BillingFigures billing;
     explicit SynthesisValues(int supplies) {
-        figures.ProfitTotal = 30000;
-        figures.OverheadsTotal = 18000;
-        figures.ContributionsTotal = 12000;
-        figures.ProductiveHours = 1400;
+        WorkedExample();
+        Exec(QStringLiteral("Update Temps set Nb_Temps = 1400 where cle_temps = 10"));
+        figures = Figures();
+        billing = LoadBillingFigures(figures);
         figures.SuppliesTotal = supplies;
-        figures.MarginOnCost = 11.11;
-        figures.MarginOnSales = 10;
-        billing.ProductiveTimePay = 32307;
-        billing.TurnoverToAchieve = 59999;
-        billing.RateHours = 1400;
-        billing.BaseHourlyRate = 32307.0 / 1400;
-        billing.LabourCoefficient = (69999 - 1.3 / 1.1111 * 10000) / 32307;
-        SetCoefficient(Slot::SuppliesCoefficient, 1.3);
     }
     QStringList page() const { return SynthesisPageLines(figures, billing); }
 };
@@ -1372,7 +1389,7 @@ void TestBilling::synthesisPageBytes() {
     ExpectRow(page, "Taux horaire de facturation HT : ", "47,62");
     ExpectRow(page, turnover,
               "66\xa0"
-              "664");
+              "665");
     page +=
         "</table>\n<p align=\"center\"><b>Facturation avec fournitures</b></p>\n"
         "<table width=\"100%\" border=\"0\">\n";
@@ -1400,7 +1417,7 @@ void TestBilling::synthesisPageBytes() {
     ExpectRow(page, "Taux horaire de facturation HT : ", "46,27");
     ExpectRow(page, turnover,
               "77\xa0"
-              "775");
+              "776");
     page += "</table>\n<p>&nbsp;</p></body></html>\n";
 
     const QByteArray written = SynthesisPageBytes(values.page());
@@ -1408,7 +1425,6 @@ void TestBilling::synthesisPageBytes() {
     QCOMPARE(got.size(), want.size());
     for (int i = 0; i < want.size(); ++i) QCOMPARE(got[i], want[i]);
     // The project of those figures gives the same page.
-    WorkedExample();
     QCOMPARE(SynthesisPageBytes(SynthesisPageLines()), written);
 }
 
@@ -1431,7 +1447,7 @@ void TestBilling::synthesisWindowWritesShowsAndPrints() {
         const QString shown = window.WebBrowser1->document()->toRawText();
         QVERIFY(shown.contains(QStringLiteral("Synthèse des paramètres de facturation")));
         QVERIFY(shown.contains(QStringLiteral("Facturation avec fournitures")));
-        QVERIFY(shown.contains(QStringLiteral("77\u00a0775")));
+        QVERIFY(shown.contains(QStringLiteral("77\u00a0776")));
 
         // "Imprimer": the print dialog, here answered with a PDF file.
         QTemporaryDir out;
@@ -1602,7 +1618,7 @@ void TestBilling::everyScreenFeedsTheOthers() {
         w.LanceFonction(Function::HourlyRates);
         QVERIFY(modal.finished());
     }
-    QCOMPARE(rate, StoredNumberText(CaseRateWithMargin(CaseWithSupplies)));
+    QCOMPARE(rate, Figure2(CaseRateWithMargin(CaseWithSupplies)));
     {
         ModalDriver modal;
         modal.then<Tfrm_Synthese>([&](Tfrm_Synthese* d) {
@@ -1669,6 +1685,171 @@ void TestBilling::readOnlyProjectIsShownAsStored() {
     QVERIFY(!dialog.isVisible());
     QCOMPARE(boxes_->shown.last().first, Dialogs::Kind::Deletion);
     QCOMPARE(CoefficientRows(), rows);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A rate is never wrong without a word; a figure has one value everywhere
+
+void TestBilling::noRateFromWhatCannotBill_data() {
+    QTest::addColumn<int>("profit");
+    QTest::addColumn<int>("supplies");
+    QTest::addColumn<double>("coefficient");
+    QTest::addColumn<QString>("problem");  // the start of what the refresh says; empty: nothing
+    QTest::addColumn<bool>("case1Stored");
+    QTest::newRow("supplies resold beyond the turnover")
+        << 30000 << 120000 << 2.0 << "Les fournitures revendues (120 000 euros d'achats" << true;
+    // The lists alone would give a rate of their own: no profit, no rate.
+    QTest::newRow("no profit") << 0 << 10000 << 1.3 << "" << false;
+    QTest::newRow("negative profit")
+        << -1500 << 10000 << 1.3 << "Le bénéfice que vous voulez gagner est négatif" << false;
+}
+
+void TestBilling::noRateFromWhatCannotBill() {
+    QFETCH(int, profit);
+    QFETCH(int, supplies);
+    QFETCH(double, coefficient);
+    QFETCH(QString, problem);
+    QFETCH(bool, case1Stored);
+    SetTotals(profit, 18000, 0);
+    Exec(
+        QStringLiteral("Insert into Taux (Cle_Taux,Nom_Taux,Montant_Taux) values (15,'Madelin',"
+                       "3000)"));
+    SetCoefficient(Slot::Supplies, supplies);
+    SetCoefficient(Slot::SuppliesCoefficient, coefficient);
+    for (const CoefficientSlot slot : {Slot::Case1RateBeforeMargin, Slot::Case1RateWithMargin,
+                                       Slot::Case3RateBeforeMargin, Slot::Case3RateWithMargin})
+        SetCoefficient(slot, 40);  // as a former refresh left them
+    const AmountTexts t = RefreshAmounts();
+    QVERIFY2(problem.isEmpty() ? t.problem.isEmpty() : G(t.problem).startsWith(G(problem)),
+             qPrintable(t.problem));
+    QCOMPARE(StoredCoefficientText(Slot::Case3RateBeforeMargin), QStringLiteral("40"));
+    QCOMPARE(StoredCoefficientText(Slot::Case3RateWithMargin), QStringLiteral("40"));
+    QCOMPARE(StoredCoefficientText(Slot::Case1RateBeforeMargin) != QStringLiteral("40"),
+             case1Stored);
+    QVERIFY(!ProjectDatabase().inTransaction());
+    if (!case1Stored) return;
+    // The coefficient screen says so on case 3 and stays on case 1, whose figures it stores.
+    Tfrm_Coefficients screen;
+    QVERIFY2(screen.prepared(), qPrintable(screen.creationError()));
+    boxes_->clear();
+    QTest::mouseClick(screen.Lbl_Cas3, Qt::LeftButton);
+    QCOMPARE(boxes_->shown.size(), 1);
+    QVERIFY(G(boxes_->last()).startsWith(G(problem)));
+    QCOMPARE(screen.CasEnCours, 1);
+    QVERIFY(screen.PN_Fournitures->isHidden());
+    screen.Panel1->click();
+    QCOMPARE(CurrentBillingCase(), 1);
+    QCOMPARE(StoredCoefficientText(Slot::Case3RateWithMargin), QStringLiteral("40"));
+}
+
+void TestBilling::yearTotalsNeverWrap() {
+    SetTotals(0, 0, 0);
+    Exec(QStringLiteral("Delete from Natures where cle_rubrique = 2 and cle_categorie = 1"));
+    for (int key = 1; key <= 3; ++key)
+        Exec(QStringLiteral("Insert into Natures (cle_rubrique,cle_categorie,cle_nature,nom_nature)"
+                            " values (2,1,%1,'Ligne %1')")
+                 .arg(key));
+    RubricSheet sheet(OverheadsRubric, 1);
+    sheet.typeAmount(0, YearColumn, QStringLiteral("999999999"));
+    try {
+        sheet.typeAmount(1, YearColumn, QStringLiteral("999999999"));
+        QFAIL("a total beyond what the computations accept must be refused");
+    } catch (const VelmoError& e) {
+        QCOMPARE(e.message(), G("Avec ce montant, le total des frais généraux serait de "
+                                "1 999 999 998 euros : Velmo calcule jusqu'à 999 999 999 euros par "
+                                "an. Le montant n'est pas enregistré."));
+    }
+    QCOMPARE(sheet.rubricTotal(), qint64(999999999));
+    QCOMPARE(Figures().OverheadsTotal, qint64(999999999));
+
+    // Sums of totals each within the limit stay whole figures.
+    TimeCounts counts{};
+    const int typed[] = {52, 5, 0, 5, 0, 10, 25, 0, 7, 0};
+    for (int i = 0; i < TimeItemCount; ++i) counts[i] = typed[i];
+    const TimeShares s = ComputeTimeShares(DeriveTimeCounts(counts, false), 999999999, 999999999);
+    QVERIFY(s.productivePay > 0 && s.managementPay > 0);
+    QCOMPARE(s.productivePay + s.managementPay, qint64(1999999998) - 1);
+    SetTotals(999999999, 999999999, 0);
+    SetTimeCounts({52, 5, 5, 10, 25, 7});
+    RecomputeTimeTotals(999999999, 999999999);
+    QCOMPARE(LoadTimeShares().productivePay, s.productivePay);
+
+    // A total stored beyond the limit by another program is refused, not computed.
+    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = 3000000000 where cle_rubrique = 2"));
+    QVERIFY_THROWS_EXCEPTION(VelmoError, LoadBillingBase(Figures()));
+    QVERIFY(RefreshAmounts().problem.startsWith(QStringLiteral("Le total des frais généraux")));
+}
+
+namespace {
+// The figure of a synthesis row, the `n`th with that caption.
+QString SynthesisFigure(const QStringList& lines, const QString& caption, int n = 1) {
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i] == QStringLiteral("<td>") + caption + QStringLiteral("</td>") && --n == 0)
+            return QString(lines[i + 1])
+                .remove(QStringLiteral("<td><div align=\"right\">"))
+                .remove(QStringLiteral("</div></td>"));
+    return QStringLiteral("(absent)");
+}
+}  // namespace
+
+void TestBilling::sameFigureOnEveryScreen_data() {
+    QTest::addColumn<double>("marginOnCost");
+    QTest::addColumn<int>("supplies");
+    QTest::addColumn<double>("coefficient");
+    QTest::newRow("worked example") << 11.11 << 10000 << 1.3;
+    // 1,125 before margin: shown 1,13, so 13,00 %, on every screen.
+    QTest::newRow("coefficient at a tie") << 0.0 << 10000 << 1.125;
+    QTest::newRow("margin 20 % of the price") << 25.0 << 15000 << 1.4;
+}
+
+void TestBilling::sameFigureOnEveryScreen() {
+    QFETCH(double, marginOnCost);
+    QFETCH(int, supplies);
+    QFETCH(double, coefficient);
+    BillingInputs in;
+    in.marginOnCost = marginOnCost;
+    in.supplies = supplies;
+    in.coefficient = coefficient;
+    in.store();
+    SetCoefficient(Slot::CurrentCase, CaseWithSupplies);
+    RecomputeCoefficients(Figures());
+
+    Tfrm_Coefficients coefficients;
+    QVERIFY2(coefficients.prepared(), qPrintable(coefficients.creationError()));
+    const QString turnover1 = LabelText(&coefficients, "Lbl_CAAnnuelHT");
+    const QString rate1 = LabelText(&coefficients, "Lbl_TxHoraireFactHT");
+    coefficients.Lbl_Cas3Click();
+    const QString turnover3 = LabelText(&coefficients, "Lbl_CAAnnuelHT");
+    const QString rate3 = LabelText(&coefficients, "Lbl_TxHoraireFactHT");
+    const QString suppliesPercent = LabelText(&coefficients, "Lbl_PourcentTotCoeffFourniture");
+    const QString labour = LabelText(&coefficients, "Label12");
+    coefficients.Panel1->click();
+
+    Tfrm_TauxHoraire rates;
+    QVERIFY2(rates.prepared(), qPrintable(rates.creationError()));
+    QCOMPARE(rates.Lbl_TxHoraireFactHT->text(), rate3);
+    QCOMPARE(Lines(rates.Memo2).at(5), turnover3);
+    QTest::mouseClick(rates.Lbl_Cas1, Qt::LeftButton);
+    QCOMPARE(rates.Lbl_TxHoraireFactHT->text(), rate1);
+    QCOMPARE(Lines(rates.Memo2).at(3), turnover1);
+
+    const QStringList page = SynthesisPageLines();
+    const QString turnover = QStringLiteral("Chiffre d'affaires à réaliser sur la période : ");
+    const QString rate = QStringLiteral("Taux horaire de facturation HT : ");
+    QCOMPARE(SynthesisFigure(page, rate, 1), rate1);
+    QCOMPARE(SynthesisFigure(page, turnover, 1), turnover1);
+    QCOMPARE(SynthesisFigure(page, rate, 2), rate3);
+    QCOMPARE(SynthesisFigure(page, turnover, 2), turnover3);
+    QCOMPARE(SynthesisFigure(page,
+                             QStringLiteral("Pourcentage de frais généraux sur la fourniture avant "
+                                            "marge bénéficiaire : ")) +
+                 QStringLiteral(" %"),
+             suppliesPercent);
+    QCOMPARE(SynthesisFigure(page,
+                             QStringLiteral("Coefficient de frais généraux sur la main "
+                                            "d'oeuvre avant marge bénéficiaire : "),
+                             2),
+             labour);
 }
 
 VELMO_TEST_MAIN(TestBilling)

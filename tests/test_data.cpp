@@ -231,21 +231,20 @@ void TestData::contactMemoSavedTwiceKeepsOneRow() {
 
 void TestData::integerFieldsRoundHalfToEven_data() {
     QTest::addColumn<double>("stored");
-    QTest::addColumn<int>("read");
+    QTest::addColumn<qint64>("read");
     QTest::addColumn<bool>("refused");  // as damage
-    QTest::newRow("2.5") << 2.5 << 2 << false;
-    QTest::newRow("3.5") << 3.5 << 4 << false;
-    QTest::newRow("-2.5") << -2.5 << -2 << false;
-    QTest::newRow("1234.49") << 1234.49 << 1234 << false;
-    QTest::newRow("largest whole") << 2147483647.0 << 2147483647 << false;
-    // Beyond the type: never read as a clamped figure.
-    QTest::newRow("one more") << 2147483648.0 << 0 << true;
-    QTest::newRow("far beyond") << 1e300 << 0 << true;
+    QTest::newRow("2.5") << 2.5 << qint64(2) << false;
+    QTest::newRow("3.5") << 3.5 << qint64(4) << false;
+    QTest::newRow("-2.5") << -2.5 << qint64(-2) << false;
+    QTest::newRow("1234.49") << 1234.49 << qint64(1234) << false;
+    // Totals are read in 64 bits: no figure is clamped at the 32-bit limit.
+    QTest::newRow("beyond 32 bits") << 2147483648.0 << qint64(2147483648) << false;
+    QTest::newRow("far beyond") << 1e300 << qint64(0) << true;
 }
 
 void TestData::integerFieldsRoundHalfToEven() {
     QFETCH(double, stored);
-    QFETCH(int, read);
+    QFETCH(qint64, read);
     QFETCH(bool, refused);
     TempAppData app;
     app.openNewProject();

@@ -25,6 +25,10 @@ private slots:
     void typedNumbers();
     void displayFormats_data();
     void displayFormats();
+    void roundedAsShown_data();
+    void roundedAsShown();
+    void namesAreOneLine_data();
+    void namesAreOneLine();
     void margins();
     void billingCases();
     void dates_data();
@@ -137,6 +141,66 @@ void TestHelpers::displayFormats() {
     QFETCH(int, decimals);
     QFETCH(QString, expected);
     QCOMPARE(FormatNumber(value, decimals), expected);
+}
+
+void TestHelpers::roundedAsShown_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    // Ties, binary near-ties on both sides, negatives, large figures, whole numbers.
+    const double values[] = {2.675,          2.665,          1.005,        1.015,   0.125,
+                             0.375,          1.125,          46.2662,      42.8564, 1234.565,
+                             1234.575,       -2.675,         -0.005,       0.005,   1e-9,
+                             47.615,         47.625,         66664.5,      66665.5, -0.5,
+                             999999.995,     123456789.125,  1.0 / 3,      2.0 / 3, 0.1 + 0.2,
+                             1.1111 * 41.64, 59999 * 1.1111, 1.3 / 1.1111, 0,       1e15 + 0.5};
+    for (const double v : values)
+        for (const int d : {0, 2, 3})
+            QTest::addRow("%s to %d", qPrintable(QString::number(v, 'g', 17)), d) << v << d;
+}
+
+void TestHelpers::roundedAsShown() {
+    // The number kept is the one the screens used to read back from their own text.
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    const double throughText = GroupedTextToFloat(FormatNumber(value, decimals));
+    QCOMPARE(RoundAsShown(value, decimals), throughText);
+    QCOMPARE(FormatNumber(RoundAsShown(value, decimals), decimals), FormatNumber(value, decimals));
+}
+
+void TestHelpers::namesAreOneLine_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("plain") << "Assurance décennale" << true;
+    QTest::newRow("accents and signs") << "Prévoyance « Madelin » n°2 – 50 %" << true;
+    QTest::newRow("tab") << "Assurance\tvie" << false;
+    QTest::newRow("line break") << "Assurance\nvie" << false;
+    QTest::newRow("NUL") << QStringLiteral("AB") + QChar(0) + QStringLiteral("CD") << false;
+    QTest::newRow("delete") << QStringLiteral("AB") + QChar(0x7F) << false;
+    QTest::newRow("long, with a tab at its end") << QString(300, QLatin1Char('x')) + "\t" << false;
+}
+
+void TestHelpers::namesAreOneLine() {
+    QFETCH(QString, name);
+    QFETCH(bool, taken);
+    try {
+        CheckNameText(QStringLiteral("Nom"), name);
+        QVERIFY(taken);
+    } catch (const VelmoError& e) {
+        QVERIFY2(!taken, qPrintable(e.message()));
+        QVERIFY(e.message().startsWith(QStringLiteral("Nom : « ")));
+        // What was typed is quoted, 40 characters at most, with nothing unprintable in it.
+        const QString quoted =
+            e.message().section(QStringLiteral("« "), 1).section(QStringLiteral(" »"), 0, 0);
+        QVERIFY2(quoted.size() <= 41, qPrintable(quoted));
+        for (const QChar c : quoted) QVERIFY(c.category() != QChar::Other_Control);
+    }
+    // The same limit for a number refused.
+    try {
+        ParseTypedNumber(QString(300, QLatin1Char('a')), NumberRule());
+        QFAIL("letters are not a number");
+    } catch (const VelmoError& e) {
+        QVERIFY2(e.message().size() < 80, qPrintable(e.message()));
+    }
 }
 
 void TestHelpers::margins() {

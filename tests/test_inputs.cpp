@@ -987,6 +987,19 @@ void TestInputs::nameDialogCapitalisesTheFirstLetter() {
         QTest::sendKeyEvent(QTest::Click, dialog.edt_Nature, Qt::Key_unknown, QString(c),
                             Qt::NoModifier);
     QCOMPARE(dialog.name(), name);
+
+    // A name pasted with a line break in it: said, and the dialog stays open with it.
+    DialogRecorder boxes;
+    dialog.show();
+    dialog.edt_Nature->setText(QStringLiteral("Loyer\ndu garage"));
+    dialog.BBTN_Ok->click();
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(boxes.shown.size(), 1);
+    QVERIFY(boxes.last().contains(QStringLiteral("retour à la ligne")));
+    dialog.edt_Nature->setText(QStringLiteral("Loyer du garage"));
+    dialog.BBTN_Ok->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 void TestInputs::chartHoldsGaugesAtTheTotal() {

@@ -616,6 +616,10 @@ void TestShell::negativeProfitCountsButSkipsContributions() {
     Exec(QStringLiteral("Update Taux set Montant_Taux = 0 where cle_taux > 2"));
     Exec(QStringLiteral("Update Taux set Montant_Taux = 2345 where cle_taux = 6"));
     w->AfficheMontants();
+    // Said once, in French, with where to correct it.
+    QCOMPARE(boxes_->messages(), QStringList{NegativeProfitMessage(-1500)});
+    QVERIFY(boxes_->last().contains(QStringLiteral("Combien je veux gagner?")));
+    boxes_->clear();
     QCOMPARE(LabelText(w.get(), "LBL_Benefice"), NNBSP("-1 500"));
     // The stored contributions are shown as they are, not recomputed from a negative profit.
     QCOMPARE(LabelText(w.get(), "LBL_Cotisations"), NNBSP("2 345"));

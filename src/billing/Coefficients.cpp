@@ -100,7 +100,7 @@ double CaseSuppliesCoefficient(int billingCase) {
         case OldCaseWithSupplies:
             return StoredCoefficientValue(Slot::Case2SuppliesCoefficient);
         case CaseWithSupplies:
-            return StoredCoefficientValue(Slot::SuppliesCoefficient);
+            return StoredSuppliesCoefficient();
         default:
             return 0;
     }
@@ -110,7 +110,7 @@ double StoredMarginOnCost() {
     return StoredCoefficientValue(Slot::MarginOnCost);
 }
 
-int CostRecap::amount(int row) const {
+qint64 CostRecap::amount(int row) const {
     switch (row) {
         case 0:
             return overheads;
@@ -171,6 +171,9 @@ void CheckBillingDivisors(double hours, double productivePay) {
 }
 
 BillingBase LoadBillingBase(const ProjectFigures& figures) {
+    CheckFiguresInRange(figures);
+    if (figures.ProfitTotal == 0) throw VelmoError(NeedProfitMessage);
+    if (figures.ProfitTotal < 0) throw VelmoError(NegativeProfitMessage(figures.ProfitTotal));
     BillingBase b;
     b.recap = LoadCostRecap(figures);
     b.hours = StoredTimeCount(ProductiveHoursKey);
@@ -192,8 +195,12 @@ Case1Figures ComputeCase1(const BillingBase& b) {
     f.rateBeforeMargin = RoundAsShown(t / b.hours, 2);
     f.marginOnSales = b.marginOnSales;
     f.rateWithMargin = RoundAsShown(b.m() * t / b.hours, 2);
-    f.annualTurnover = b.m() * t;
+    f.annualTurnover = AnnualTurnover(b.recap.turnover, 0, b.marginOnCost);
     return f;
+}
+
+double AnnualTurnover(qint64 costs, double supplies, double marginOnCost) {
+    return RoundAsShown((costs + supplies) * (1 + marginOnCost / 100), 0);
 }
 
 Case3Figures ComputeCase3(const BillingBase& b, int supplies, double k) {
@@ -206,7 +213,7 @@ Case3Figures ComputeCase3(const BillingBase& b, int supplies, double k) {
     f.suppliesPercent = (f.suppliesCoefficientBeforeMargin - 1) * 100;
     const double g = e * supplies;
     f.suppliesTurnover = g;
-    const int o = b.recap.turnover + supplies;
+    const qint64 o = b.recap.turnover + supplies;
     f.labourTurnover = o - g;
     f.baseRate = b.baseRate;
     const double labourPay = b.hours * b.baseRate;
@@ -215,13 +222,22 @@ Case3Figures ComputeCase3(const BillingBase& b, int supplies, double k) {
     f.labourPercent = (f.labourCoefficientShown - 1) * 100;
     // The rate uses the coefficient unclamped.
     f.rateBeforeMargin = RoundAsShown(b.baseRate * f.labourCoefficient, 2);
+    if (f.rateBeforeMargin <= 0)
+        throw VelmoError(
+            QStringLiteral(
+                "Les fournitures revendues (%1 euros d'achats au coefficient %2) couvrent à elles "
+                "seules plus que tout le chiffre d'affaires à réaliser : le taux horaire avec "
+                "fournitures serait de %3 euros. Diminuez le montant des fournitures ou leur "
+                "coefficient dans « Achat de fournitures », ou facturez sans fournitures.")
+                .arg(FormatNumber(supplies), FormatNumber(k, 2),
+                     FormatNumber(f.rateBeforeMargin, 2)));
     const double labourSales = labourPay * f.labourCoefficient;
     f.suppliesSales = g;
     f.labourSales = labourSales;
     f.totalSales = g + labourSales;
     f.marginOnSales = b.marginOnSales;
     f.rateWithMargin = RoundAsShown(f.rateBeforeMargin * m, 2);
-    f.annualTurnover = o * m;
+    f.annualTurnover = AnnualTurnover(b.recap.turnover, supplies, b.marginOnCost);
     return f;
 }
 
@@ -252,7 +268,8 @@ void StoreCase3(const Case3Figures& f) {
     if (!Writable()) return;
     Transaction transaction;
     StoreCoefficient(Slot::Supplies, f.supplies);
-    StoreCoefficient(Slot::SuppliesCoefficient, RoundAsShown(f.suppliesCoefficient, 2));
+    // As computed: the figures shown came from this coefficient.
+    StoreCoefficient(Slot::SuppliesCoefficient, f.suppliesCoefficient);
     StoreCoefficient(Slot::Case3RateBeforeMargin, f.rateBeforeMargin);
     StoreCoefficient(Slot::Case3RateWithMargin, f.rateWithMargin);
     transaction.commit();
@@ -266,9 +283,10 @@ BillingFigures LoadBillingFigures(const ProjectFigures& figures) {
     out.TurnoverToAchieve = base.recap.turnover;
     out.RateHours = base.hours;
     out.BaseHourlyRate = base.baseRate;
+    out.case1 = ComputeCase1(base);
     try {
-        out.LabourCoefficient =
-            ComputeCase3(base, StoredSupplies(), StoredSuppliesCoefficient()).labourCoefficient;
+        out.case3 = ComputeCase3(base, StoredSupplies(), StoredSuppliesCoefficient());
+        out.LabourCoefficient = out.case3->labourCoefficient;
     } catch (const DatabaseError&) {
         throw;
     } catch (const VelmoError&) {
@@ -277,8 +295,9 @@ BillingFigures LoadBillingFigures(const ProjectFigures& figures) {
     return out;
 }
 
-void RecomputeCoefficients(const ProjectFigures& figures) {
-    if (!ProjectOpen() || !TimeGridEntered()) return;
+QString RecomputeCoefficients(const ProjectFigures& figures) {
+    // With no profit there is no rate: nothing is computed from the lists alone.
+    if (!ProjectOpen() || figures.ProfitTotal == 0 || !TimeGridEntered()) return QString();
     const BillingBase base = LoadBillingBase(figures);
     const Case1Figures case1 = ComputeCase1(base);
     // Supplies that cannot be read leave case 1 computed and stored.
@@ -302,5 +321,5 @@ void RecomputeCoefficients(const ProjectFigures& figures) {
         StoreCoefficient(Slot::Case3RateWithMargin, case3->rateWithMargin);
     }
     transaction.commit();
-    if (!problem.isEmpty()) throw VelmoError(problem);
+    return problem;
 }

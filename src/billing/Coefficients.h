@@ -33,19 +33,20 @@ double StoredMarginOnCost();
 // pay and the turnover to achieve before margin, in whole euros.
 constexpr int CostRecapRowCount = 5;
 struct CostRecap {
-    int overheads = 0;
-    int managementPay = 0;
-    int total = 0;
-    int productivePay = 0;
-    int turnover = 0;
-    int amount(int row) const;
+    qint64 overheads = 0;
+    qint64 managementPay = 0;
+    qint64 total = 0;
+    qint64 productivePay = 0;
+    qint64 turnover = 0;
+    qint64 amount(int row) const;
 };
 QString CostRecapCaption(int row);
 // The overheads of the figures and the stored time totals.
 CostRecap LoadCostRecap(const ProjectFigures& figures);
 
-// What both billing cases start from. Loading it refuses, with a French message, productive hours
-// or a productive pay that would divide by zero.
+// What both billing cases start from. Loading it refuses, with a French message, figures beyond
+// what the computations accept, a profit of 0 or below, and productive hours or a productive pay
+// that would divide by zero.
 struct BillingBase {
     CostRecap recap;
     int hours = 0;
@@ -66,9 +67,13 @@ struct Case1Figures {
     double rateBeforeMargin = 0;  // two decimals
     int marginOnSales = 0;
     double rateWithMargin = 0;  // two decimals
-    double annualTurnover = 0;
+    double annualTurnover = 0;  // whole euros
 };
 Case1Figures ComputeCase1(const BillingBase& base);
+
+// The annual turnover to achieve, margin included, in whole euros: the costs and the supplies at
+// cost, times the margin. One figure for the coefficients, the rate sentences and the synthesis.
+double AnnualTurnover(qint64 costs, double supplies, double marginOnCost);
 
 // The figures of case 3 for some supplies and their resale coefficient.
 struct Case3Figures {
@@ -88,8 +93,10 @@ struct Case3Figures {
     double totalSales = 0;
     int marginOnSales = 0;
     double rateWithMargin = 0;  // two decimals, from the two-decimal rate before margin
-    double annualTurnover = 0;
+    double annualTurnover = 0;  // whole euros
 };
+// Refuses, with a French message, supplies whose resale covers more than the whole turnover: the
+// rate would be 0 or below.
 Case3Figures ComputeCase3(const BillingBase& base, int supplies, double suppliesCoefficient);
 // The stored supplies of case 3, which must be a whole number.
 int StoredSupplies();
@@ -100,19 +107,22 @@ double StoredSuppliesCoefficient();
 void StoreCase1(const Case1Figures& figures);
 void StoreCase3(const Case3Figures& figures);
 
-// The billing figures the synthesis page explains.
+// The billing figures the synthesis page explains, computed as the coefficient screen does.
 struct BillingFigures {
     double ProductiveTimePay = 0;
     double TurnoverToAchieve = 0;
     double RateHours = 0;
     double BaseHourlyRate = 0;
-    double LabourCoefficient = 0;  // 0 when the supplies cannot be read
+    double LabourCoefficient = 0;  // 0 when case 3 cannot be computed
+    Case1Figures case1;
+    std::optional<Case3Figures> case3;  // none when the supplies cannot be read or resold so
 };
 // From the stored figures. Without a time grid, or with hours or a pay of 0, refused with the
 // French message of CheckBillingDivisors.
 BillingFigures LoadBillingFigures(const ProjectFigures& figures);
 
 // Recomputes and stores the hourly rates of both billing cases from the figures, writing only what
-// changed. Nothing without a project or a time grid; a division by zero is refused with a French
-// message before anything is stored.
-void RecomputeCoefficients(const ProjectFigures& figures);
+// changed. Nothing without a project, a profit or a time grid; a division by zero or a negative
+// profit is refused with a French message before anything is stored. A case 3 that cannot be
+// computed leaves case 1 stored: its French message is returned, empty when all went well.
+QString RecomputeCoefficients(const ProjectFigures& figures);

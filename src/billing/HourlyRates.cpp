@@ -26,9 +26,9 @@ RateExplanation ExplainRates(int billingCase, const ProjectFigures& figures) {
     if (billingCase < CaseWithoutSupplies || billingCase > OldCaseUnbilledSupplies) return e;
     e.shownCase = billingCase;
     const CostRecap recap = LoadCostRecap(figures);
-    const int o = recap.overheads;
-    const int c = figures.ContributionsTotal;
-    const int p = figures.ProfitTotal;
+    const qint64 o = recap.overheads;
+    const qint64 c = figures.ContributionsTotal;
+    const qint64 p = figures.ProfitTotal;
     const int h = StoredTimeCount(ProductiveHoursKey);
     e.marginOnSales = figures.MarginOnSales;
     e.rateWithMargin = CaseRateWithMargin(billingCase);
@@ -50,26 +50,26 @@ RateExplanation ExplainRates(int billingCase, const ProjectFigures& figures) {
     switch (billingCase) {
         case CaseWithoutSupplies: {
             e.leadingBlank = true;
-            const double m = 1 + figures.MarginOnCost / 100;
-            const double turnover = m * recap.turnover;
+            const double turnover = AnnualTurnover(recap.turnover, 0, figures.MarginOnCost);
             lines.add(hoursFragment, h, ExplainedFigure::Hours);
-            lines.add(rateFragment, e.rateWithMargin, ExplainedFigure::StoredNumber);
+            lines.add(rateFragment, e.rateWithMargin, ExplainedFigure::Rate);
             lines.add(turnoverFragment, turnover);
             lines.add(
                 QStringLiteral("ce qui permettra de couvrir l'ensemble de vos frais généraux de "),
                 o);
             lines.add(contributionsFragment, c);
             lines.add(profitFragment, p);
-            lines.add(contingenciesFragment, Nearest(turnover) - o - c - p);
+            lines.add(contingenciesFragment, turnover - o - c - p);
             break;
         }
         case CaseWithSupplies: {
             e.leadingBlank = true;
             const double s = StoredCoefficientValue(Slot::Supplies);
-            const double k = StoredCoefficientValue(Slot::SuppliesCoefficient);
-            const double a = h * e.rateWithMargin + s * k;
+            const double k = StoredSuppliesCoefficient();
+            // The turnover of the coefficient screen and of the synthesis.
+            const double a = AnnualTurnover(recap.turnover, s, figures.MarginOnCost);
             lines.add(hoursFragment, h, ExplainedFigure::Hours);
-            lines.add(rateFragment, e.rateWithMargin, ExplainedFigure::StoredNumber);
+            lines.add(rateFragment, e.rateWithMargin, ExplainedFigure::Rate);
             lines.add(resoldFragment, s);
             lines.add(coefficientFragment, k, ExplainedFigure::Coefficient);
             lines.add(turnoverFragment, a);
@@ -86,7 +86,7 @@ RateExplanation ExplainRates(int billingCase, const ProjectFigures& figures) {
             const double supplies =
                 StoredCoefficientValue(two ? Slot::Case2Supplies : Slot::Case4Supplies);
             lines.add(hoursFragment, h, ExplainedFigure::Hours);
-            lines.add(rateFragment, e.rateBeforeMargin, ExplainedFigure::StoredNumber);
+            lines.add(rateFragment, e.rateBeforeMargin, ExplainedFigure::Rate);
             if (two) {
                 lines.add(resoldFragment, supplies, ExplainedFigure::StoredNumber);
                 lines.add(coefficientFragment,

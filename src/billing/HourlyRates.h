@@ -14,7 +14,8 @@ struct ExplainedFigure {
     enum Kind {
         Hours,         // whole, grouped, " h"
         Amount,        // whole euros, grouped
-        StoredNumber,  // as stored, shortest, grouped: 47,6
+        Rate,          // two decimals, as every screen shows a rate: 47,60
+        StoredNumber,  // as stored, shortest, grouped: 5 000
         Coefficient,   // three decimals
     };
     double value = 0;

@@ -8,7 +8,7 @@
 
 namespace {
 
-int CostsToCover(const ProjectFigures& f) {
+qint64 CostsToCover(const ProjectFigures& f) {
     return f.ProfitTotal + f.OverheadsTotal + f.ContributionsTotal;
 }
 
@@ -48,12 +48,21 @@ double SuppliesFromTradeShare(double p, const ProjectFigures& figures) {
                 .arg(margin)
                 .arg(FormatNumber(p, 2))
                 .arg(100 - margin));
-    return RoundAsShown(p * CostsToCover(figures) / room, 0);
+    const double supplies = RoundAsShown(p * CostsToCover(figures) / room, 0);
+    if (supplies > MaxYearAmount)
+        throw VelmoError(
+            QStringLiteral(
+                "Avec des fournitures à %1 % du chiffre d'affaires, leur montant serait de "
+                "%2 euros : Velmo calcule jusqu'à %3 euros par an. Diminuez le "
+                "pourcentage.")
+                .arg(FormatNumber(p, 2), FormatNumber(supplies),
+                     FormatNumber(double(MaxYearAmount))));
+    return supplies;
 }
 
 double TradeShareFromSupplies(double s, const ProjectFigures& figures) {
     const int margin = figures.MarginOnSales;
-    const int a = CostsToCover(figures);
+    const qint64 a = CostsToCover(figures);
     const double d = (s + a) / (1 - margin / 100.0);
     if (d == 0 || margin >= 100)
         throw VelmoError(QStringLiteral(
@@ -89,7 +98,7 @@ SuppliesForm LoadSuppliesForm() {
     const double amount = StoredCoefficientValue(Slot::Supplies);
     f.amount = RoundAsShown(amount, 0);
     if (amount != 0) {
-        const double coefficient = StoredCoefficientValue(Slot::SuppliesCoefficient);
+        const double coefficient = StoredSuppliesCoefficient();
         f.coefficient = RoundAsShown(coefficient, 2);
         f.discount = DiscountFromCoefficient(coefficient);
         const double turnover = StoredCoefficientValue(Slot::SuppliesTurnover);

@@ -27,11 +27,6 @@ void Heading(QStringList& out, const QString& title) {
     out << QStringLiteral("<p align=\"center\"><b>") + title + QStringLiteral("</b></p>");
 }
 
-// The next row's percentage is taken from this row's figure, as the reader sees it.
-QString PercentOfShown(double coefficient, int decimals) {
-    return FormatNumber((RoundAsShown(coefficient, decimals) - 1) * 100, 2);
-}
-
 const QString Percent = QStringLiteral(" %");
 const QString LabourCoefficientLabel = QStringLiteral(
     "Coefficient de frais généraux sur la main d'oeuvre avant marge bénéficiaire : ");
@@ -54,11 +49,8 @@ QStringList SynthesisPageLines() {
 
 QStringList SynthesisPageLines(const ProjectFigures& f, const BillingFigures& billing) {
     CheckBillingDivisors(billing.RateHours, billing.ProductiveTimePay);
-    const double m = 1 + f.MarginOnCost / 100;
-    const double t = billing.TurnoverToAchieve, r = billing.ProductiveTimePay,
-                 h = billing.RateHours;
-    const double b = billing.BaseHourlyRate, l = billing.LabourCoefficient;
-    const int s = f.SuppliesTotal;
+    const Case1Figures& c1 = billing.case1;
+    const qint64 s = f.SuppliesTotal;
 
     QStringList out;
     out << QStringLiteral(
@@ -78,30 +70,30 @@ QStringList SynthesisPageLines(const ProjectFigures& f, const BillingFigures& bi
         FormatNumber(f.ContributionsTotal));
     Row(out, QStringLiteral("Nombre d'heures travaillées dans l'année : "),
         FormatNumber(f.ProductiveHours), QStringLiteral(" h"));
-    Row(out, QStringLiteral("Montant HT des fournitures pour l'année : "), FormatNumber(s));
+    Row(out, QStringLiteral("Montant HT des fournitures pour l'année : "), FormatNumber(double(s)));
     out << TableEnd;
 
     Heading(out, QStringLiteral("Facturation sans fournitures"));
     out << TableStart;
-    Row(out, QStringLiteral("Taux horaire de base artisan : "), FormatNumber(b, 2));
-    const double k1 = t / r <= 1 ? 1 : t / r;
-    Row(out, LabourCoefficientLabel, FormatNumber(k1, 2));
-    Row(out, LabourPercentLabel, PercentOfShown(k1, 2), Percent);
+    // The figures of the coefficient screen, as it shows them.
+    Row(out, QStringLiteral("Taux horaire de base artisan : "), FormatNumber(c1.baseRate, 2));
+    Row(out, LabourCoefficientLabel, FormatNumber(c1.coefficient, 2));
+    Row(out, LabourPercentLabel, FormatNumber(c1.percent, 2), Percent);
     MarginRows(out, f);
-    Row(out, QStringLiteral("Taux horaire de facturation HT : "), FormatNumber(m * t / h, 2));
+    Row(out, QStringLiteral("Taux horaire de facturation HT : "),
+        FormatNumber(c1.rateWithMargin, 2));
     Row(out, QStringLiteral("Chiffre d'affaires à réaliser sur la période : "),
-        FormatNumber(std::trunc(m * t)));
+        FormatNumber(c1.annualTurnover));
     out << TableEnd;
 
-    if (s > 0) {
-        const double k = CaseSuppliesCoefficient(CaseWithSupplies);
+    if (s > 0 && billing.case3) {
+        const Case3Figures& c3 = *billing.case3;
+        const double k = c3.suppliesCoefficient;
         Heading(out, QStringLiteral("Facturation avec fournitures"));
         out << TableStart;
-        Row(out, QStringLiteral("Taux horaire de base artisan : "), FormatNumber(b, 2));
+        Row(out, QStringLiteral("Taux horaire de base artisan : "), FormatNumber(c3.baseRate, 2));
         Row(out, QStringLiteral("Pourcentage moyen de remise fournisseur : "),
-            FormatNumber(DiscountFromCoefficient(StoredCoefficientValue(Slot::SuppliesCoefficient)),
-                         2),
-            Percent);
+            FormatNumber(DiscountFromCoefficient(k), 2), Percent);
         Row(out,
             QStringLiteral(
                 "Coefficient de frais généraux sur la fourniture avec marge bénéficiaire : "),
@@ -109,18 +101,18 @@ QStringList SynthesisPageLines(const ProjectFigures& f, const BillingFigures& bi
         Row(out,
             QStringLiteral(
                 "Coefficient de frais généraux sur la fourniture avant marge bénéficiaire : "),
-            FormatNumber(k / m, 2));
+            FormatNumber(c3.suppliesCoefficientBeforeMargin, 2));
         Row(out,
             QStringLiteral(
                 "Pourcentage de frais généraux sur la fourniture avant marge bénéficiaire : "),
-            FormatNumber((k / m - 1) * 100, 2), Percent);
-        const double c = l <= 1 ? 1 : l;
-        Row(out, LabourCoefficientLabel, FormatNumber(c, 3));
-        Row(out, LabourPercentLabel, PercentOfShown(c, 3), Percent);
+            FormatNumber(c3.suppliesPercent, 2), Percent);
+        Row(out, LabourCoefficientLabel, FormatNumber(c3.labourCoefficientShown, 3));
+        Row(out, LabourPercentLabel, FormatNumber(c3.labourPercent, 2), Percent);
         MarginRows(out, f);
-        Row(out, QStringLiteral("Taux horaire de facturation HT : "), FormatNumber(m * b * l, 2));
+        Row(out, QStringLiteral("Taux horaire de facturation HT : "),
+            FormatNumber(c3.rateWithMargin, 2));
         Row(out, QStringLiteral("Chiffre d'affaires à réaliser sur la période : "),
-            FormatNumber(std::trunc(m * (t + s))));
+            FormatNumber(c3.annualTurnover));
         out << TableEnd;
     }
     out << QStringLiteral("<p>&nbsp;</p></body></html>");

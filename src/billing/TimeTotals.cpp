@@ -1,5 +1,7 @@
 #include "billing/TimeTotals.h"
 
+#include <cmath>
+
 #include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Errors.h"
@@ -90,7 +92,7 @@ TimeCounts DeriveTimeCounts(TimeCounts c, bool holdHoursAtZero) {
     return c;
 }
 
-TimeShares ComputeTimeShares(const TimeCounts& c, int profit, int contributions) {
+TimeShares ComputeTimeShares(const TimeCounts& c, qint64 profit, qint64 contributions) {
     const int w = c[Row(WeeksInYearKey)], v = c[Row(HolidayWeeksKey)];
     const int d = c[Row(DaysPerWeekKey)], f = c[Row(PublicHolidaysKey)];
     const int u = c[Row(UnproductiveDaysKey)];
@@ -99,15 +101,15 @@ TimeShares ComputeTimeShares(const TimeCounts& c, int profit, int contributions)
     TimeShares s;
     s.productivePercent = r * 100;
     s.unproductivePercent = (1 - r) * 100;
-    const int pay = profit + contributions;
+    const qint64 pay = profit + contributions;
     if (r != 0) {
-        s.productivePay = TruncInt(pay * r);
-        s.managementPay = TruncInt(pay - pay * r);
+        s.productivePay = static_cast<qint64>(std::trunc(pay * r));
+        s.managementPay = static_cast<qint64>(std::trunc(pay - pay * r));
     }
     return s;
 }
 
-void RecomputeTimeTotals(int profit, int contributions) {
+void RecomputeTimeTotals(qint64 profit, qint64 contributions) {
     // A read-only project is shown as stored.
     if (!ProjectOpen() || ProjectDatabase().readOnly()) return;
     Transaction transaction;
@@ -155,15 +157,15 @@ TimeShares LoadTimeShares() {
     TimeShares s;
     s.productivePercent = StoredTimeTotal(1);
     s.unproductivePercent = StoredTimeTotal(2);
-    s.productivePay = TruncInt(StoredTimeTotal(3));
-    s.managementPay = TruncInt(StoredTimeTotal(4));
+    s.productivePay = static_cast<qint64>(std::trunc(StoredTimeTotal(3)));
+    s.managementPay = static_cast<qint64>(std::trunc(StoredTimeTotal(4)));
     return s;
 }
 
 QString TimeTotalText(int key) {
     const double v = StoredTimeTotal(key);
     if (key == 1 || key == 2) return FormatNumber(v, 2) + QStringLiteral(" %");
-    return QString::number(TruncInt(v));
+    return QString::number(static_cast<qint64>(std::trunc(v)));
 }
 
 const QString NeedTimeGridMessage = QStringLiteral("Vous devez d'abord saisir la grille de temps!");

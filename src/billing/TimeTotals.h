@@ -45,15 +45,15 @@ TimeCounts DeriveTimeCounts(TimeCounts counts, bool holdHoursAtZero);
 struct TimeShares {
     double productivePercent = 0;  // key 1
     double unproductivePercent = 100;
-    int productivePay = 0;  // key 3
-    int managementPay = 0;  // key 4
+    qint64 productivePay = 0;  // key 3
+    qint64 managementPay = 0;  // key 4
 };
-TimeShares ComputeTimeShares(const TimeCounts& counts, int profit, int contributions);
+TimeShares ComputeTimeShares(const TimeCounts& counts, qint64 profit, qint64 contributions);
 
 // Brings the derived counts of Temps and the four Total_Temps values in line with the typed
 // counts and the owner's pay. Writes only what changed; nothing without a project or when it is
 // read-only.
-void RecomputeTimeTotals(int profit, int contributions);
+void RecomputeTimeTotals(qint64 profit, qint64 contributions);
 // The stored Total_Temps values (missing ones read 0).
 TimeShares LoadTimeShares();
 // One Total_Temps value as text: keys 1 and 2 "%.2n %", keys 3 and 4 the whole part.
@@ -89,8 +89,8 @@ public:
     void typeCount(int row, const QString& text);
 
 private:
-    int profit_;
-    int contributions_;
+    qint64 profit_;
+    qint64 contributions_;
     TimeCounts counts_{};
     std::array<QString, TimeItemCount> captions_;
     std::array<QString, TimeItemCount> units_;

@@ -240,16 +240,17 @@ void Tfrm_Coefficients::Lbl_Cas1Click() {
 }
 
 void Tfrm_Coefficients::Lbl_Cas3Click() {
-    // Supplies that cannot be read stop here, before the screen changes.
+    // Supplies that cannot be read or resold so stop here, before the screen changes.
     const int supplies = StoredSupplies();
+    const double coefficient = StoredSuppliesCoefficient();
+    const Case3Figures f = ComputeCase3(base_, supplies, coefficient);
     CasEnCours = 3;
     colourCaseLabels();
     loadHelp(3);
     PN_Fournitures->show();
     for (QWidget* w : details()) w->hide();
     EstimatedSupplies = supplies;
-    SuppliesCoefficient = StoredSuppliesCoefficient();
-    const Case3Figures f = ComputeCase3(base_, EstimatedSupplies, SuppliesCoefficient);
+    SuppliesCoefficient = coefficient;
 
     LBL_Fourniture->setText(QStringLiteral("Fournitures estimées pour l'année : "));
     LBL_TotFourniture->setText(Amount0(f.supplies));

@@ -168,6 +168,8 @@ QString ExplainedFigureText(const ExplainedFigure& figure) {
     switch (figure.kind) {
         case ExplainedFigure::Hours:
             return FormatNumber(figure.value) + QStringLiteral(" h");
+        case ExplainedFigure::Rate:
+            return FormatNumber(figure.value, 2);
         case ExplainedFigure::StoredNumber:
             return StoredNumberText(figure.value);
         case ExplainedFigure::Coefficient:
@@ -182,9 +184,9 @@ void Tfrm_TauxHoraire::showCase(int cas) {
     const RateExplanation e = ExplainRates(cas, figures_);
     ActiveLabel(e.shownCase);
     if (e.shownCase == 0) return;
-    Lbl_TauxHoraireFact->setText(StoredNumberText(e.rateBeforeMargin));
+    Lbl_TauxHoraireFact->setText(Figure2(e.rateBeforeMargin));
     LBL_MargeBen->setText(QString::number(e.marginOnSales) + QStringLiteral(" %"));
-    Lbl_TxHoraireFactHT->setText(StoredNumberText(e.rateWithMargin));
+    Lbl_TxHoraireFactHT->setText(Figure2(e.rateWithMargin));
     QStringList fragments = e.fragments, figures;
     for (const ExplainedFigure& f : e.figures) figures << ExplainedFigureText(f);
     if (e.leadingBlank) {

@@ -75,6 +75,20 @@ int GroupedTextToInt(const QString& text) {
     return ok ? v : 0;
 }
 
+QString TypedExcerpt(const QString& typed) {
+    const QString t = typed.trimmed();
+    return t.size() > 40 ? t.left(40) + QStringLiteral("…") : t;
+}
+
+void CheckNameText(const QString& field, const QString& name) {
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control)
+            throw VelmoError(
+                QStringLiteral("%1 : « %2 » contient une tabulation, un retour à la ligne ou un "
+                               "caractère de contrôle ; un nom tient sur une ligne de texte.")
+                    .arg(field, TypedExcerpt(QString(name).replace(c, QLatin1Char(' ')))));
+}
+
 double ParseTypedNumber(const QString& typed, const NumberRule& rule) {
     const QString t = StripGroupSpaces(typed.trimmed());
     const QString name = rule.field.isEmpty() ? QString() : rule.field + QStringLiteral(" : ");
@@ -90,15 +104,15 @@ double ParseTypedNumber(const QString& typed, const NumberRule& rule) {
         } else if (c.isDigit() && c.unicode() < 128) {
             if (separators) ++decimals;
         } else {
-            refuse(QStringLiteral("« %1 » n'est pas un nombre.").arg(typed.trimmed()));
+            refuse(QStringLiteral("« %1 » n'est pas un nombre.").arg(TypedExcerpt(typed)));
         }
     }
     if (separators > 1)
-        refuse(
-            QStringLiteral("« %1 » contient plus d'un séparateur décimal.").arg(typed.trimmed()));
+        refuse(QStringLiteral("« %1 » contient plus d'un séparateur décimal.")
+                   .arg(TypedExcerpt(typed)));
     if (t == QLatin1String("-") || t.endsWith(QLatin1Char('-')) || t == QLatin1String(".") ||
         t == QLatin1String(",") || t == QLatin1String("-.") || t == QLatin1String("-,"))
-        refuse(QStringLiteral("« %1 » n'est pas un nombre.").arg(typed.trimmed()));
+        refuse(QStringLiteral("« %1 » n'est pas un nombre.").arg(TypedExcerpt(typed)));
     if (separators && rule.decimals == 0)
         refuse(rule.wholeMessage.isEmpty()
                    ? QStringLiteral("saisissez un nombre entier, sans décimales.")
@@ -110,7 +124,7 @@ double ParseTypedNumber(const QString& typed, const NumberRule& rule) {
     bool ok = false;
     const double v = n.toDouble(&ok);
     if (!ok || !std::isfinite(v))
-        refuse(QStringLiteral("« %1 » n'est pas un nombre.").arg(typed.trimmed()));
+        refuse(QStringLiteral("« %1 » n'est pas un nombre.").arg(TypedExcerpt(typed)));
     const double low =
         rule.negative ? (rule.minimum < 0 ? rule.minimum : -rule.maximum) : rule.minimum;
     if (v > rule.maximum || v < low)

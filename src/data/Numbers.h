@@ -31,6 +31,12 @@ struct NumberRule {
 // letters, two separators, a sign where none is allowed, too many decimals, a value out of range.
 double ParseTypedNumber(const QString& typed, const NumberRule& rule);
 
+// What the user typed, as a message quotes it: at most 40 characters.
+QString TypedExcerpt(const QString& typed);
+// Refuses, with a French message naming `field`, a name holding a control character (a tab, a
+// line break, NUL...): names are one line of printable text.
+void CheckNameText(const QString& field, const QString& name);
+
 // "%.0n", "%.2n", "%.3n": thousands grouping in the user's locale, halves away from zero.
 QString FormatNumber(double value, int decimals = 0);
 // The number FormatNumber(value, decimals) shows, read back: the billing figures are kept and

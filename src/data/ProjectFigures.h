@@ -1,13 +1,18 @@
 #pragma once
+#include <QString>
+
+// The largest yearly amount the computations accept, for a total as for a line: a profit, the
+// overheads, the contributions, the supplies. Sums of them are 64-bit.
+constexpr qint64 MaxYearAmount = 999999999;
 
 // The stored totals the billing computations start from, read from the current project in one
 // go and passed to what needs them.
 struct ProjectFigures {
-    int ProfitTotal = 0;  // 0 means no profit entered yet
-    int OverheadsTotal = 0;
-    int ContributionsTotal = 0;
+    qint64 ProfitTotal = 0;  // 0 means no profit entered yet
+    qint64 OverheadsTotal = 0;
+    qint64 ContributionsTotal = 0;
     int ProductiveHours = 0;
-    int SuppliesTotal = 0;
+    qint64 SuppliesTotal = 0;
     double MarginOnCost = DefaultMarginOnCost;  // percent of cost
     int MarginOnSales = DefaultMarginOnSales;   // percent of the price
 
@@ -18,3 +23,10 @@ struct ProjectFigures {
 
 // The figures of the current project; the defaults without one.
 ProjectFigures ReadProjectFigures();
+
+// Refuses, with a French message naming it, a figure beyond what the computations accept.
+void CheckFiguresInRange(const ProjectFigures& figures);
+
+extern const QString NeedProfitMessage;  // "Vous devez d'abord saisir votre bénéfice!"
+// The profit wanted is below 0: where to correct it.
+QString NegativeProfitMessage(qint64 profit);

@@ -5,39 +5,39 @@
 #include "data/Query.h"
 
 namespace {
-int StoredInteger(const QString& sql, const QString& field) {
+qint64 StoredInteger(const QString& sql, const QString& field) {
     if (!ProjectOpen()) return 0;
     Query q(sql);
     q.open();
-    return q.integer(field);
+    return q.integer64(field);
 }
 }  // namespace
 
-int QueryProfitTotal() {
+qint64 QueryProfitTotal() {
     return StoredInteger(
         QStringLiteral("Select Total_Rubrique from rubriques where cle_rubrique = 1"),
         QStringLiteral("Total_Rubrique"));
 }
 
-int QueryOverheadsTotal() {
+qint64 QueryOverheadsTotal() {
     return StoredInteger(
         QStringLiteral("Select Total_Rubrique from rubriques where cle_rubrique = 2"),
         QStringLiteral("Total_Rubrique"));
 }
 
-int QueryContributionsTotal() {
+qint64 QueryContributionsTotal() {
     return StoredInteger(
         QStringLiteral("Select Sum(Montant_Taux) as Total from taux where cle_taux > 2"),
         QStringLiteral("Total"));
 }
 
 int QueryProductiveHours() {
-    return StoredInteger(
-        QStringLiteral("Select Nb_Temps as Valeur from Temps where cle_temps = 10"),
-        QStringLiteral("Valeur"));
+    return static_cast<int>(
+        StoredInteger(QStringLiteral("Select Nb_Temps as Valeur from Temps where cle_temps = 10"),
+                      QStringLiteral("Valeur")));
 }
 
-int QuerySuppliesAmount() {
+qint64 QuerySuppliesAmount() {
     return StoredInteger(
         QStringLiteral("Select Valeur from Coefficient where cas = %1 and cle_coeff = %2")
             .arg(Slot::Supplies.billingCase)

@@ -3,11 +3,11 @@
 #include <optional>
 
 // Stored totals: 0 without any query when no project is current.
-int QueryProfitTotal();
-int QueryOverheadsTotal();
-int QueryContributionsTotal();
-int QueryProductiveHours();
-int QuerySuppliesAmount();
+qint64 QueryProfitTotal();
+qint64 QueryOverheadsTotal();
+qint64 QueryContributionsTotal();
+int QueryProductiveHours();  // a count of the time grid, held within the year
+qint64 QuerySuppliesAmount();
 // The profit margin stored in percent of cost; none when never stored.
 std::optional<double> QueryMarginOnCost();
 // The billing case chosen last on the coefficient screen; 0 when none.

@@ -9,6 +9,7 @@
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
+#include "data/ProjectFigures.h"
 #include "data/Query.h"
 #include "data/Settings.h"
 #include "data/SharedQueries.h"
@@ -122,6 +123,7 @@ void DeleteNature(int key, int rubric, int category) {
 void InsertNature(int key, int rubric, int category, const QString& name) {
     if (name.trimmed().isEmpty())
         throw VelmoError(QStringLiteral("Veuillez saisir le nom de la nature."));
+    CheckNameText(QStringLiteral("Nom de la nature"), name);
     Transaction t;
     // A stored line without a name shows as a free row: it takes the name instead of a twin key.
     Query existing(
@@ -217,6 +219,14 @@ void SaveRubricTotal(int rubric, const QString& totalText) {
 
 qint64 StoreRubricTotalFromLines(int rubric) {
     const qint64 sum = SumRubric(rubric);
+    // Each line holds below the limit; their sum must too, or nothing downstream can use it.
+    if (sum > MaxYearAmount || sum < -MaxYearAmount)
+        throw VelmoError(
+            QStringLiteral("Avec ce montant, le total %1 serait de %2 euros : Velmo calcule "
+                           "jusqu'à %3 euros par an. Le montant n'est pas enregistré.")
+                .arg(rubric == ProfitRubric ? QStringLiteral("du bénéfice souhaité")
+                                            : QStringLiteral("des frais généraux"),
+                     FormatNumber(double(sum)), FormatNumber(double(MaxYearAmount))));
     if (StoredRubricTotal(rubric) != sum) SaveRubricTotal(rubric, sum);
     return sum;
 }

@@ -55,7 +55,8 @@ qint64 SumRubric(int rubric);
 int CategoryTotal(int rubric, int category);
 void SaveRubricTotal(int rubric, const QString& totalText);
 void SaveRubricTotal(int rubric, qint64 total);
-// Stores the sum of the rubric's stored lines as its total (when it differs); returns it.
+// Stores the sum of the rubric's stored lines as its total (when it differs); returns it. A sum
+// beyond MaxYearAmount is refused with a French message.
 qint64 StoreRubricTotalFromLines(int rubric);
 QString LoadRubricMemo(int rubric);
 void SaveRubricMemo(int rubric, const QString& text);

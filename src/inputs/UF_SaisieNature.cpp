@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/Numbers.h"
+#include "platform/Guard.h"
+
 TFrm_SaisieNature::TFrm_SaisieNature(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Frm_SaisieNature"));
     setWindowTitle(QStringLiteral("Saisie d'une nouvelle nature"));
@@ -35,6 +38,14 @@ TFrm_SaisieNature::TFrm_SaisieNature(QWidget* parent) : QDialog(parent) {
     layout->addSpacing(6);
     layout->addWidget(buttons);
     edt_Nature->setFocus();
+}
+
+void TFrm_SaisieNature::done(int result) {
+    // A name pasted with a tab or a line break stays in the field, with why.
+    if (result == QDialog::Accepted &&
+        !RunGuarded([this] { CheckNameText(QStringLiteral("Nom"), name()); }, this))
+        return;
+    QDialog::done(result);
 }
 
 QString TFrm_SaisieNature::name() const {

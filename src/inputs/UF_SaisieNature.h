@@ -15,6 +15,9 @@ public:
     QPushButton* BBTN_Ok;
     QPushButton* BBTN_Annuler;
 
+public slots:
+    void done(int result) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

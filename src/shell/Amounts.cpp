@@ -39,7 +39,10 @@ AmountTexts RefreshAmounts() {
                 f.SuppliesTotal = QuerySuppliesAmount();
             },
             [&] { RecomputeTimeTotals(f.ProfitTotal, f.ContributionsTotal); },
-            [&] { RecomputeCoefficients(f); },
+            [&] {
+                const QString problem = RecomputeCoefficients(f);
+                if (!problem.isEmpty() && t.problem.isEmpty()) t.problem = problem;
+            },
         };
         for (const auto& step : steps) {
             try {

@@ -7,9 +7,9 @@
 #include "data/CurrentProject.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
+#include "data/ProjectFigures.h"
 #include "data/SharedQueries.h"
 
-const QString NeedProfitMessage = QStringLiteral("Vous devez d'abord saisir votre bénéfice!");
 const QString NeedCoefficientsMessage =
     QStringLiteral("Vous devez d'abord saisir les coefficients");
 const QString NoProjectMessage = QStringLiteral(

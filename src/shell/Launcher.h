@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "data/ProjectFigures.h"  // NeedProfitMessage
+
 // The numbered functions of the main window: for each code, its title, the screen it opens and
 // what must be entered first.
 
@@ -54,7 +56,6 @@ struct LauncherEntry {
     Prerequisite prerequisite;
 };
 
-extern const QString NeedProfitMessage;
 extern const QString NeedCoefficientsMessage;
 extern const QString NoProjectMessage;
 

@@ -418,7 +418,9 @@ void Tfrm_Principal::AfficheMontants() {
     const QString texts[] = {t.benefice, t.cotisations, t.fraisGeneraux,
                              t.margeBen, t.fournitures, t.temps};
     for (int i = 0; i < amountLabels_.size(); ++i) amountLabels_[i]->setText(texts[i]);
-    if (!t.problem.isEmpty()) Dialogs::ShowWarning(t.problem, this);
+    // A problem is said once, not after every function while it lasts.
+    if (!t.problem.isEmpty() && t.problem != lastProblem_) Dialogs::ShowWarning(t.problem, this);
+    lastProblem_ = t.problem;
 }
 
 void Tfrm_Principal::showEvent(QShowEvent* event) {

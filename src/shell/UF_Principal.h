@@ -55,6 +55,7 @@ private:
     QVector<QLabel*> amountLabels_;          // LBL_Benefice ... LBL_Temps
     QMenu* Fonctions1 = nullptr;
     bool quitRequested_ = false;
+    QString lastProblem_;  // of the amounts refresh, already said
 };
 
 // The main window, from the start of its creation on; nullptr when there is none.
