@@ -23,6 +23,12 @@ add_custom_command(
     VERBATIM)
 add_custom_target(velmo_icons ALL DEPENDS ${VELMO_ICON_PNGS})
 
+# The same SVG compiled in: the icon of the program's windows (VelmoApplication::setupIdentity).
+qt_add_resources(velmo_ui velmo_icon
+    PREFIX "/velmo"
+    BASE ${VELMO_PACKAGING_DIR}
+    FILES ${VELMO_PACKAGING_DIR}/velmo.svg)
+
 install(FILES ${VELMO_PACKAGING_DIR}/velmo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${VELMO_PACKAGING_DIR}/${VELMO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${VELMO_PACKAGING_DIR}/velmo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -41,8 +47,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.velmo.fr)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so dpkg-shlibdeps cannot see them: Qt's French buttons and the screens' fonts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation2")
+# Loaded at run time, so dpkg-shlibdeps cannot see them: Qt's French buttons, the screens' fonts,
+# the SVG engine that draws the windows' icon.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation2, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Velmo aide l'artisan et le patron d'une petite entreprise de services à

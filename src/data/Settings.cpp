@@ -58,11 +58,14 @@ QString SkeletonFile() {
 }
 
 QString HelpFolder() {
+    // Tidied, since it is shown: /usr/share/velmo/Aide, not /usr/bin/../share/velmo/Aide.
     const QString env = qEnvironmentVariable("VELMO_AIDE");
-    if (!env.isEmpty()) return env;
+    if (!env.isEmpty()) return QDir::cleanPath(QDir::current().absoluteFilePath(env));
     const QDir bin(QCoreApplication::applicationDirPath());
-    if (bin.exists(QStringLiteral("Aide"))) return bin.filePath(QStringLiteral("Aide"));
-    return bin.filePath(QStringLiteral("../share/velmo/Aide"));
+    const QString folder = bin.exists(QStringLiteral("Aide"))
+                               ? bin.filePath(QStringLiteral("Aide"))
+                               : bin.filePath(QStringLiteral("../share/velmo/Aide"));
+    return QDir::cleanPath(folder);
 }
 
 QString FileVersionText(const QString& programFile) {

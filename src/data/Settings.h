@@ -9,7 +9,7 @@ void SetAppDataFolder(const QString& folder);  // start-up and tests
 QString VelmoFolder();                         // AppDataFolder/Velmo
 QString ProjectsFolder();                      // AppDataFolder/Velmo/dossiers
 QString SkeletonFile();                        // AppDataFolder/Velmo/Squelette/Velmo.abs
-QString HelpFolder();                          // "Aide" of the installation
+QString HelpFolder();                          // "Aide" of the installation, absolute and clean
 QString FileVersionText(const QString& programFile);
 
 // The INI settings file: AppDataFolder/Velmo/<program base name>.ini, opened for each access.

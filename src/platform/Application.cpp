@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -20,4 +21,11 @@ void VelmoApplication::setupLocale() {
     if (qtbase->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtbase);
+}
+
+void VelmoApplication::setupIdentity() {
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMO_VERSION));
+    // The SVG compiled in (cmake/Packaging.cmake), drawn by Qt's SVG icon engine at each size.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmo/velmo.svg")));
 }

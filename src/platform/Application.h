@@ -8,6 +8,9 @@ public:
     VelmoApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // French locale, Qt's own French buttons, the application's names.
+    // French locale, Qt's own French buttons.
     static void setupLocale();
+    // How the desktop knows the program: its menu entry, under which the taskbar groups its
+    // windows, and its icon, which every window and dialog inherits.
+    static void setupIdentity();
 };

@@ -23,7 +23,7 @@ void WaitPainting(int milliseconds) {
 }  // namespace
 
 int RunStartup(const StartupHooks& hooks) {
-    QApplication::setApplicationName(QStringLiteral("Velmy"));
+    QApplication::setApplicationName(QStringLiteral("Velmo"));
     // The metrics of the fonts the screens were drawn with.
     QFont font = QApplication::font();
     font.setFamily(QStringLiteral("Liberation Sans"));
