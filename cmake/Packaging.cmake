@@ -29,6 +29,22 @@ qt_add_resources(velmo_ui velmo_icon
     BASE ${VELMO_PACKAGING_DIR}
     FILES ${VELMO_PACKAGING_DIR}/velmo.svg)
 
+# The manual page and the changelog, gzip'd without name nor time stamp; the changelog of a
+# package without a Debian revision (native) is changelog.gz, in the Debian format.
+set(VELMO_DOC_BUILD ${CMAKE_BINARY_DIR}/doc)
+configure_file(${VELMO_PACKAGING_DIR}/velmo.1 ${VELMO_DOC_BUILD}/velmo.1 @ONLY)
+add_custom_command(
+    OUTPUT ${VELMO_DOC_BUILD}/velmo.1.gz ${VELMO_DOC_BUILD}/changelog.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${VELMO_PACKAGING_DIR}/changelog ${VELMO_DOC_BUILD}/changelog
+    COMMAND gzip -9nkf ${VELMO_DOC_BUILD}/velmo.1 ${VELMO_DOC_BUILD}/changelog
+    DEPENDS ${VELMO_DOC_BUILD}/velmo.1 ${VELMO_PACKAGING_DIR}/changelog
+    COMMENT "Compression de la page de manuel et du journal des versions"
+    VERBATIM)
+add_custom_target(velmo_doc ALL DEPENDS ${VELMO_DOC_BUILD}/velmo.1.gz ${VELMO_DOC_BUILD}/changelog.gz)
+install(FILES ${VELMO_DOC_BUILD}/velmo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${VELMO_PACKAGING_DIR}/copyright ${VELMO_DOC_BUILD}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmo)
+
 install(FILES ${VELMO_PACKAGING_DIR}/velmo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${VELMO_PACKAGING_DIR}/${VELMO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${VELMO_PACKAGING_DIR}/velmo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -48,8 +64,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.velmo.fr)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them: Qt's French buttons, the screens' fonts,
-# the SVG engine that draws the windows' icon.
+# the SVG engine that draws the windows' icon. xdg-open opens the guide.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation2, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Velmo aide l'artisan et le patron d'une petite entreprise de services à
@@ -58,8 +75,9 @@ ses cotisations sociales et se verser le bénéfice souhaité, puis établit
 les devis à partir de leur prix de revient.")
 include(CPack)
 
-# Installs to a temporary prefix, validates the menu entry and the metadata, starts the program.
+# Installs to a temporary prefix, validates the menu entry, the metadata and the manual page,
+# asks the program its version and usage, starts it; then builds the package for lintian.
 add_test(NAME package_install
-    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/installed.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
-            ${VELMO_APP_ID} ${VELMO_ICON_SIZES})
-set_tests_properties(package_install PROPERTIES TIMEOUT 180)
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/installed.sh ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND}
+            ${CMAKE_BINARY_DIR} ${VELMO_APP_ID} ${VELMO_ICON_SIZES})
+set_tests_properties(package_install PROPERTIES TIMEOUT 300)
