@@ -16,6 +16,18 @@ int main(int argc, char** argv) {
         std::fputs(answer.text.toUtf8().constData(), answer.toStandardError ? stderr : stdout);
         return answer.exitCode;
     }
+#ifdef Q_OS_UNIX
+    // Without a screen, the windowing library would stop the program with its own English words.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fputs(
+            "velmo : aucun écran graphique n'est disponible (ni DISPLAY ni "
+            "WAYLAND_DISPLAY). Lancez Velmo depuis votre bureau ; « velmo --help » "
+            "répond aussi dans un terminal.\n",
+            stderr);
+        return 1;
+    }
+#endif
     VelmoApplication app(argc, argv);
     VelmoApplication::setupLocale();
     VelmoApplication::setupIdentity();

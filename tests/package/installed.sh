@@ -66,6 +66,10 @@ done
 status=0 && velmo_cli --aide || status=$?
 [ "$status" -eq 2 ] && [ ! -s "$work/cli.out" ] && grep -q "^Utilisation" "$work/cli.err" ||
     fail "velmo --aide: status $status, the usage not on the error output alone"
+# Started without a screen: a French sentence and status 1, not the windowing library's abort.
+status=0 && velmo_cli || status=$?
+[ "$status" -eq 1 ] && grep -q "aucun écran graphique" "$work/cli.err" ||
+    fail "velmo without a display: status $status $(cat "$work/cli.err")"
 
 # The manual page renders without a warning; the changelog, the metadata and the manual page
 # speak of the version the program says.
