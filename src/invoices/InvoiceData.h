@@ -5,6 +5,8 @@
 #include <QVector>
 #include <optional>
 
+#include "documents/ClientDocument.h"  // FranchiseMention
+
 // Everything an issued invoice or credit note states, as the Factur-X file carries it (EN 16931).
 // Money is in cents, quantities in thousandths, VAT rates in hundredths of a percent; the currency
 // is always the euro.
@@ -35,7 +37,6 @@ inline const QString NoteRecoveryIndemnity = QStringLiteral("PMT");  // the fixe
 inline const QString NoteTax = QStringLiteral("TXD");
 inline const QString NoteGeneral = QStringLiteral("AAI");
 
-inline const QString FranchiseMention = QStringLiteral("TVA non applicable, art. 293 B du CGI");
 inline const QString FranchiseExemptionCode = QStringLiteral("VATEX-FR-FRANCHISE");
 
 struct PostalAddress {
