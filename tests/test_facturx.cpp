@@ -58,7 +58,7 @@ QString Refusal(const std::function<void()>& f) {
     return QString();
 }
 
-qint64 Cents(const QJsonValue& v) {
+qint64 JsonCents(const QJsonValue& v) {
     return qRound64(v.toDouble() * 100);
 }
 
@@ -370,12 +370,12 @@ void TestFacturX::readBack() {
     QCOMPARE(r[QStringLiteral("type")].toString(), QString::number(int(invoice.type)));
     QCOMPARE(r[QStringLiteral("seller")].toString(), invoice.seller.name);
     QCOMPARE(r[QStringLiteral("buyer")].toString(), invoice.buyer.name);
-    QCOMPARE(Cents(r[QStringLiteral("lineTotal")]), t.linesCents);
-    QCOMPARE(Cents(r[QStringLiteral("taxBasis")]), t.taxBasisCents);
-    QCOMPARE(Cents(r[QStringLiteral("vatTotal")]), t.vatCents);
-    QCOMPARE(Cents(r[QStringLiteral("grandTotal")]), t.grandTotalCents);
-    QCOMPARE(Cents(r[QStringLiteral("prepaid")]), t.prepaidCents);
-    QCOMPARE(Cents(r[QStringLiteral("due")]), t.duePayableCents);
+    QCOMPARE(JsonCents(r[QStringLiteral("lineTotal")]), t.linesCents);
+    QCOMPARE(JsonCents(r[QStringLiteral("taxBasis")]), t.taxBasisCents);
+    QCOMPARE(JsonCents(r[QStringLiteral("vatTotal")]), t.vatCents);
+    QCOMPARE(JsonCents(r[QStringLiteral("grandTotal")]), t.grandTotalCents);
+    QCOMPARE(JsonCents(r[QStringLiteral("prepaid")]), t.prepaidCents);
+    QCOMPARE(JsonCents(r[QStringLiteral("due")]), t.duePayableCents);
     const QJsonArray lines = r[QStringLiteral("lines")].toArray();
     QCOMPARE(lines.size(), invoice.lines.size());
     for (int i = 0; i < lines.size(); ++i) {
@@ -383,8 +383,8 @@ void TestFacturX::readBack() {
         const InvoiceLine& ours = invoice.lines[i];
         QCOMPARE(qRound64(l[QStringLiteral("quantity")].toDouble() * 1000), ours.quantityMilli);
         QCOMPARE(l[QStringLiteral("unit")].toString(), ours.unitCode);
-        QCOMPARE(Cents(l[QStringLiteral("price")]), ours.unitPriceCents);
-        QCOMPARE(Cents(l[QStringLiteral("total")]), ours.totalCents);
+        QCOMPARE(JsonCents(l[QStringLiteral("price")]), ours.unitPriceCents);
+        QCOMPARE(JsonCents(l[QStringLiteral("total")]), ours.totalCents);
     }
     const QJsonArray vat = r[QStringLiteral("vat")].toArray();
     QCOMPARE(vat.size(), invoice.vat.size());
@@ -392,8 +392,8 @@ void TestFacturX::readBack() {
         const QJsonObject b = vat[i].toObject();
         const VatBreakdown& ours = invoice.vat[i];
         QCOMPARE(qRound(b[QStringLiteral("rate")].toDouble() * 100), ours.rate);
-        QCOMPARE(Cents(b[QStringLiteral("basis")]), ours.basisCents);
-        QCOMPARE(Cents(b[QStringLiteral("amount")]), ours.vatCents);
+        QCOMPARE(JsonCents(b[QStringLiteral("basis")]), ours.basisCents);
+        QCOMPARE(JsonCents(b[QStringLiteral("amount")]), ours.vatCents);
         const bool exempt = ours.category == VatCategory::Exempt;
         QCOMPARE(b[QStringLiteral("category")].toString(),
                  exempt ? QStringLiteral("E") : QStringLiteral("S"));
