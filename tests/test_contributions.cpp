@@ -21,8 +21,10 @@
 #include "inputs/Contributions.h"
 #include "inputs/InputsLauncher.h"
 #include "inputs/Rubrics.h"
+#include "inputs/SocialShapes.h"
 #include "inputs/UF_Cotisations.h"
 #include "inputs/UF_ModifTaux.h"
+#include "inputs/UF_ModifTaux2026.h"
 #include "inputs/UF_SaisieNature.h"
 #include "platform/Grid.h"
 #include "platform/Guard.h"
@@ -77,10 +79,11 @@ QStringList SpouseLines() {
     return ListLines(SpouseFirstKey, 9999);
 }
 
-// A fresh project with the figures of the worked example: ceiling 40 000, retirement ceiling
-// 37 000, the rates of the skeleton, and lists the test fills.
+// A fresh project on the original rules with the figures of the worked example: ceiling 40 000,
+// retirement ceiling 37 000, the rates of the skeleton, and lists the test fills.
 struct Project : ProjectFixture {
     explicit Project(const QString& name = QStringLiteral("DUPONT")) : ProjectFixture(name) {
+        SwitchRuleSet(RuleSet::Original);
         Exec(QStringLiteral("Update Taux set Montant_Taux = 40000 where Cle_Taux = 0"));
         Exec(QStringLiteral("Update Taux set Montant_Taux = 37000 where Cle_Taux = 2"));
         setLists({}, {});
@@ -117,6 +120,11 @@ struct Project : ProjectFixture {
     }
 };
 
+// " %" with the no-break space the rates are shown with.
+QString Nb(QString text) {
+    return text.replace(QStringLiteral(" %"), QStringLiteral("\u00a0%"));
+}
+
 QString Grouped(const QString& digits) {
     QString s = digits;
     return s.replace(QLatin1Char(' '), NB);
@@ -135,6 +143,40 @@ double FileAmount(const QString& path, int key) {
     db.setFileName(path);
     db.connect();
     return Amount(key, db);
+}
+
+// Every table of the project, rows sorted: what "nothing else changed" compares.
+QStringList Dump(const QStringList& skipped = {}) {
+    QStringList out;
+    Query tables(QStringLiteral("Select name from sqlite_master where type = 'table' order by 1"));
+    QStringList names;
+    for (tables.open(); !tables.eof(); tables.next()) names << tables.text(0);
+    for (const QString& name : names) {
+        if (skipped.contains(name, Qt::CaseInsensitive)) continue;
+        QStringList rows;
+        Query q(QStringLiteral("Select * from ") + name);
+        for (q.open(); !q.eof(); q.next()) {
+            QStringList fields;
+            for (int i = 0; i < q.fieldCount(); ++i) fields << q.text(i);
+            rows << name + QStringLiteral(": ") + fields.join(QLatin1Char('|'));
+        }
+        rows.sort();
+        out << rows;
+    }
+    return out;
+}
+
+QStringList StoredFigures(Database& db = ProjectDatabase()) {
+    QStringList out;
+    Query q(QStringLiteral("Select Jeu, Chiffre, Valeur from Chiffres_Cotisations order by 2"), db);
+    for (q.open(); !q.eof(); q.next())
+        out << QStringLiteral("%1 %2=%3").arg(q.text(0), q.text(1), q.text(2));
+    return out;
+}
+
+void StoreProfit(int profit) {
+    Exec(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 1")
+             .arg(profit));
 }
 
 double FileRate(const QString& path, int key) {
@@ -160,6 +202,18 @@ private slots:
     void computationWritesOnlyWhatChanged();
     void profitBackToZeroKeepsTheLists();
     void refreshFollowsTheProfit();
+
+    // Rule sets
+    void newProjectsComputeTheRulesOf2026();
+    void detailViewShowsTheLinesOfTheSet_data();
+    void detailViewShowsTheLinesOfTheSet();
+    void switchingBackAndForthChangesNothingElse_data();
+    void switchingBackAndForthChangesNothingElse();
+    void switchThroughTheScreen();
+    void figuresOf2026StoredByName();
+    void ratesDialogEditsTheFiguresOfTheSet();
+    void refusedFiguresOf2026_data();
+    void refusedFiguresOf2026();
 
     // Lists
     void addUpToTheLimit();
@@ -382,6 +436,334 @@ void TestContributions::refreshFollowsTheProfit() {
     DiskCounter counter;
     RefreshAmounts();
     QCOMPARE(counter.syncs(), 0L);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rule sets
+
+// A new project starts on the 2026 rules: its total is the model's on the profit plus the lists,
+// plus the lists; the original rows hold no amount.
+void TestContributions::newProjectsComputeTheRulesOf2026() {
+    ProjectFixture p;
+    QCOMPARE(ProjectRuleSet(), RuleSet::Rules2026);
+    Exec(QStringLiteral("Update Taux set Montant_Taux = 2000 where Cle_Taux = 15"));
+    StoreProfit(38000);
+    QCOMPARE(RefreshAmounts().cotisations, Grouped(QStringLiteral("19 753")));  // 17 753 + 2 000
+    QCOMPARE(Amount(SetTotalKey), 17753.0);
+    QCOMPARE(Label(SetTotalKey),
+             QStringLiteral("Cotisations et contributions sociales, règles 2026"));
+    for (int key = 3; key <= 13; ++key) QCOMPARE(Amount(key), 0.0);
+    QCOMPARE(ReadProjectFigures().ContributionsTotal, 19753);
+    QCOMPARE(QueryContributionsTotal(), qint64(19753));
+
+    // Line by line, the model's amounts on 40 000 (tests/data/social_rules_2026.csv).
+    const SetContributions c = EvaluateContributions(RuleSet::Rules2026, 38000);
+    QCOMPARE(c.lists, 2000.0);
+    QVector<double> amounts;
+    for (const RateLine& line : c.lines) amounts << line.amount;
+    QCOMPARE(amounts, (QVector<double>{1900, 200, 7100, 2800, 520, 0, 5094, 139}));
+
+    // Whatever the income, the project's total is the engine's at the model's figures.
+    for (int profit : {1, 12345, 46060, 98000, 248000}) {
+        ComputeContributions(profit);
+        QCOMPARE(Amount(SetTotalKey),
+                 ComputeSocialRules2026(SocialRules2026(), profit + 2000).total);
+    }
+}
+
+void TestContributions::detailViewShowsTheLinesOfTheSet_data() {
+    QTest::addColumn<int>("set");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QStringList>("rates");
+    QTest::addColumn<QString>("figures");
+    // Profit 30 000 and 2 000 of lists: the worked example, and 32 000 at the 2026 rules.
+    QTest::newRow("original")
+        << int(RuleSet::Original)
+        << QStringList{"Allocations familiales, revenus < 110% PASS",
+                       "Indemnités Journalières (dans la limite de 5 plafonds)",
+                       "Cotisations Maladies sur Revenus entre 40% et 110% du PASS",
+                       "Assurance vieillesse sur le plafond sécurité sociale",
+                       "Assurance vieillesse au-delà du plafond sécurité sociale",
+                       "Assurance invalidité décés sur le plafond de la sécurité sociale",
+                       "Régime complémentaire sur plafond RSI",
+                       "Régime complémentaire sur 4 fois le plafond sécurité sociale",
+                       "CSG Déductible",
+                       "CSG Non Déductible",
+                       "RDS Non Déductible"}
+        << QStringList{"0 %",    "0,85 %", "4,98 %", "17,75 %", "0,60 %", "1,30 %",
+                       "7,00 %", "8,00 %", "6,80 %", "2,40 %",  "0,50 %"}
+        << QStringLiteral(
+               "Plafond annuel de la sécurité sociale 40\u202f000\u00a0€ · SMIC horaire "
+               "9,88\u00a0€ · Plafond Retraite RSI 37\u202f000\u00a0€");
+    QTest::newRow("2026") << int(RuleSet::Rules2026)
+                          << QStringList{"Maladie-maternité", "Indemnités journalières",
+                                         "Retraite de base",  "Retraite complémentaire",
+                                         "Invalidité-décès",  "Allocations familiales",
+                                         "CSG-CRDS",          "Formation professionnelle"}
+                          << QStringList{"3,86 %", "0,50 %", "17,75 %", "7,00 %",
+                                         "1,30 %", "0 %",    "9,70 %",  "0,29 % du plafond"}
+                          << QStringLiteral(
+                                 "Plafond annuel de la sécurité sociale "
+                                 "48\u202f060\u00a0€ · SMIC horaire 12,02\u00a0€");
+}
+
+void TestContributions::detailViewShowsTheLinesOfTheSet() {
+    QFETCH(int, set);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, rates);
+    QFETCH(QString, figures);
+    Project p;
+    p.setLists({1500, 500}, {});
+    StoreProfit(30000);
+    SwitchRuleSet(RuleSet(set));
+    Tfrm_Cotisations screen;
+    screen.show();
+    screen.bbtn_Detail->click();
+    const SetContributions c = EvaluateContributions(RuleSet(set), 30000);
+    QCOMPARE(screen.Grille->rowCount(), labels.size());
+    for (int r = 0; r < labels.size(); ++r) {
+        QCOMPARE(screen.Grille->displayText(0, r), labels[r]);
+        QCOMPARE(screen.Grille->displayText(1, r), Nb(rates[r]));
+        QCOMPARE(screen.Grille->displayText(2, r), FormatNumber(c.lines[r].amount));
+    }
+    QCOMPARE(screen.Lbl_Chiffres->text(), figures);
+    QCOMPARE(screen.Edt_Total->text(), FormatNumber(c.total()));
+    if (set == int(RuleSet::Original)) QCOMPARE(c.total(), 16297.0);
+}
+
+void TestContributions::switchingBackAndForthChangesNothingElse_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("profit");
+    QTest::newRow("original, profit") << int(RuleSet::Original) << 30000;
+    QTest::newRow("2026, profit") << int(RuleSet::Rules2026) << 30000;
+    QTest::newRow("original, no profit") << int(RuleSet::Original) << 0;
+    QTest::newRow("2026, no profit") << int(RuleSet::Rules2026) << 0;
+}
+
+void TestContributions::switchingBackAndForthChangesNothingElse() {
+    QFETCH(int, from);
+    QFETCH(int, profit);
+    Project p;
+    p.setLists({1500, 500}, {300});
+    SwitchRuleSet(RuleSet(from));
+    p.compute(profit);
+    if (profit == 0) ClearContributions();
+    const QStringList before = Dump();
+    const QStringList others = Dump({QStringLiteral("Taux"), QStringLiteral("Regles_Cotisations")});
+    const QStringList lists = MadelinLines() + SpouseLines();
+    const RuleSet other =
+        RuleSet(from) == RuleSet::Original ? RuleSet::Rules2026 : RuleSet::Original;
+    const double expected = profit ? EvaluateContributions(other, profit).total() : 2300.0;
+
+    {
+        DiskCounter counter;
+        SwitchRuleSet(other);
+        QCOMPARE(counter.commits(), 1L);
+    }
+    QCOMPARE(ProjectRuleSet(), other);
+    QCOMPARE(double(QueryContributionsTotal()), expected);
+    QCOMPARE(Dump({QStringLiteral("Taux"), QStringLiteral("Regles_Cotisations")}), others);
+    QCOMPARE(MadelinLines() + SpouseLines(), lists);
+    // Computing again finds the switch's figures: nothing to write.
+    {
+        DiskCounter counter;
+        if (profit) ComputeContributions(profit);
+        QCOMPARE(counter.commits(), 0L);
+    }
+
+    SwitchRuleSet(RuleSet(from));
+    QCOMPARE(Dump(), before);
+    // Switching to the set already used changes nothing.
+    DiskCounter counter;
+    SwitchRuleSet(RuleSet(from));
+    QCOMPARE(counter.commits(), 0L);
+}
+
+void TestContributions::switchThroughTheScreen() {
+    Project p;
+    p.setLists({2000}, {});
+    p.compute(30000);
+    const double total2026 = EvaluateContributions(RuleSet::Rules2026, 30000).total();
+    const QString shown2026 = FormatNumber(total2026) + QStringLiteral("\u00a0€");
+    const QString shown1997 = FormatNumber(16297) + QStringLiteral("\u00a0€");
+    Tfrm_Cotisations screen;
+    screen.show();
+    QCOMPARE(screen.Lbl_Regles->text(),
+             QStringLiteral("Règles de calcul : <b>règles d'origine</b>"));
+    QCOMPARE(screen.BBTN_Regles->text(), QStringLiteral("Passer aux règles 2026"));
+    QCOMPARE(screen.Lbl_Changement->text(),
+             QStringLiteral("Avec les règles 2026, le total des cotisations serait de %1 au lieu "
+                            "de %2.")
+                 .arg(shown2026, shown1997));
+
+    screen.BBTN_Regles->click();
+    QCOMPARE(ProjectRuleSet(), RuleSet::Rules2026);
+    QCOMPARE(screen.Lbl_Regles->text(), QStringLiteral("Règles de calcul : <b>règles 2026</b>"));
+    QCOMPARE(screen.BBTN_Regles->text(), QStringLiteral("Passer aux règles d'origine"));
+    QCOMPARE(screen.Edt_Total->text(), FormatNumber(total2026));
+    QCOMPARE(screen.Lbl_Changement->text(),
+             QStringLiteral("Avec les règles d'origine, le total des cotisations serait de %1 au "
+                            "lieu de %2.")
+                 .arg(shown1997, shown2026));
+    // The list shown stays; the detail shows the lines of the new set.
+    QCOMPARE(screen.activeView(), int(MadelinView));
+    QCOMPARE(screen.Grille->Cells(2, 0), QStringLiteral("2000"));
+    screen.bbtn_Detail->click();
+    QCOMPARE(screen.Grille->rowCount(), SocialLineCount);
+    screen.BBTN_Regles->click();
+    QCOMPARE(screen.Grille->rowCount(), 11);
+    QCOMPARE(screen.Edt_Total->text(), Grouped(QStringLiteral("16 297")));
+
+    // Closing leaves the set's total for the main window.
+    screen.BBTN_Regles->click();
+    screen.BitBtn1->click();
+    QCOMPARE(double(ReadProjectFigures().ContributionsTotal), total2026);
+}
+
+// Each figure is stored under its name when it differs from the model's, and read back.
+void TestContributions::figuresOf2026StoredByName() {
+    ProjectFixture p;
+    const SocialRules2026 own;
+    QCOMPARE(LoadSocialRules2026().ceiling, own.ceiling);
+    QStringList names;
+    for (const SocialFigure& f : SocialRules2026Figures()) {
+        QVERIFY2(!names.contains(QLatin1String(f.name)), f.name);
+        names << QLatin1String(f.name);
+        SocialRules2026 changed;
+        // A value the checks accept, other than the model's.
+        const double value = FigureValue(f, own) == 0 ? 0.5 : FigureValue(f, own) * 1.01;
+        f.field(changed) = value;
+        QVERIFY2(SocialRules2026Problem(changed).isEmpty(), f.name);
+        Transaction t;
+        StoreSocialRules2026(changed, ProjectDatabase());
+        t.commit();
+        QCOMPARE(StoredFigures(), QStringList{QStringLiteral("2026 %1=%2")
+                                                  .arg(QLatin1String(f.name))
+                                                  .arg(QString::number(value, 'g', 15))});
+        const SocialRules2026 read = LoadSocialRules2026();
+        for (const SocialFigure& g : SocialRules2026Figures())
+            QCOMPARE(FigureValue(g, read), g.name == f.name ? value : FigureValue(g, own));
+    }
+    // Back to the model's figures: nothing stored.
+    Transaction t;
+    StoreSocialRules2026(own, ProjectDatabase());
+    t.commit();
+    QCOMPARE(StoredFigures(), QStringList());
+}
+
+void TestContributions::ratesDialogEditsTheFiguresOfTheSet() {
+    ProjectFixture p;
+    const QString other = OtherProject(QStringLiteral("AUTRE"));
+    StoreProfit(40000);
+    const BaseRates originalRates = LoadBaseRates();
+    Tfrm_Cotisations screen;
+    screen.show();
+    ModalDriver modal;
+    modal.then<Tfrm_ModifTaux2026>([](Tfrm_ModifTaux2026* d) {
+        QVERIFY(d->windowTitle().contains(QStringLiteral("règles 2026")));
+        QVERIFY(d->Lbl_Jeu->text().contains(QStringLiteral("règles 2026")));
+        QCOMPARE(d->Edt_Chiffre.size(), int(SocialRules2026Figures().size()));
+        QLineEdit* ceiling = d->Edt_Chiffre[0];
+        QCOMPARE(QApplication::focusWidget(), ceiling);
+        QCOMPARE(ceiling->text(), QStringLiteral("48\u202f060"));
+        QCOMPARE(d->Edt_Chiffre[1]->text(), QStringLiteral("12,02"));
+        ceiling->selectAll();
+        QTest::keyClicks(ceiling, QStringLiteral("50000"));
+        QLineEdit* training = d->Edt_Chiffre.last();
+        QCOMPARE(training->text(), QStringLiteral("0,29"));
+        training->setFocus();
+        training->selectAll();
+        QTest::keyClicks(training, QStringLiteral("0.3"));  // a full stop becomes a comma
+        QCOMPARE(training->text(), QStringLiteral("0,3"));
+        d->NxButton2->click();
+    });
+    p.boxes.setNextAnswer(Dialogs::Answer::Yes);
+    screen.Bbtn_ModifierTaux->click();
+    QCOMPARE(p.boxes.shown.first().second,
+             QStringLiteral("Êtes-vous sûr de vouloir modifier les taux des règles 2026 ?"));
+    QVERIFY(modal.finished());
+    QCOMPARE(p.boxes.last(), QStringLiteral("Les taux ont été mis à jour pour tous les dossiers"));
+
+    const QStringList stored{QStringLiteral("2026 formation_taux=0.3"),
+                             QStringLiteral("2026 plafond_annuel=50000")};
+    QCOMPARE(StoredFigures(), stored);
+    for (const QString& path : {other, SkeletonFile()}) {
+        Database db(QStringLiteral("Autre"));
+        db.setFileName(path);
+        db.connect();
+        QCOMPARE(StoredFigures(db), stored);
+    }
+    // The detail shows the lines on the new figures; the original rules are untouched.
+    QCOMPARE(screen.activeView(), int(BaseView));
+    QVERIFY(screen.Lbl_Chiffres->text().contains(QStringLiteral("50\u202f000")));
+    QCOMPARE(screen.Grille->displayText(0, SocialLineCount - 1),
+             QStringLiteral("Formation professionnelle"));
+    QCOMPARE(screen.Grille->displayText(2, SocialLineCount - 1), QStringLiteral("150"));
+    for (const BaseRateField& f : BaseRateFields())
+        if (f.editable) QCOMPARE(LoadBaseRates()[f.key], originalRates[f.key]);
+
+    // The model's figures come back into the fields with one button.
+    Tfrm_ModifTaux2026 dialog;
+    QCOMPARE(dialog.Edt_Chiffre[0]->text(), QStringLiteral("50\u202f000"));
+    dialog.BBTN_Modele->click();
+    QCOMPARE(dialog.Edt_Chiffre[0]->text(), QStringLiteral("48\u202f060"));
+    QCOMPARE(dialog.Edt_Chiffre.last()->text(), QStringLiteral("0,29"));
+}
+
+void TestContributions::refusedFiguresOf2026_data() {
+    QTest::addColumn<QString>("figure");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("letters") << "smic_horaire"
+                             << "12,0x"
+                             << "SMIC horaire : « 12,0x » n'est pas un nombre.";
+    QTest::newRow("rate above 100 %")
+        << "ij_taux"
+        << "120"
+        << "Indemnités journalières, taux : la valeur doit être comprise entre 0,00 et 100,00.";
+    QTest::newRow("ceiling 0")
+        << "plafond_annuel"
+        << "0"
+        << "Le plafond annuel de la sécurité sociale doit être compris entre 1 et 999 999 999 €.";
+    QTest::newRow("first tranche beyond the second")
+        << "retraite_compl_plafond"
+        << "200000"
+        << "Le plafond de la retraite complémentaire doit être positif et inférieur à la limite de "
+           "sa 2e tranche.";
+    QTest::newRow("no ceiling for the sickness benefits")
+        << "ij_plafonds"
+        << "0"
+        << "Le nombre de plafonds de « Indemnités journalières » doit être compris entre 0 et "
+           "100, 0 exclu.";
+}
+
+void TestContributions::refusedFiguresOf2026() {
+    QFETCH(QString, figure);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    ProjectFixture p;
+    const QString other = OtherProject(QStringLiteral("AUTRE"));
+    const auto& figures = SocialRules2026Figures();
+    int index = -1;
+    for (int i = 0; i < int(figures.size()); ++i)
+        if (QLatin1String(figures[i].name) == figure) index = i;
+    QVERIFY(index >= 0);
+    Tfrm_ModifTaux2026 dialog;
+    bool stillOpen = false;
+    RunModal(dialog, [&] {
+        dialog.Edt_Chiffre[1]->setText(QStringLiteral("12,50"));  // a good change beside it
+        dialog.Edt_Chiffre[index]->setText(typed);
+        dialog.NxButton2->click();
+        stillOpen = dialog.isVisible();
+    });
+    QVERIFY(stillOpen);
+    QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Error);
+    QCOMPARE(p.boxes.last(), message);
+    QCOMPARE(StoredFigures(), QStringList());
+    Database db(QStringLiteral("Autre"));
+    db.setFileName(other);
+    db.connect();
+    QCOMPARE(StoredFigures(db), QStringList());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -612,17 +994,21 @@ void TestContributions::viewsOfTheScreen() {
 
     screen.bbtn_Detail->click();
     QCOMPARE(screen.activeView(), int(BaseView));
-    QCOMPARE(screen.Grille->rowCount(), 14);
     QVERIFY(!screen.Grille->editCell(2, 0));  // read-only
     QVERIFY(!screen.BBTN_AjouterLibelle->isVisible());
     QCOMPARE(screen.LBL_Categorie->text(), QStringLiteral("Total Taux/Base"));
     QCOMPARE(screen.NxEdt_Tot_Categorie->text(), screen.Edt_Total->text());
-    QCOMPARE(screen.Grille->displayText(2, 1), QStringLiteral("9,88"));
-    QCOMPARE(screen.Grille->displayText(2, 0), Grouped(QStringLiteral("40 000,00")));
-    QCOMPARE(screen.Grille->displayText(1, 5), QStringLiteral("4,98"));
-    QCOMPARE(screen.Grille->displayText(2, 6), Grouped(QStringLiteral("5 680,00")));
-    QCOMPARE(screen.Grille->displayText(0, 5),
+    // The ceilings and the minimum wage above the lines, the lines of keys 3 to 13 in the grid.
+    QVERIFY(screen.Lbl_Chiffres->isVisible());
+    QCOMPARE(screen.Lbl_Chiffres->text(),
+             QStringLiteral("Plafond annuel de la sécurité sociale 40\u202f000\u00a0€ · SMIC "
+                            "horaire 9,88\u00a0€ · Plafond Retraite RSI 37\u202f000\u00a0€"));
+    QCOMPARE(screen.Grille->rowCount(), 11);
+    QCOMPARE(screen.Grille->displayText(0, 2),
              QStringLiteral("Cotisations Maladies sur Revenus entre 40% et 110% du PASS"));
+    QCOMPARE(screen.Grille->displayText(1, 2), QStringLiteral("4,98\u00a0%"));
+    QCOMPARE(screen.Grille->displayText(2, 3), Grouped(QStringLiteral("5 680")));
+    QCOMPARE(screen.Grille->displayText(2, 0), QStringLiteral("0"));  // family allowances
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -679,7 +1065,8 @@ void TestContributions::newCeilingRecomputedThroughTheScreen() {
     QCOMPARE(Amount(CeilingKey), 41000.0);
     // The base rows show the new ceiling and the amounts worked out on it.
     QCOMPARE(screen.activeView(), int(BaseView));
-    QCOMPARE(screen.Grille->displayText(2, 0), Grouped(QStringLiteral("41 000,00")));
+    QVERIFY2(screen.Lbl_Chiffres->text().contains(Grouped(QStringLiteral("41 000"))),
+             qPrintable(screen.Lbl_Chiffres->text()));
     QCOMPARE(Amount(8), 416.0);  // 1.3 % of 32 000
     QCOMPARE(Rate(5), FloatToSqlText(3.16 + 3.19 * (32000.0 - 16400) / (45100 - 16400)).toDouble());
     QCOMPARE(screen.Edt_Total->text(), FormatNumber(QueryContributionsTotal()));
@@ -711,7 +1098,8 @@ void TestContributions::decimalMinimumWage() {
     Tfrm_Cotisations screen;
     screen.show();
     screen.showView(BaseView);
-    QCOMPARE(screen.Grille->displayText(2, 1), QStringLiteral("9,88"));
+    QVERIFY2(screen.Lbl_Chiffres->text().contains(QStringLiteral("SMIC horaire 9,88\u00a0€")),
+             qPrintable(screen.Lbl_Chiffres->text()));
 }
 
 void TestContributions::refusedRates_data() {

@@ -309,7 +309,7 @@ void TestData::oldMemoColumnIsRepairedInPlace() {
     QCOMPARE(rows.text(1), QStringLiteral("Bâtiment"));
     Query version(QStringLiteral("Select max(Version) from version"));
     version.open();
-    QCOMPARE(version.integer(0), 15);
+    QCOMPARE(version.integer(0), CurrentDataVersion);
     SaveContactMemo(QStringLiteral("0612345678"));
     QCOMPARE(LoadContactMemo(), QStringLiteral("0612345678"));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Velmo.abs")});

@@ -326,7 +326,7 @@ void TestShell::damagedSkeletonIsWrittenAnew() {
     QCOMPARE(LoadContactMemo(), QStringLiteral("0612345678"));
     Query version(QStringLiteral("Select max(Version) from version"));
     version.open();
-    QCOMPARE(version.integer(0), 15);
+    QCOMPARE(version.integer(0), CurrentDataVersion);
     Query quotes(QStringLiteral("Select count(*) from Devis"));
     quotes.open();
     QCOMPARE(quotes.integer(0), 0);

@@ -7,8 +7,11 @@
 #include "data/Errors.h"
 #include "data/Query.h"
 #include "data/Settings.h"
+#include "data/SharedQueries.h"
 #include "data/Skeleton.h"
 #include "data/Upgrades.h"
+#include "inputs/ContributionRuleSets.h"
+#include "inputs/Contributions.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "shell/UF_Principal.h"
@@ -79,8 +82,13 @@ const QStringList OldNatures = {
 };
 
 QStringList AtVersion(int version) {
-    if (version == 0) return {QStringLiteral("Drop table version")};
-    return {QStringLiteral("Update version set Version = %1").arg(version)};
+    QStringList changes;
+    // Before version 16 a project stored no rule set for its contributions.
+    if (version < 16)
+        changes << QStringLiteral("Drop table Regles_Cotisations")
+                << QStringLiteral("Drop table Chiffres_Cotisations");
+    if (version == 0) return changes << QStringLiteral("Drop table version");
+    return changes << QStringLiteral("Update version set Version = %1").arg(version);
 }
 
 const QStringList WithoutParametre = {QStringLiteral("Drop table parametre")};
@@ -139,6 +147,21 @@ QStringList DumpExcept(const QStringList& skipped) {
     return out;
 }
 
+// "table: column TYPE, ..." for every table, names folded: what a project's schema holds,
+// whichever statement made it.
+QStringList Schema() {
+    QStringList out;
+    for (const QString& table :
+         Rows(QStringLiteral("Select lower(name) from sqlite_master where type = 'table' order "
+                             "by 1")))
+        out << table + QStringLiteral(": ") +
+                   Rows(QStringLiteral("Select lower(name) || ' ' || upper(type) from "
+                                       "pragma_table_info('%1') order by cid")
+                            .arg(table))
+                       .join(QStringLiteral(", "));
+    return out;
+}
+
 QStringList TauxRows() {
     return Rows(QStringLiteral(
         "Select Cle_Taux, Nom_Taux, Pourcent_Taux, Montant_Taux from Taux order by Cle_Taux"));
@@ -165,7 +188,7 @@ int Count(const QString& sql) {
     return q.integer(0);
 }
 
-// The old table of OldTaux after every step up to 15, worked out by hand from the statements.
+// The old table of OldTaux after every step, worked out by hand from the statements.
 const QStringList UpgradedTaux = {
     QStringLiteral("0|Plafond annuel de la sécurité sociale||39732"),
     QStringLiteral("1|SMIC Horaire au 1 er Janvier||9.88"),
@@ -200,8 +223,9 @@ private slots:
     void versionZeroTakesThreePasses();
     void versionOneAddsPurchaseValueOnlyWithSupplies_data();
     void versionOneAddsPurchaseValueOnlyWithSupplies();
-    void versionTwoReachesFifteenInOnePass();
+    void versionTwoReachesTheCurrentOneInOnePass();
     void failingStatementUndoesItsStepOnly();
+    void versionFifteenKeepsTheOriginalRules();
     void currentOrNewerVersionIsLeftAlone_data();
     void currentOrNewerVersionIsLeftAlone();
     void mainWindowUpgradesTheProjectItOpens();
@@ -210,9 +234,9 @@ private slots:
 void TestUpgrades::skeletonIsCurrentWithTheRowsEveryProjectNeeds() {
     TempAppData app;
     app.openNewProject();
-    QCOMPARE(GetVersionClient(), 15);
+    QCOMPARE(GetVersionClient(), CurrentDataVersion);
     QCOMPARE(Rows(QStringLiteral("Select Version from version")),
-             QStringList{QStringLiteral("15")});
+             QStringList{QString::number(CurrentDataVersion)});
     QCOMPARE(Rows(QStringLiteral(
                  "Select cle_rubrique, Total_Rubrique, Memo_Rubrique from Rubriques order by 1")),
              (QStringList{QStringLiteral("1|0|"), QStringLiteral("2|0|")}));
@@ -252,6 +276,7 @@ void TestUpgrades::skeletonIsCurrentWithTheRowsEveryProjectNeeds() {
             QStringLiteral("11|CSG Déductible|6.8|0"),
             QStringLiteral("12|CSG Non Déductible|2.4|0"),
             QStringLiteral("13|RDS Non Déductible|0.5|0"),
+            QStringLiteral("14|Cotisations et contributions sociales, règles 2026||0"),
             QStringLiteral("15|Contrat Madelin retraite||0"),
             QStringLiteral("30|Cotisations du conjoint||0"),
         }));
@@ -279,6 +304,10 @@ void TestUpgrades::skeletonIsCurrentWithTheRowsEveryProjectNeeds() {
             QStringLiteral("2|7|Divers"),
         }));
     QCOMPARE(Count(QStringLiteral("Select count(*) from parametre")), 0);
+    // New projects compute their contributions with the rules of the year, at the model's figures.
+    QCOMPARE(Rows(QStringLiteral("Select Jeu from Regles_Cotisations")),
+             QStringList{QStringLiteral("2026")});
+    QCOMPARE(Count(QStringLiteral("Select count(*) from Chiffres_Cotisations")), 0);
 }
 
 void TestUpgrades::skeletonNatureLines() {
@@ -367,7 +396,7 @@ void TestUpgrades::versionZeroTakesThreePasses() {
 
     MiseAJour(AskUser);
     QCOMPARE(dialogs.shown.size(), 1);
-    QCOMPARE(GetVersionClient(), 15);
+    QCOMPARE(GetVersionClient(), CurrentDataVersion);
     QCOMPARE(TauxRows(), UpgradedTaux);
     QCOMPARE(Rows(QStringLiteral("Select Valeur from Coefficient where Cas = 1 and Cle_Coeff = 2")),
              QStringList{QStringLiteral("11.11")});
@@ -404,7 +433,7 @@ void TestUpgrades::versionOneAddsPurchaseValueOnlyWithSupplies() {
     QCOMPARE(TauxRows(), taux);
 }
 
-void TestUpgrades::versionTwoReachesFifteenInOnePass() {
+void TestUpgrades::versionTwoReachesTheCurrentOneInOnePass() {
     TempAppData app;
     DialogRecorder dialogs;
     app.openNewProject(QStringLiteral("NEUF"));
@@ -418,7 +447,7 @@ void TestUpgrades::versionTwoReachesFifteenInOnePass() {
     MiseAJour(AskUser);
     QVERIFY(dialogs.shown.isEmpty());
     QCOMPARE(Rows(QStringLiteral("Select Version from version")),
-             QStringList{QStringLiteral("15")});
+             QStringList{QString::number(CurrentDataVersion)});
     QCOMPARE(TauxRows(), UpgradedTaux);
     QCOMPARE(Rows(QStringLiteral("Select Valeur from Coefficient where Cas = 1 and Cle_Coeff = 2")),
              QStringList{QStringLiteral("11.11")});
@@ -510,15 +539,55 @@ void TestUpgrades::failingStatementUndoesItsStepOnly() {
     // The next pass starts from the version stored, without replaying step 4.
     Query(QStringLiteral("Drop table parametre")).exec();
     MiseAJour(AskUser);
-    QCOMPARE(GetVersionClient(), 15);
+    QCOMPARE(GetVersionClient(), CurrentDataVersion);
     QCOMPARE(TauxRows(), UpgradedTaux);
     QVERIFY(dialogs.shown.isEmpty());
 }
 
+// A project made before the rule sets keeps its contributions, on the original rules, and ends
+// with the schema of a new project.
+void TestUpgrades::versionFifteenKeepsTheOriginalRules() {
+    TempAppData app;
+    DialogRecorder dialogs;
+    app.openNewProject(QStringLiteral("NEUF"));
+    const QStringList newSchema = Schema();
+    ProjectDatabase().disconnect();
+    OpenFixture(AtVersion(15) +
+                QStringList{
+                    QStringLiteral("Delete from Taux where Cle_Taux = 14"),
+                    QStringLiteral("Update Rubriques set Total_Rubrique = 30000 where "
+                                   "cle_rubrique = 1"),
+                    QStringLiteral("Update Taux set Montant_Taux = 2000 where Cle_Taux = 15"),
+                });
+    QCOMPARE(ProjectRuleSet(), RuleSet::Original);
+    ComputeContributions(30000);
+    const QStringList taux = TauxRows();
+    const qint64 total = QueryContributionsTotal();
+    const QStringList others = DumpExcept({QStringLiteral("Taux"), QStringLiteral("version")});
+
+    MiseAJour(AskUser);
+    QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(GetVersionClient(), CurrentDataVersion);
+    QCOMPARE(Rows(QStringLiteral("Select Jeu from Regles_Cotisations")),
+             QStringList{QStringLiteral("0")});
+    QCOMPARE(Count(QStringLiteral("Select count(*) from Chiffres_Cotisations")), 0);
+    QCOMPARE(ProjectRuleSet(), RuleSet::Original);
+    QCOMPARE(TauxRows(), taux);
+    QCOMPARE(
+        DumpExcept({QStringLiteral("Taux"), QStringLiteral("version"),
+                    QStringLiteral("Regles_Cotisations"), QStringLiteral("Chiffres_Cotisations")}),
+        others);
+    ComputeContributions(30000);
+    QCOMPARE(TauxRows(), taux);
+    QCOMPARE(QueryContributionsTotal(), total);
+    QCOMPARE(Schema(), newSchema);
+    QVERIFY(!ProjectDatabase().inTransaction());
+}
+
 void TestUpgrades::currentOrNewerVersionIsLeftAlone_data() {
     QTest::addColumn<int>("version");
-    QTest::newRow("15") << 15;
-    QTest::newRow("16") << 16;
+    QTest::newRow("current") << CurrentDataVersion;
+    QTest::newRow("newer") << CurrentDataVersion + 1;
 }
 
 void TestUpgrades::currentOrNewerVersionIsLeftAlone() {
@@ -555,7 +624,7 @@ void TestUpgrades::mainWindowUpgradesTheProjectItOpens() {
     open();
     QCOMPARE(GetVersionClient(), 2);
     open();
-    QCOMPARE(GetVersionClient(), 15);
+    QCOMPARE(GetVersionClient(), CurrentDataVersion);
     QCOMPARE(dialogs.shown.size(), 1);
 
     // A step that fails: its message in an error box, and no amounts refresh after it.

@@ -206,6 +206,16 @@ QStringList FixedStatements(int step) {
             s << QStringLiteral("Update Version set version = 15");
             return s;
         }
+        case 15:
+            // The contributions read their rule set from the project; those made before keep
+            // the original rules (0) until the user switches.
+            return {
+                QStringLiteral("Create table Regles_Cotisations (Jeu integer)"),
+                QStringLiteral("Insert into Regles_Cotisations (Jeu) values (0)"),
+                QStringLiteral(
+                    "Create table Chiffres_Cotisations (Jeu integer, Chiffre text, Valeur float)"),
+                QStringLiteral("Update Version set version = 16"),
+            };
         default:
             return {};
     }

@@ -15,6 +15,8 @@ CREATE TABLE Detail_Devis (Num INTEGER, Categorie INTEGER, Ordre INTEGER, Libell
   PV FLOAT);
 CREATE TABLE version (Version integer);
 CREATE TABLE parametre (Param_Cle SHORTINT NOT NULL, Param_Memo TEXT);
+CREATE TABLE Regles_Cotisations (Jeu INTEGER);
+CREATE TABLE Chiffres_Cotisations (Jeu INTEGER, Chiffre TEXT, Valeur FLOAT);
 
 INSERT INTO Rubriques (cle_rubrique, Total_Rubrique, Memo_Rubrique) VALUES (1, 0, ''), (2, 0, '');
 
@@ -151,8 +153,9 @@ INSERT INTO Natures (cle_rubrique, Cle_categorie, cle_nature, Nom_Nature) VALUES
   (2, 7, 2, 'Dons et parrainages'),
   (2, 7, 3, 'Imprévus');
 
--- Contribution table at the figures of data version 15. Keys 3 and 5 are rewritten by the
--- computation; they start on their lower bracket.
+-- Contribution table: the original rules at the figures of data version 15 (keys 0 to 13; the
+-- computation rewrites keys 3 and 5, which start on their lower bracket), and key 14, the total
+-- of the rules of the year, which new projects start on.
 INSERT INTO Taux (Cle_Taux, Nom_Taux, Pourcent_Taux, Montant_Taux) VALUES
   (0, 'Plafond annuel de la sécurité sociale', 0, 39732),
   (1, 'SMIC Horaire au 1 er Janvier', 0, 9.88),
@@ -168,8 +171,12 @@ INSERT INTO Taux (Cle_Taux, Nom_Taux, Pourcent_Taux, Montant_Taux) VALUES
   (11, 'CSG Déductible', 6.8, 0),
   (12, 'CSG Non Déductible', 2.4, 0),
   (13, 'RDS Non Déductible', 0.5, 0),
+  (14, 'Cotisations et contributions sociales, règles 2026', NULL, 0),
   (15, 'Contrat Madelin retraite', NULL, 0),
   (30, 'Cotisations du conjoint', NULL, 0);
+
+-- The rules of the year; its figures are the program's until the user changes one.
+INSERT INTO Regles_Cotisations (Jeu) VALUES (2026);
 
 INSERT INTO Coefficient (Cas, Cle_Coeff, Valeur) VALUES (0, 0, 0), (1, 2, 11.11);
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 
 #include "data/CurrentProject.h"
 #include "data/Database.h"
@@ -35,10 +36,17 @@ int DataVersion(Database& db) {
     return q.integer(0);
 }
 
+// Writes the new figures into a project; `current` tells the current project from the others.
+using ProjectWriter = std::function<void(Database& db, bool current)>;
+
 void WriteRates(const BaseRates& rates, bool bracketRates, Database& db) {
-    Transaction transaction(db);
     for (const BaseRateField& f : BaseRateFields())
         if (f.editable || bracketRates) SaveBaseRate(f.amount, rates[f.key], f.key, db);
+}
+
+void WriteInOneTransaction(const ProjectWriter& write, bool current, Database& db) {
+    Transaction transaction(db);
+    write(db, current);
     transaction.commit();
 }
 
@@ -52,7 +60,7 @@ QString Quoted(const QString& name) {
 }
 
 // Writes the figures a user can change into another database file; the reason when it could not.
-QString UpdateOtherFile(const QString& path, const BaseRates& rates, int version) {
+QString UpdateOtherFile(const QString& path, const ProjectWriter& write, int version) {
     Database db(QStringLiteral("Velmo_Taux"));
     db.setFileName(path);
     try {
@@ -67,11 +75,43 @@ QString UpdateOtherFile(const QString& path, const BaseRates& rates, int version
             "endommagé)");
     }
     try {
-        WriteRates(rates, false, db);
+        WriteInOneTransaction(write, false, db);
     } catch (const std::exception&) {
         return WriteFailureReason(path);
     }
     return QString();
+}
+
+QVector<RateUpdateFailure> UpdateEveryProject(const ProjectWriter& write) {
+    QVector<RateUpdateFailure> failures;
+    Database& current = ProjectDatabase();
+    const int version = DataVersion(current);
+    try {
+        WriteInOneTransaction(write, true, current);
+    } catch (const std::exception&) {
+        failures.append({Quoted(ProjectName()), WriteFailureReason(current.fileName())});
+    }
+
+    const QString currentKey = SamePathKey(current.fileName());
+    QDir projects(ProjectsFolder());
+    const QStringList folders =
+        projects.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& folder : folders) {
+        const QString path = QDir(projects.filePath(folder)).filePath(ProjectFile);
+        if (!QFileInfo(path).isFile() || SamePathKey(path) == currentKey) continue;
+        const QString reason = UpdateOtherFile(path, write, version);
+        if (!reason.isEmpty()) failures.append({Quoted(folder), reason});
+    }
+
+    const QString skeleton = QStringLiteral("le modèle des nouveaux dossiers");
+    try {
+        EnsureSkeleton();
+        const QString reason = UpdateOtherFile(SkeletonFile(), write, version);
+        if (!reason.isEmpty()) failures.append({skeleton, reason});
+    } catch (const std::exception& e) {
+        failures.append({skeleton, ErrorText(e)});
+    }
+    return failures;
 }
 
 }  // namespace
@@ -139,35 +179,14 @@ void SaveBaseRate(bool isAmount, double value, int key, Database& db) {
 }
 
 QVector<RateUpdateFailure> SaveBaseRatesEverywhere(const BaseRates& rates) {
-    QVector<RateUpdateFailure> failures;
-    Database& current = ProjectDatabase();
-    const int version = DataVersion(current);
-    try {
-        WriteRates(rates, true, current);
-    } catch (const std::exception&) {
-        failures.append({Quoted(ProjectName()), WriteFailureReason(current.fileName())});
-    }
+    return UpdateEveryProject([&](Database& db, bool current) { WriteRates(rates, current, db); });
+}
 
-    const QString currentKey = SamePathKey(current.fileName());
-    QDir projects(ProjectsFolder());
-    const QStringList folders =
-        projects.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& folder : folders) {
-        const QString path = QDir(projects.filePath(folder)).filePath(ProjectFile);
-        if (!QFileInfo(path).isFile() || SamePathKey(path) == currentKey) continue;
-        const QString reason = UpdateOtherFile(path, rates, version);
-        if (!reason.isEmpty()) failures.append({Quoted(folder), reason});
-    }
-
-    const QString skeleton = QStringLiteral("le modèle des nouveaux dossiers");
-    try {
-        EnsureSkeleton();
-        const QString reason = UpdateOtherFile(SkeletonFile(), rates, version);
-        if (!reason.isEmpty()) failures.append({skeleton, reason});
-    } catch (const std::exception& e) {
-        failures.append({skeleton, ErrorText(e)});
-    }
-    return failures;
+QVector<RateUpdateFailure> SaveSocialRules2026Everywhere(const SocialRules2026& rules) {
+    // Refused figures write nothing anywhere.
+    const QString problem = SocialRules2026Problem(rules);
+    if (!problem.isEmpty()) throw VelmoError(problem);
+    return UpdateEveryProject([&](Database& db, bool) { StoreSocialRules2026(rules, db); });
 }
 
 QString RateUpdateMessage(const QVector<RateUpdateFailure>& failures) {

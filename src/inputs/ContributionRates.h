@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <array>
 
+#include "inputs/ContributionRuleSets.h"
 #include "inputs/Contributions.h"
 
 class Database;
@@ -41,5 +42,7 @@ struct RateUpdateFailure {
 // project's own and go only there; a project whose data are of another version than the current
 // project's (its keys mean other things) is left for its upgrade. Returns what was not updated.
 QVector<RateUpdateFailure> SaveBaseRatesEverywhere(const BaseRates& rates);
+// The same for the figures of the 2026 rules, which every project keeps, whatever its set.
+QVector<RateUpdateFailure> SaveSocialRules2026Everywhere(const SocialRules2026& rules);
 // The message for the user: every project updated, or those that were not, with why.
 QString RateUpdateMessage(const QVector<RateUpdateFailure>& failures);

@@ -30,17 +30,6 @@ KeyRange ListKeys(int view) {
     throw VelmoError(QStringLiteral("Seules les listes Madelin et Conjoint se modifient."));
 }
 
-QString ViewCondition(int view) {
-    switch (view) {
-        case BaseView:
-            return QStringLiteral("And Cle_Taux < 15 order by Cle_taux");
-        case MadelinView:
-            return QStringLiteral("And Cle_Taux > 14 and Cle_Taux < 30 order by Cle_taux");
-        default:
-            return QStringLiteral("And Cle_Taux > 29 order by Cle_taux");
-    }
-}
-
 // The sum of the user's lists, whole euros; a failed read counts as 0.
 double ListsSum() {
     try {
@@ -126,27 +115,84 @@ double ContributionAmount(int key, double percent, double ceiling, double retire
     }
 }
 
-void ComputeContributions(int profit) {
-    std::array<StoredRow, BaseRowCount> rows;
-    {
-        Query q(QStringLiteral(
-            "Select Cle_Taux,Nom_Taux,Pourcent_Taux,Montant_Taux from Taux where Cle_Taux "
-            "between 0 and 13 order by Cle_Taux"));
-        for (q.open(); !q.eof(); q.next()) {
-            StoredRow& row = rows[q.integer(0)];
-            if (row.present) continue;  // a twin key: the first row counts
-            row.present = true;
-            row.name = q.text(1);
-            if (!q.text(2).isEmpty()) row.rate = q.number(2);
-            if (!q.text(3).isEmpty()) row.amount = q.number(3);
-        }
+namespace {
+
+// The rows of keys 0..14 as stored.
+std::array<StoredRow, SetTotalKey + 1> ReadSetRows() {
+    std::array<StoredRow, SetTotalKey + 1> rows;
+    Query q(QStringLiteral(
+        "Select Cle_Taux,Nom_Taux,Pourcent_Taux,Montant_Taux from Taux where Cle_Taux "
+        "between 0 and 14 order by Cle_Taux"));
+    for (q.open(); !q.eof(); q.next()) {
+        StoredRow& row = rows[q.integer(0)];
+        if (row.present) continue;  // a twin key: the first row counts
+        row.present = true;
+        row.name = q.text(1);
+        if (!q.text(2).isEmpty()) row.rate = q.number(2);
+        if (!q.text(3).isEmpty()) row.amount = q.number(3);
     }
-    const double base = profit + ListsSum();
+    return rows;
+}
+
+// What a computation found, with what it would store.
+struct Evaluation {
+    SetContributions result;
+    std::array<StoredRow, SetTotalKey + 1> stored;
+};
+
+// The rates and labels of keys 3 and 5 for a base.
+std::pair<BracketRate, BracketRate> OriginalBrackets(
+    const std::array<StoredRow, SetTotalKey + 1>& rows, double base) {
     const double ceiling = std::trunc(rows[CeilingKey].amount.value_or(0));
-    const double retirement = std::trunc(rows[RetirementCeilingKey].amount.value_or(0));
-    // Both brackets are worked out before anything is written: a failure writes nothing.
-    const BracketRate health = HealthRate(ceiling, base);
-    const BracketRate family = FamilyAllowanceRate(ceiling, base);
+    return {HealthRate(ceiling, base), FamilyAllowanceRate(ceiling, base)};
+}
+
+Evaluation Evaluate(RuleSet set, qint64 profit) {
+    Evaluation e{{set, {}, 0, ListsSum()}, ReadSetRows()};
+    const double base = profit + e.result.lists;
+    if (set == RuleSet::Original) {
+        const auto& rows = e.stored;
+        const double ceiling = std::trunc(rows[CeilingKey].amount.value_or(0));
+        const double retirement = std::trunc(rows[RetirementCeilingKey].amount.value_or(0));
+        const auto [health, family] = OriginalBrackets(rows, base);
+        double paid = 0;
+        for (int key = FamilyAllowanceKey; key <= LastContributionKey; ++key) {
+            const StoredRow& row = rows[key];
+            if (!row.present) continue;
+            RateLine line{key, row.name, row.rate.value_or(0), 0, QString()};
+            if (key == HealthKey || key == FamilyAllowanceKey) {
+                const BracketRate& bracket = key == HealthKey ? health : family;
+                line.name = bracket.label;
+                line.rate = RoundTo15Digits(bracket.rate);
+            }
+            line.amount = ContributionAmount(key, line.rate, ceiling, retirement, base, paid);
+            line.rateText = SocialRateText(line.rate);
+            if (key <= 10) paid += line.amount;
+            e.result.setTotal += line.amount;
+            e.result.lines.append(line);
+        }
+    } else {
+        const SocialContributions c = ComputeSocialRules2026(LoadSocialRules2026(), base);
+        for (const SocialLine& l : c.lines)
+            e.result.lines.append({0, l.label, 0, l.amount, l.rate});
+        e.result.setTotal = c.total;
+    }
+    return e;
+}
+
+const QString SetTotalLabel = QStringLiteral("Cotisations et contributions sociales, %1");
+
+}  // namespace
+
+SetContributions EvaluateContributions(RuleSet set, qint64 profit) {
+    return Evaluate(set, profit).result;
+}
+
+void ComputeContributions(qint64 profit) {
+    // Everything is worked out before anything is written: a failure writes nothing.
+    const RuleSet set = ProjectRuleSet();
+    const Evaluation e = Evaluate(set, profit);
+    const auto& rows = e.stored;
 
     struct RateChange {
         int key;
@@ -154,38 +200,97 @@ void ComputeContributions(int profit) {
         QString label;
     };
     QVector<RateChange> rateChanges;
-    for (const RateChange& c :
-         {RateChange{HealthKey, RoundTo15Digits(health.rate), health.label},
-          RateChange{FamilyAllowanceKey, RoundTo15Digits(family.rate), family.label}}) {
-        StoredRow& row = rows[c.key];
-        if (!row.present) continue;
-        if (row.rate != c.rate || row.name != c.label) rateChanges.append(c);
-        row.rate = c.rate;
-    }
-
     QVector<std::pair<int, double>> amountChanges;
-    double paid = 0;
-    for (int key = FamilyAllowanceKey; key <= LastContributionKey; ++key) {
-        const StoredRow& row = rows[key];
-        if (!row.present) continue;
-        const double amount =
-            ContributionAmount(key, row.rate.value_or(0), ceiling, retirement, base, paid);
-        if (key <= 10) paid += amount;
-        if (row.amount != amount) amountChanges.append({key, amount});
+    bool deleteSetTotal = false;
+    std::optional<QString> insertSetTotal;
+    if (set == RuleSet::Original) {
+        for (const RateLine& line : e.result.lines) {
+            const StoredRow& row = rows[line.key];
+            if ((line.key == HealthKey || line.key == FamilyAllowanceKey) &&
+                (row.rate != line.rate || row.name != line.name))
+                rateChanges.append({line.key, line.rate, line.name});
+            if (row.amount != line.amount) amountChanges.append({line.key, line.amount});
+        }
+        deleteSetTotal = rows[SetTotalKey].present;
+    } else {
+        for (int key = FamilyAllowanceKey; key <= LastContributionKey; ++key)
+            if (rows[key].present && rows[key].amount != 0.0) amountChanges.append({key, 0});
+        // The original rows keep the rates and labels the original rules give this base: a
+        // switch between the sets then moves amounts only. A base they refuse leaves them.
+        try {
+            const auto [health, family] = OriginalBrackets(rows, profit + e.result.lists);
+            for (const auto& [key, bracket] :
+                 {std::pair{HealthKey, health}, std::pair{FamilyAllowanceKey, family}}) {
+                const double rate = RoundTo15Digits(bracket.rate);
+                if (rows[key].present &&
+                    (rows[key].rate != rate || rows[key].name != bracket.label))
+                    rateChanges.append({key, rate, bracket.label});
+            }
+        } catch (const DatabaseError&) {
+            throw;
+        } catch (const VelmoError&) {
+        }
+        const QString label = SetTotalLabel.arg(RuleSetName(set));
+        const StoredRow& total = rows[SetTotalKey];
+        if (!total.present)
+            insertSetTotal = label;
+        else if (total.name != label)
+            rateChanges.append({SetTotalKey, 0, label});
+        if (!total.present || total.amount != e.result.setTotal)
+            amountChanges.append({SetTotalKey, e.result.setTotal});
     }
-    if (rateChanges.isEmpty() && amountChanges.isEmpty()) return;
+    if (rateChanges.isEmpty() && amountChanges.isEmpty() && !deleteSetTotal && !insertSetTotal)
+        return;
 
     Transaction transaction;
+    if (deleteSetTotal) {
+        Query del(QStringLiteral("Delete from Taux where Cle_Taux = :K"));
+        del.bind(KeyK, SetTotalKey);
+        del.exec();
+    }
+    if (insertSetTotal) {
+        Query insert(QStringLiteral("Insert into Taux (Cle_Taux,Nom_Taux) values (:K,:N)"));
+        insert.bind(KeyK, SetTotalKey).bind(QStringLiteral("N"), *insertSetTotal);
+        insert.exec();
+    }
     Query rate(
         QStringLiteral("Update Taux set Pourcent_Taux = :P, Nom_Taux = :N where Cle_Taux = :K"));
     for (const RateChange& c : rateChanges) {
-        rate.bind(QStringLiteral("P"), c.rate).bind(QStringLiteral("N"), c.label).bind(KeyK, c.key);
+        rate.bind(QStringLiteral("P"), c.key == SetTotalKey ? QVariant() : QVariant(c.rate))
+            .bind(QStringLiteral("N"), c.label)
+            .bind(KeyK, c.key);
         rate.exec();
     }
     Query amount(QStringLiteral("Update Taux set Montant_Taux = :M where Cle_Taux = :K"));
     for (const auto& [key, value] : amountChanges) {
         amount.bind(QStringLiteral("M"), value).bind(KeyK, key);
         amount.exec();
+    }
+    transaction.commit();
+}
+
+void SwitchRuleSet(RuleSet set) {
+    Transaction transaction;
+    if (ProjectRuleSet() == set) return;
+    StoreRuleSet(set, ProjectDatabase());
+    const qint64 profit = QueryProfitTotal();
+    if (profit != 0) {
+        ComputeContributions(profit);
+    } else {
+        // Nothing is computed without a profit: the set's rows are laid out, their amounts 0.
+        if (set == RuleSet::Original) {
+            Query del(QStringLiteral("Delete from Taux where Cle_Taux = :K"));
+            del.bind(KeyK, SetTotalKey);
+            del.exec();
+        } else {
+            Query insert(QStringLiteral(
+                "Insert into Taux (Cle_Taux,Nom_Taux,Montant_Taux) select :K,:N,0 where not "
+                "exists (select 1 from Taux where Cle_Taux = :K)"));
+            insert.bind(KeyK, SetTotalKey)
+                .bind(QStringLiteral("N"), SetTotalLabel.arg(RuleSetName(set)));
+            insert.exec();
+        }
+        ClearContributions();
     }
     transaction.commit();
 }
@@ -208,13 +313,14 @@ void ClearContributions() {
 }
 
 QVector<RateLine> LoadRateLines(int view) {
+    const KeyRange keys = ListKeys(view);
     QVector<RateLine> lines;
-    Query q;
-    q.add(
-        QStringLiteral("Select Cle_Taux,Nom_Taux,Pourcent_Taux,Montant_Taux from Taux where 1=1 "));
-    q.add(ViewCondition(view));
+    Query q(
+        QStringLiteral("Select Cle_Taux,Nom_Taux,Pourcent_Taux,Montant_Taux from Taux where "
+                       "Cle_Taux between :F and :L order by Cle_Taux"));
+    q.bind(QStringLiteral("F"), keys.first).bind(QStringLiteral("L"), keys.last);
     for (q.open(); !q.eof(); q.next())
-        lines.append({q.integer(0), q.text(1), q.number(2), q.number(3)});
+        lines.append({q.integer(0), q.text(1), q.number(2), q.number(3), QString()});
     return lines;
 }
 
@@ -287,19 +393,33 @@ void StoreRateAmounts(const QVector<std::pair<int, double>>& amounts) {
     transaction.commit();
 }
 
-int RateViewRows(int view) {
-    return view == BaseView ? BaseRowCount : RateListRowCount;
-}
-
 ContributionsSheet::ContributionsSheet(int view) : view_(view) {
     load();
 }
 
 void ContributionsSheet::load() {
-    lines_ = LoadRateLines(view_);
-    // Lines beyond the grid's rows are not shown.
-    if (lines_.size() > rows()) lines_.resize(rows());
+    set_ = ProjectRuleSet();
+    if (list()) {
+        lines_ = LoadRateLines(view_);
+        // Lines beyond the grid's rows are not shown.
+        if (lines_.size() > RateListRowCount) lines_.resize(RateListRowCount);
+    } else if (set_ == RuleSet::Original) {
+        lines_.clear();
+        const auto rows = ReadSetRows();
+        for (int key = FamilyAllowanceKey; key <= LastContributionKey; ++key) {
+            const StoredRow& row = rows[key];
+            if (!row.present) continue;
+            const double rate = row.rate.value_or(0);
+            lines_.append({key, row.name, rate, row.amount.value_or(0), SocialRateText(rate)});
+        }
+    } else {
+        lines_ = EvaluateContributions(set_, QueryProfitTotal()).lines;
+    }
     contributionsTotal_ = QueryContributionsTotal();
+}
+
+int ContributionsSheet::rows() const {
+    return list() ? RateListRowCount : lines_.size();
 }
 
 double ContributionsSheet::viewTotal() const {
@@ -309,6 +429,48 @@ double ContributionsSheet::viewTotal() const {
     return sum;
 }
 
+RuleSet ContributionsSheet::otherRuleSet() const {
+    return set_ == RuleSet::Original ? RuleSet::Rules2026 : RuleSet::Original;
+}
+
+namespace {
+QString Euros(double amount, int decimals = 0) {
+    return FormatNumber(amount, decimals) + QStringLiteral("\u00a0€");
+}
+
+QString FiguresOf(RuleSet set) {
+    if (set == RuleSet::Original) {
+        const auto rows = ReadSetRows();
+        return QStringLiteral(
+                   "Plafond annuel de la sécurité sociale %1 · SMIC horaire %2 · Plafond "
+                   "Retraite RSI %3")
+            .arg(Euros(rows[CeilingKey].amount.value_or(0)),
+                 Euros(rows[MinimumWageKey].amount.value_or(0), 2),
+                 Euros(rows[RetirementCeilingKey].amount.value_or(0)));
+    }
+    const SocialRules2026 rules = LoadSocialRules2026();
+    return QStringLiteral("Plafond annuel de la sécurité sociale %1 · SMIC horaire %2")
+        .arg(Euros(rules.ceiling), Euros(rules.minimumWage, 2));
+}
+}  // namespace
+
+QString ContributionsSheet::figuresText() const {
+    return FiguresOf(set_);
+}
+
+QString ContributionsSheet::switchText() const {
+    const RuleSet other = otherRuleSet();
+    try {
+        const SetContributions c = EvaluateContributions(other, QueryProfitTotal());
+        return QStringLiteral("Avec les %1, le total des cotisations serait de %2 au lieu de %3.")
+            .arg(RuleSetName(other), Euros(c.total()), Euros(double(contributionsTotal_)));
+    } catch (const DatabaseError&) {
+        throw;
+    } catch (const VelmoError&) {
+        return QString();
+    }
+}
+
 void ContributionsSheet::selectView(int view) {
     view_ = view;
     load();
@@ -316,6 +478,11 @@ void ContributionsSheet::selectView(int view) {
 
 void ContributionsSheet::recompute() {
     ComputeContributions(QueryProfitTotal());
+    load();
+}
+
+void ContributionsSheet::switchRuleSet() {
+    SwitchRuleSet(otherRuleSet());
     load();
 }
 

@@ -4,9 +4,10 @@
 #include <utility>
 
 #include "data/Numbers.h"
+#include "inputs/ContributionRuleSets.h"
 
-// The social contributions of table Taux: the computation from the profit and the user's lists,
-// and the lists themselves ("Madelin" and "Conjoint").
+// The social contributions of table Taux: the computation from the profit and the user's lists
+// with the project's rule set, and the lists themselves ("Madelin" and "Conjoint").
 
 constexpr int CeilingKey = 0;  // annual social-security ceiling
 constexpr int MinimumWageKey = 1;
@@ -15,6 +16,9 @@ constexpr int FamilyAllowanceKey = 3;  // rate and label follow the base
 constexpr int HealthKey = 5;           // rate and label follow the base
 constexpr int LastContributionKey = 13;
 constexpr int BaseRowCount = 14;  // keys 0..13
+// Under a year's rules the set's total; keys 3..13 then hold no amount. The lines are computed
+// from the set's figures whenever they are shown.
+constexpr int SetTotalKey = 14;
 constexpr int MadelinFirstKey = 15;
 constexpr int SpouseFirstKey = 30;
 constexpr int RateListRowCount = 10;  // lines a list holds
@@ -38,21 +42,39 @@ BracketRate FamilyAllowanceRate(double ceiling, double base);
 double ContributionAmount(int key, double percent, double ceiling, double retirementCeiling,
                           double base, double paid);
 
-// Rewrites the rates and labels of keys 3 and 5 and the amounts of keys 3..13 from the profit
-// and the lists, in one transaction, writing only what changed.
-void ComputeContributions(int profit);
-// The profit is back to 0: the computed amounts go, the user's lists stay.
-void ClearContributions();
-// True when ClearContributions would change a stored amount.
-bool ContributionsToClear();
-
-// A line of table Taux as the screen shows it.
+// A line of table Taux as the screen shows it; the detail view shows a set's lines so, with the
+// rate as text.
 struct RateLine {
     int key = 0;
     QString name;
     double rate = 0;
     double amount = 0;
+    QString rateText;  // "4,98 %", "17,75 % puis 0,60 %"; empty on a list line
 };
+
+// The contributions of a set for a profit and the stored lists, line by line; writes nothing.
+// Throws a French message when they cannot be computed (a negative profit, a base outside the
+// original brackets, figures refused).
+struct SetContributions {
+    RuleSet set = RuleSet::Original;
+    QVector<RateLine> lines;  // the set's lines, in the order shown
+    double setTotal = 0;
+    double lists = 0;  // the user's Madelin and spouse lines
+    double total() const { return setTotal + lists; }
+};
+SetContributions EvaluateContributions(RuleSet set, qint64 profit);
+
+// Computes the contributions of the project's rule set from the profit and the lists and stores
+// them, in one transaction, writing only what changed: with the original rules the rates and
+// labels of keys 3 and 5 and the amounts of keys 3..13; with a year's rules its total (key 14).
+void ComputeContributions(qint64 profit);
+// Makes `set` the project's rules and recomputes, in one transaction; nothing else changes.
+void SwitchRuleSet(RuleSet set);
+// The profit is back to 0: the computed amounts go, the user's lists stay.
+void ClearContributions();
+// True when ClearContributions would change a stored amount.
+bool ContributionsToClear();
+
 // The rows of a view, in key order.
 QVector<RateLine> LoadRateLines(int view);
 // Throws "Pour ajouter une nature, ..." when the list holds its ten lines.
@@ -72,9 +94,6 @@ double ParseRateAmount(const QString& typed, const QString& label);
 // transaction.
 void StoreRateAmounts(const QVector<std::pair<int, double>>& amounts);
 
-// Rows the contributions grid shows of a view: the base rows, or the ten lines of a list.
-int RateViewRows(int view);
-
 // What the contributions screen shows and keeps: the lines of one view, its total and the
 // contributions total, as stored. No widgets: the screen mirrors it in its grid.
 class ContributionsSheet {
@@ -83,17 +102,27 @@ public:
 
     int view() const { return view_; }
     bool list() const { return view_ != BaseView; }
-    int rows() const { return RateViewRows(view_); }
+    // The grid's rows: the ten lines of a list, or the lines of the project's set.
+    int rows() const;
+    RuleSet ruleSet() const { return set_; }
     // The lines shown, row by row (as many as the rows hold); none after a deletion, until a
     // view is selected again.
     const QVector<RateLine>& lines() const { return lines_; }
     // A list's amounts summed; the contributions total on the base view.
     double viewTotal() const;
-    int contributionsTotal() const { return contributionsTotal_; }
+    qint64 contributionsTotal() const { return contributionsTotal_; }
+    // The set's general figures, in one line: "Plafond annuel de la sécurité sociale 48 060 €
+    // · SMIC horaire 12,02 €".
+    QString figuresText() const;
+    // What switching to the other set changes, in one line; empty when it cannot be worked out.
+    QString switchText() const;
+    RuleSet otherRuleSet() const;
 
     void selectView(int view);
     // Recomputes the contributions from the stored profit and reads them again.
     void recompute();
+    // Switches the project to the other set and recomputes, in one transaction.
+    void switchRuleSet();
     // Amounts typed in rows of a list: each taken whole or refused with a French message naming
     // its line, all read before any is stored; those that differ are stored with the
     // contributions recomputed, in one transaction. Rows without a line, empty texts and the
@@ -110,6 +139,7 @@ private:
     void load();
 
     int view_;
+    RuleSet set_ = RuleSet::Original;
     QVector<RateLine> lines_;
-    int contributionsTotal_ = 0;
+    qint64 contributionsTotal_ = 0;
 };

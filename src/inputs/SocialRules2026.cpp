@@ -10,15 +10,8 @@ namespace {
 
 const QString Puis = QStringLiteral(" puis ");
 
-// "4,75 %", "0 %": two decimals, a no-break space before the sign.
-QString RateText(double percent) {
-    if (percent == 0) return QStringLiteral("0\u00a0%");
-    return QString::number(percent, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
-           QStringLiteral("\u00a0%");
-}
-
 QString RatesText(double first, double then, bool both) {
-    return both ? RateText(first) + Puis + RateText(then) : RateText(first);
+    return both ? SocialRateText(first) + Puis + SocialRateText(then) : SocialRateText(first);
 }
 
 struct Figure {
@@ -51,6 +44,12 @@ QString PointsProblem(const std::vector<RatePoint>& points, const QString& name)
 }
 
 }  // namespace
+
+QString SocialRateText(double percent) {
+    if (percent == 0) return QStringLiteral("0\u00a0%");
+    return QString::number(percent, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
+           QStringLiteral("\u00a0%");
+}
 
 QString SocialRules2026Problem(const SocialRules2026& r) {
     if (!(r.ceiling >= 1 && r.ceiling < 1e9))
@@ -175,7 +174,7 @@ SocialContributions ComputeSocialRules2026(const SocialRules2026& r, double inco
             {SocialLineId::Health, QStringLiteral("Maladie-maternité"),
              RatesText(healthShown, r.healthRateAbove, healthBase > healthBound), health},
             {SocialLineId::SicknessBenefits, QStringLiteral("Indemnités journalières"),
-             RateText(r.sicknessBenefitsRate), sickness},
+             SocialRateText(r.sicknessBenefitsRate), sickness},
             {SocialLineId::BasicPension, QStringLiteral("Retraite de base"),
              RatesText(r.basicPensionRate, r.basicPensionRateAbove, pensionBase > pensionBound),
              basicPension},
@@ -184,13 +183,13 @@ SocialContributions ComputeSocialRules2026(const SocialRules2026& r, double inco
                        base > r.supplementaryPensionCeiling),
              supplementary},
             {SocialLineId::InvalidityDeath, QStringLiteral("Invalidité-décès"),
-             RateText(r.invalidityRate), invalidity},
+             SocialRateText(r.invalidityRate), invalidity},
             {SocialLineId::FamilyAllowances, QStringLiteral("Allocations familiales"),
-             RateText(familyRate), family},
+             SocialRateText(familyRate), family},
             {SocialLineId::CsgCrds, QStringLiteral("CSG-CRDS"),
-             RateText(r.csgDeductibleRate + r.csgNonDeductibleRate), csg},
+             SocialRateText(r.csgDeductibleRate + r.csgNonDeductibleRate), csg},
             {SocialLineId::Training, QStringLiteral("Formation professionnelle"),
-             RateText(r.trainingRate) + QStringLiteral(" du plafond"), training},
+             SocialRateText(r.trainingRate) + QStringLiteral(" du plafond"), training},
         }},
         0};
     for (const SocialLine& line : result.lines) result.total += line.amount;

@@ -69,6 +69,9 @@ struct SocialContributions {
     double total;
 };
 
+// A rate as the detail view shows it: "4,75 %", "0 %" (two decimals, a no-break space).
+QString SocialRateText(double percent);
+
 // What is wrong with the figures, in French; empty when they can be used.
 QString SocialRules2026Problem(const SocialRules2026& rules);
 

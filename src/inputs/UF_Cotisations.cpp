@@ -13,6 +13,7 @@
 #include "data/Numbers.h"
 #include "data/SharedQueries.h"
 #include "inputs/UF_ModifTaux.h"
+#include "inputs/UF_ModifTaux2026.h"
 #include "inputs/UF_SaisieNature.h"
 #include "platform/Colours.h"
 #include "platform/Dialogs.h"
@@ -27,8 +28,11 @@ constexpr int LabelColumn = 0;
 constexpr int RateColumn = 1;
 constexpr int AmountColumn = 2;
 
-// Wide enough for the longest label of the base rows.
-constexpr int LabelWidth = 430;
+// Wide enough for the longest label of the original rules; the detail view gives part of it to
+// the rates, shown as text ("17,75 % puis 0,60 %").
+constexpr int LabelWidth = 530;
+constexpr int ListRateWidth = 50;
+constexpr int DetailRateWidth = 150;
 
 int GridHeight(const Grid* grid, int rows) {
     return 2 * grid->frameWidth() + RowHeight * (rows + 1);
@@ -36,22 +40,25 @@ int GridHeight(const Grid* grid, int rows) {
 
 }  // namespace
 
-void PrepareRateGrid(Grid* grid, int view) {
-    GridColumn rate = GridColumn::decimal(QStringLiteral("TAUX"), 50, 2, false);
-    rate.grouping = false;
-    rate.blankZero = true;
-    GridColumn amount = view == BaseView
-                            ? GridColumn::decimal(QStringLiteral("MONTANT"), 100, 2, false)
-                            : GridColumn::integer(QStringLiteral("MONTANT"), 100);
-    amount.blankZero = true;
+void PrepareRateGrid(Grid* grid, int view, int rows) {
+    const bool detail = view == BaseView;
+    GridColumn rate = GridColumn::text(QStringLiteral("TAUX"), DetailRateWidth, false);
+    if (!detail) {
+        rate = GridColumn::decimal(QStringLiteral("TAUX"), ListRateWidth, 2, false);
+        rate.grouping = false;
+        rate.blankZero = true;
+    }
+    GridColumn amount = GridColumn::integer(QStringLiteral("MONTANT"), 100, !detail);
+    amount.blankZero = !detail;
     amount.maximum = RateAmountRule().maximum;
     amount.wholeMessage = RateAmountRule().wholeMessage;
+    const int labelWidth = LabelWidth + ListRateWidth - rate.width;
     grid->setColumns(
-        {GridColumn::text(QStringLiteral("LIBELLE"), LabelWidth, false), rate, amount});
+        {GridColumn::text(QStringLiteral("LIBELLE"), labelWidth, false), rate, amount});
     grid->setRowCount(0);
-    grid->setRowCount(RateViewRows(view));
+    grid->setRowCount(rows);
     // As high as its rows: no blank strip that looks like a row.
-    grid->setFixedHeight(GridHeight(grid, RateViewRows(view)));
+    grid->setFixedHeight(GridHeight(grid, rows));
     grid->setAllHeadersColour(ColourFromBgr(ReadOnlyColumnColour));
     grid->setColumnColour(AmountColumn, ColourFromBgr(TotalCellColour));
 }
@@ -60,6 +67,7 @@ Tfrm_Cotisations::Tfrm_Cotisations(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("frm_Cotisations"));
     setWindowTitle(QStringLiteral("Cotisations"));
     buildViewsPanel();
+    buildRuleSetRow();
     buildGrid();
     buildTotalsAndCommands();
     placeWidgets();
@@ -70,6 +78,7 @@ Tfrm_Cotisations::Tfrm_Cotisations(QWidget* parent) : CheckedDialog(parent) {
         const QString total = FormatNumber(sheet_->contributionsTotal());
         Edt_Total->setText(total);
         NxEdt_Tot_Categorie->setText(total);
+        showRuleSet();
     });
 }
 
@@ -87,6 +96,19 @@ void Tfrm_Cotisations::buildViewsPanel() {
     Label1->hide();
 }
 
+void Tfrm_Cotisations::buildRuleSetRow() {
+    Lbl_Regles = new QLabel(this);
+    Lbl_Regles->setObjectName(QStringLiteral("Lbl_Regles"));
+    BBTN_Regles = CommandButton(this, QStringLiteral("BBTN_Regles"), QString());
+    connect(BBTN_Regles, &QPushButton::clicked, this, Guarded([this] { BBTN_ReglesClick(); }));
+    Lbl_Changement = new QLabel(this);
+    Lbl_Changement->setObjectName(QStringLiteral("Lbl_Changement"));
+    Lbl_Changement->setWordWrap(true);
+    Lbl_Chiffres = new QLabel(this);
+    Lbl_Chiffres->setObjectName(QStringLiteral("Lbl_Chiffres"));
+    Lbl_Chiffres->hide();
+}
+
 void Tfrm_Cotisations::buildGrid() {
     Grille = new Grid(this);
     Grille->setObjectName(QStringLiteral("Grille"));
@@ -95,7 +117,7 @@ void Tfrm_Cotisations::buildGrid() {
     Grille->verticalHeader()->setDefaultSectionSize(RowHeight);
     Grille->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grille->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    PrepareRateGrid(Grille, MadelinView);
+    PrepareRateGrid(Grille, MadelinView, RateListRowCount);
     int gridWidth = 2 * Grille->frameWidth();
     for (int c = 0; c < Grille->columnCount(); ++c) gridWidth += Grille->columnWidth(c);
     Grille->setFixedWidth(gridWidth);
@@ -158,9 +180,18 @@ void Tfrm_Cotisations::placeWidgets() {
     commands->addStretch();
     commands->addWidget(BitBtn1);
 
+    auto* ruleSet = new QHBoxLayout;
+    ruleSet->addWidget(Lbl_Regles);
+    ruleSet->addStretch();
+    ruleSet->addWidget(BBTN_Regles);
+
     auto* content = new QVBoxLayout;
     content->setContentsMargins(14, 12, 14, 12);
     content->setSpacing(8);
+    content->addLayout(ruleSet);
+    content->addWidget(Lbl_Changement);
+    content->addSpacing(4);
+    content->addWidget(Lbl_Chiffres);
     content->addLayout(gridRow);
     content->addLayout(listCommands);
     content->addSpacing(4);
@@ -176,7 +207,8 @@ void Tfrm_Cotisations::placeWidgets() {
     main->addLayout(content, 1);
 
     setTabOrder(Label7, Label8);
-    setTabOrder(Label8, Grille);
+    setTabOrder(Label8, BBTN_Regles);
+    setTabOrder(BBTN_Regles, Grille);
     setTabOrder(Grille, BBTN_AjouterLibelle);
     setTabOrder(BBTN_AjouterLibelle, BBTN_SupprimerLibelle);
     setTabOrder(BBTN_SupprimerLibelle, bbtn_Detail);
@@ -215,8 +247,10 @@ void Tfrm_Cotisations::Label1Click(QLabel* label) {
     BBTN_SupprimerLibelle->setVisible(sheet_->list());
     // The base rows are read-only through their columns; the grid stays enabled, so that they
     // stay readable and reachable from the keyboard and by screen readers.
-    PrepareRateGrid(Grille, view);
+    PrepareRateGrid(Grille, view, sheet_->rows());
     showGrid();
+    Lbl_Chiffres->setVisible(!sheet_->list());
+    Lbl_Chiffres->setText(sheet_->figuresText());
     ColourCategoryLabels(this, view);
     LBL_Categorie->setText(QStringLiteral("Total ") + label->text());
     showTotals();
@@ -227,7 +261,10 @@ void Tfrm_Cotisations::showGrid() {
     for (int r = 0; r < Grille->rowCount(); ++r) {
         if (r < lines.size()) {
             Grille->setCells(LabelColumn, r, lines[r].name);
-            Grille->setNumber(RateColumn, r, lines[r].rate);
+            if (sheet_->list())
+                Grille->setNumber(RateColumn, r, lines[r].rate);
+            else
+                Grille->setCells(RateColumn, r, lines[r].rateText);
             Grille->setNumber(AmountColumn, r, lines[r].amount);
         } else {
             for (int c = 0; c < Grille->columnCount(); ++c) Grille->setCells(c, r, QString());
@@ -238,6 +275,20 @@ void Tfrm_Cotisations::showGrid() {
 void Tfrm_Cotisations::showTotals() {
     Edt_Total->setText(FormatNumber(sheet_->contributionsTotal()));
     NxEdt_Tot_Categorie->setText(FormatNumber(sheet_->viewTotal()));
+    showRuleSet();
+}
+
+void Tfrm_Cotisations::showRuleSet() {
+    Lbl_Regles->setText(QStringLiteral("Règles de calcul : <b>%1</b>")
+                            .arg(RuleSetName(sheet_->ruleSet()).toHtmlEscaped()));
+    BBTN_Regles->setText(QStringLiteral("Passer aux ") + RuleSetName(sheet_->otherRuleSet()));
+    Lbl_Changement->setText(sheet_->switchText());
+}
+
+void Tfrm_Cotisations::BBTN_ReglesClick() {
+    Grille->commitEdit();
+    sheet_->switchRuleSet();
+    showView(sheet_->view());
 }
 
 void Tfrm_Cotisations::GrilleAfterEdit(int col, int row, const QString& value) {
@@ -292,11 +343,20 @@ void Tfrm_Cotisations::SB_Suppr1Click(int row) {
 
 void Tfrm_Cotisations::Bbtn_ModifierTauxClick() {
     Grille->commitEdit();
-    if (!Dialogs::AskYesNo(QStringLiteral("Etes-vous sur de vouloir modifier les taux de base?") +
-                               QLatin1Char('\n'),
-                           this))
-        return;
-    ExecDialog<Tfrm_ModifTaux>(this);
+    if (sheet_->ruleSet() == RuleSet::Original) {
+        if (!Dialogs::AskYesNo(
+                QStringLiteral("Etes-vous sur de vouloir modifier les taux de base?") +
+                    QLatin1Char('\n'),
+                this))
+            return;
+        ExecDialog<Tfrm_ModifTaux>(this);
+    } else {
+        if (!Dialogs::AskYesNo(QStringLiteral("Êtes-vous sûr de vouloir modifier les taux des ") +
+                                   RuleSetName(sheet_->ruleSet()) + QStringLiteral(" ?"),
+                               this))
+            return;
+        ExecDialog<Tfrm_ModifTaux2026>(this);
+    }
     SetBackgroundColour(Panel2, PanelColour());
     LabelActif = Label1;
     sheet_->recompute();

@@ -13,10 +13,10 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-// Rate grid of a view: LIBELLE, TAUX, MONTANT, as many rows as the view shows, every cell
-// emptied, grey headers, yellow amounts. Only a list's amounts are editable, in whole euros; the
-// base rows show theirs with two decimals.
-void PrepareRateGrid(Grid* grid, int view);
+// Rate grid of a view: LIBELLE, TAUX, MONTANT, `rows` rows, every cell emptied, grey headers,
+// yellow amounts, whole euros. Only a list's amounts are editable; the detail view shows each
+// line's rate as text.
+void PrepareRateGrid(Grid* grid, int view, int rows);
 
 // "Cotisations sociales du chef d'entreprise et du conjoint": the contributions computed from
 // the profit, the owner's "Madelin" lines and the spouse's lines, and the base rates.
@@ -48,6 +48,10 @@ public:
     QPushButton* bbtn_Detail;
     QPushButton* Bbtn_ModifierTaux;
     QPushButton* BitBtn1;
+    QLabel* Lbl_Regles;        // "Règles de calcul : règles 2026"
+    QPushButton* BBTN_Regles;  // "Passer aux règles d'origine"
+    QLabel* Lbl_Changement;    // what switching changes, in one line
+    QLabel* Lbl_Chiffres;      // the set's ceiling and minimum wage, in the detail view
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -56,6 +60,7 @@ protected:
 private:
     void buildViewsPanel();
     void buildGrid();
+    void buildRuleSetRow();
     void buildTotalsAndCommands();
     void placeWidgets();
 
@@ -65,9 +70,11 @@ private:
     void BBTN_SupprimerLibelleClick();
     void SB_Suppr1Click(int row);
     void Bbtn_ModifierTauxClick();
+    void BBTN_ReglesClick();
 
     void showGrid();
     void showTotals();
+    void showRuleSet();
 
     std::unique_ptr<ContributionsSheet> sheet_;
     bool firstTime_ = true;

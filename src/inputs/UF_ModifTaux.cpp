@@ -1,5 +1,6 @@
 #include "inputs/UF_ModifTaux.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,7 +16,13 @@
 
 Tfrm_ModifTaux::Tfrm_ModifTaux(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("frm_ModifTaux"));
-    setWindowTitle(QStringLiteral("Modification des taux de base"));
+    setWindowTitle(QStringLiteral("Modification des taux de base — règles d'origine"));
+    Lbl_Jeu = new QLabel(
+        QStringLiteral("Les taux des <b>règles d'origine</b>, celles du calcul d'avant 2026. Ils "
+                       "servent aux dossiers qui calculent leurs cotisations avec ces règles."),
+        this);
+    Lbl_Jeu->setObjectName(QStringLiteral("Lbl_Jeu"));
+    Lbl_Jeu->setWordWrap(true);
 
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(12);
@@ -59,6 +66,8 @@ Tfrm_ModifTaux::Tfrm_ModifTaux(QWidget* parent) : CheckedDialog(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 12);
+    layout->addWidget(Lbl_Jeu);
+    layout->addSpacing(6);
     layout->addLayout(fields);
     layout->addSpacing(10);
     layout->addLayout(ButtonRow({NxButton2, BitBtn1}));
@@ -75,27 +84,51 @@ QString Tfrm_ModifTaux::shownText(int index) const {
     return FormatNumber(stored_[f.key], f.decimals);
 }
 
-bool Tfrm_ModifTaux::eventFilter(QObject* watched, QEvent* event) {
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    const int index = NxNumberEdit.indexOf(edit);
-    if (index < 0 || event->type() != QEvent::KeyPress)
-        return CheckedDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
+bool RateFieldKey(QLineEdit* edit, QKeyEvent* key, bool decimals) {
     switch (key->key()) {
         case Qt::Key_Up:
-            focusPreviousChild();
-            return true;
         case Qt::Key_Down:
-            focusNextChild();
+            // As Tab and Shift+Tab do.
+            {
+                QKeyEvent tab(QEvent::KeyPress,
+                              key->key() == Qt::Key_Up ? Qt::Key_Backtab : Qt::Key_Tab,
+                              key->key() == Qt::Key_Up ? Qt::ShiftModifier : Qt::NoModifier);
+                QCoreApplication::sendEvent(edit, &tab);
+            }
             return true;
         default:
             break;
     }
-    if (BaseRateFields()[index].decimals > 0 &&
-        (key->text() == QLatin1String(",") || key->text() == QLatin1String("."))) {
+    if (decimals && (key->text() == QLatin1String(",") || key->text() == QLatin1String("."))) {
         edit->insert(QString(LocaleDecimalSeparator()));
         return true;
     }
+    return false;
+}
+
+double ReadRateField(QLineEdit* edit, const std::function<double(const QString&)>& parse) {
+    try {
+        return parse(edit->text());
+    } catch (...) {
+        edit->setFocus();
+        edit->selectAll();
+        throw;
+    }
+}
+
+void ShowRateUpdate(const QVector<RateUpdateFailure>& failures, QWidget* parent) {
+    if (failures.isEmpty())
+        Dialogs::ShowInfo(RateUpdateMessage(failures), parent);
+    else
+        Dialogs::ShowWarning(RateUpdateMessage(failures), parent);
+}
+
+bool Tfrm_ModifTaux::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    const int index = NxNumberEdit.indexOf(edit);
+    if (index >= 0 && event->type() == QEvent::KeyPress &&
+        RateFieldKey(edit, static_cast<QKeyEvent*>(event), BaseRateFields()[index].decimals > 0))
+        return true;
     return CheckedDialog::eventFilter(watched, event);
 }
 
@@ -108,18 +141,8 @@ void Tfrm_ModifTaux::NxButton2Click() {
         QLineEdit* edit = NxNumberEdit[i];
         // A field left as shown keeps the stored value with all its decimals.
         if (!f.editable || edit->text() == shownText(i)) continue;
-        try {
-            rates[f.key] = ParseBaseRate(f, edit->text());
-        } catch (...) {
-            edit->setFocus();
-            edit->selectAll();
-            throw;
-        }
+        rates[f.key] = ReadRateField(edit, [&](const QString& t) { return ParseBaseRate(f, t); });
     }
-    const QVector<RateUpdateFailure> failures = SaveBaseRatesEverywhere(rates);
-    if (failures.isEmpty())
-        Dialogs::ShowInfo(RateUpdateMessage(failures), this);
-    else
-        Dialogs::ShowWarning(RateUpdateMessage(failures), this);
+    ShowRateUpdate(SaveBaseRatesEverywhere(rates), this);
     accept();
 }
