@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QToolButton>
 #include <cmath>
+#include <memory>
 
 #include "data/CurrentProject.h"
 #include "data/Database.h"
@@ -224,6 +226,16 @@ private slots:
     void typedAmountsRefused_data();
     void typedAmountsRefused();
     void viewsOfTheScreen();
+    void clearedAmountIsZero();
+    void listNamesRefused_data();
+    void listNamesRefused();
+    void listNamesStoredWhole();
+
+    // What cannot be computed
+    void negativeProfitSaidOnce_data();
+    void negativeProfitSaidOnce();
+    void totalsBeyondTheLimit_data();
+    void totalsBeyondTheLimit();
 
     // Base rates
     void unchangedRatesRewritten();
@@ -232,7 +244,9 @@ private slots:
     void refusedRates_data();
     void refusedRates();
     void everyProjectAndTheSkeletonUpdated();
-    void lockedOrDamagedProjectNamedAndSkipped();
+    void eachProjectLeftGetsItsReason_data();
+    void eachProjectLeftGetsItsReason();
+    void updateShowsItsProgress();
 
     void launcherOpensTheScreen();
 };
@@ -520,14 +534,26 @@ void TestContributions::detailViewShowsTheLinesOfTheSet() {
     screen.show();
     screen.bbtn_Detail->click();
     const SetContributions c = EvaluateContributions(RuleSet(set), 30000);
-    QCOMPARE(screen.Grille->rowCount(), labels.size());
+    // The set's lines, then the lists on their own lines.
+    QCOMPARE(screen.Grille->rowCount(), labels.size() + 2);
     for (int r = 0; r < labels.size(); ++r) {
         QCOMPARE(screen.Grille->displayText(0, r), labels[r]);
         QCOMPARE(screen.Grille->displayText(1, r), Nb(rates[r]));
         QCOMPARE(screen.Grille->displayText(2, r), FormatNumber(c.lines[r].amount));
     }
+    const int lists = labels.size();
+    QCOMPARE(screen.Grille->displayText(0, lists), QStringLiteral("Liste Madelin"));
+    QCOMPARE(screen.Grille->displayText(1, lists), QString());
+    QCOMPARE(screen.Grille->displayText(2, lists), Grouped(QStringLiteral("2 000")));
+    QCOMPARE(screen.Grille->displayText(0, lists + 1), QStringLiteral("Liste Conjoint"));
+    QCOMPARE(screen.Grille->displayText(2, lists + 1), QStringLiteral("0"));
     QCOMPARE(screen.Lbl_Chiffres->text(), figures);
-    QCOMPARE(screen.Edt_Total->text(), FormatNumber(c.total()));
+    // The total under the rows is theirs, and the contributions total.
+    double rows = 0;
+    for (int r = 0; r < screen.Grille->rowCount(); ++r) rows += screen.Grille->number(2, r);
+    QCOMPARE(rows, c.total());
+    QCOMPARE(screen.NxEdt_Tot_Categorie->text(), FormatNumber(rows));
+    QCOMPARE(screen.Edt_Total->text(), FormatNumber(rows));
     if (set == int(RuleSet::Original)) QCOMPARE(c.total(), 16297.0);
 }
 
@@ -609,9 +635,9 @@ void TestContributions::switchThroughTheScreen() {
     QCOMPARE(screen.activeView(), int(MadelinView));
     QCOMPARE(screen.Grille->Cells(2, 0), QStringLiteral("2000"));
     screen.bbtn_Detail->click();
-    QCOMPARE(screen.Grille->rowCount(), SocialLineCount);
+    QCOMPARE(screen.Grille->rowCount(), SocialLineCount + 2);
     screen.BBTN_Regles->click();
-    QCOMPARE(screen.Grille->rowCount(), 11);
+    QCOMPARE(screen.Grille->rowCount(), 11 + 2);
     QCOMPARE(screen.Edt_Total->text(), Grouped(QStringLiteral("16 297")));
 
     // Closing leaves the set's total for the main window.
@@ -682,7 +708,9 @@ void TestContributions::ratesDialogEditsTheFiguresOfTheSet() {
     QCOMPARE(p.boxes.shown.first().second,
              QStringLiteral("Êtes-vous sûr de vouloir modifier les taux des règles 2026 ?"));
     QVERIFY(modal.finished());
-    QCOMPARE(p.boxes.last(), QStringLiteral("Les taux ont été mis à jour pour tous les dossiers"));
+    QVERIFY2(p.boxes.last().startsWith(QStringLiteral(
+                 "Les taux ont été mis à jour pour tous les dossiers\nMis à jour : ")),
+             qPrintable(p.boxes.last()));
 
     const QStringList stored{QStringLiteral("2026 formation_taux=0.3"),
                              QStringLiteral("2026 plafond_annuel=50000")};
@@ -1003,12 +1031,218 @@ void TestContributions::viewsOfTheScreen() {
     QCOMPARE(screen.Lbl_Chiffres->text(),
              QStringLiteral("Plafond annuel de la sécurité sociale 40\u202f000\u00a0€ · SMIC "
                             "horaire 9,88\u00a0€ · Plafond Retraite RSI 37\u202f000\u00a0€"));
-    QCOMPARE(screen.Grille->rowCount(), 11);
+    QCOMPARE(screen.Grille->rowCount(), 11 + 2);
     QCOMPARE(screen.Grille->displayText(0, 2),
              QStringLiteral("Cotisations Maladies sur Revenus entre 40% et 110% du PASS"));
     QCOMPARE(screen.Grille->displayText(1, 2), QStringLiteral("4,98\u00a0%"));
     QCOMPARE(screen.Grille->displayText(2, 3), Grouped(QStringLiteral("5 680")));
     QCOMPARE(screen.Grille->displayText(2, 0), QStringLiteral("0"));  // family allowances
+}
+
+// A cleared amount is 0, stored and shown so when the list comes back.
+void TestContributions::clearedAmountIsZero() {
+    Project p;
+    p.setLists({1500, 200}, {});
+    p.compute(30000);
+    Tfrm_Cotisations screen;
+    screen.show();
+    ReplaceInGrid(screen.Grille, 2, 0, QString());
+    QCOMPARE(Amount(MadelinFirstKey), 0.0);
+    QCOMPARE(screen.NxEdt_Tot_Categorie->text(), QStringLiteral("200"));
+    screen.showView(SpouseView);
+    screen.showView(MadelinView);
+    QCOMPARE(screen.Grille->displayText(2, 0), QString());
+    QCOMPARE(screen.Grille->displayText(2, 1), QStringLiteral("200"));
+    QCOMPARE(MadelinLines(),
+             (QStringList{QStringLiteral("15:Madelin 1=0"), QStringLiteral("16:Madelin 2=200")}));
+    // The contributions follow: the base lost 1 500.
+    QCOMPARE(Amount(6), 5360.0);  // 17.75 % of 30 200
+    // An empty text given to the sheet itself is 0 as well.
+    screen.sheet().typeAmount(1, QString());
+    QCOMPARE(Amount(MadelinFirstKey + 1), 0.0);
+    QVERIFY(p.boxes.shown.isEmpty());
+}
+
+void TestContributions::listNamesRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    // As the name box says it.
+    const QString control = QStringLiteral(
+        "Nom : « %1 » contient une tabulation, un retour à la ligne ou un caractère de contrôle ; "
+        "un nom tient sur une ligne de texte.");
+    QTest::newRow("tab") << QStringLiteral("Assurance\tvie")
+                         << control.arg(QStringLiteral("Assurance vie"));
+    QTest::newRow("NUL") << QStringLiteral("AB") + QChar(0) + QStringLiteral("CD")
+                         << control.arg(QStringLiteral("AB CD"));
+    QTest::newRow("line break") << QStringLiteral("Retraite\nconjoint")
+                                << control.arg(QStringLiteral("Retraite conjoint"));
+    // What is quoted stops at 40 characters.
+    QTest::newRow("long") << QString(45, QLatin1Char('A')) + QLatin1Char('\t')
+                          << control.arg(QString(40, QLatin1Char('A')) + QChar(0x2026));
+    QTest::newRow("blank") << QStringLiteral("   ")
+                           << QStringLiteral("Veuillez saisir le libellé.");
+}
+
+void TestContributions::listNamesRefused() {
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    Project p;
+    p.setLists({100}, {50});
+    for (int view : {int(MadelinView), int(SpouseView)}) {
+        try {
+            InsertRateLine(name, view);
+            QFAIL("refused");
+        } catch (const VelmoError& e) {
+            QCOMPARE(e.message(), message);
+        }
+    }
+    // Through the screen, as typed (or pasted) into the name box, which holds 30 characters.
+    if (name.size() > 30) return;
+    Tfrm_Cotisations screen;
+    screen.show();
+    ModalDriver modal;
+    modal.then<TFrm_SaisieNature>([&](TFrm_SaisieNature* d) {
+        d->edt_Nature->setText(name);
+        d->BBTN_Ok->click();
+    });
+    screen.BBTN_AjouterLibelle->click();
+    QCOMPARE(p.boxes.last(), message);
+    QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Error);
+    QCOMPARE(MadelinLines(), QStringList{QStringLiteral("15:Madelin 1=100")});
+    QCOMPARE(SpouseLines(), QStringList{QStringLiteral("30:Conjoint 1=50")});
+}
+
+// A name is bound, never written into the statement: quotes and SQL words are kept as typed.
+void TestContributions::listNamesStoredWhole() {
+    Project p;
+    p.setLists({100}, {});
+    const QString name = QStringLiteral("L'assurance « vie », 100 % ; drop table Taux; --");
+    QCOMPARE(InsertRateLine(name, MadelinView), MadelinFirstKey + 1);
+    QCOMPARE(MadelinLines().last(), QStringLiteral("16:%1=0").arg(name));
+    // A refused amount quotes at most 40 characters of the line's name.
+    const QString longName = QStringLiteral("Prévoyance complémentaire du chef d'entreprise");
+    InsertRateLine(longName, MadelinView);
+    try {
+        ParseRateAmount(QStringLiteral("12a"), longName);
+        QFAIL("refused");
+    } catch (const VelmoError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Montant de « %1… » : « 12a » n'est pas un nombre.")
+                                  .arg(longName.left(40)));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// What cannot be computed
+
+void TestContributions::negativeProfitSaidOnce_data() {
+    QTest::addColumn<int>("set");
+    QTest::newRow("original") << int(RuleSet::Original);
+    QTest::newRow("2026") << int(RuleSet::Rules2026);
+}
+
+// A budget whose deductions exceed it: the screen and the amounts refresh say so, in the same
+// words, and nothing is computed from it; no box on the screen, no bracket error.
+void TestContributions::negativeProfitSaidOnce() {
+    QFETCH(int, set);
+    Project p;
+    p.setLists({1500}, {});
+    SwitchRuleSet(RuleSet(set));
+    p.compute(30000);
+    StoreProfit(-2000);
+    // The words the main window uses for the rates: the same problem, said once.
+    const QString message = NegativeProfitMessage(-2000);
+    QVERIFY(message.contains(QStringLiteral("« Combien je veux gagner? »")));
+    const QStringList taux = Dump().filter(QRegularExpression(QStringLiteral("^Taux: ")));
+    QCOMPARE(RefreshAmounts().problem, message);
+    QCOMPARE(Dump().filter(QRegularExpression(QStringLiteral("^Taux: "))), taux);
+
+    Tfrm_Cotisations screen;
+    screen.show();
+    QVERIFY2(p.boxes.shown.isEmpty(), qPrintable(p.boxes.messages().join(QLatin1Char('\n'))));
+    QVERIFY(screen.Lbl_Probleme->isVisible());
+    QCOMPARE(screen.Lbl_Probleme->text(), message);
+    // Nothing to compare the other rules with: no switch.
+    QVERIFY(!screen.BBTN_Regles->isEnabled());
+    QVERIFY(!screen.Lbl_Changement->isVisible());
+    // The lists stay editable; the amount is stored, the line stays.
+    ReplaceInGrid(screen.Grille, 2, 0, QStringLiteral("1800"));
+    QCOMPARE(Amount(MadelinFirstKey), 1800.0);
+    QCOMPARE(screen.Lbl_Probleme->text(), message);
+    screen.bbtn_Detail->click();
+    QCOMPARE(screen.Lbl_Probleme->text(), message);
+    screen.BitBtn1->click();
+    QVERIFY2(p.boxes.shown.isEmpty(), qPrintable(p.boxes.messages().join(QLatin1Char('\n'))));
+
+    // The profit corrected, the contributions are computed and the line goes.
+    StoreProfit(30000);
+    QCOMPARE(RefreshAmounts().problem, QString());
+    Tfrm_Cotisations again;
+    again.show();
+    QVERIFY(!again.Lbl_Probleme->isVisible());
+    QVERIFY(again.BBTN_Regles->isEnabled());
+    QCOMPARE(double(QueryContributionsTotal()), EvaluateContributions(RuleSet(set), 30000).total());
+}
+
+void TestContributions::totalsBeyondTheLimit_data() {
+    QTest::addColumn<QList<double>>("lists");  // Madelin lines as stored
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("a line that takes the total beyond")
+        << QList<double>{400000000, 0} << 1 << QStringLiteral("600000000") << false;
+    QTest::newRow("within the limit")
+        << QList<double>{100000000, 0} << 1 << QStringLiteral("200000000") << true;
+    // Lists stored beyond the limit by an older program: lowering them is taken, raising not.
+    QTest::newRow("a third line of 999 999 999")
+        << QList<double>{999999999, 999999999, 0} << 2 << QStringLiteral("999999999") << false;
+    QTest::newRow("old lists lowered")
+        << QList<double>{999999999, 999999999, 100000000} << 2 << QStringLiteral("0") << true;
+}
+
+// Sums are never wrapped nor clamped: a total beyond what the computations take is refused in
+// French and nothing is computed from it.
+void TestContributions::totalsBeyondTheLimit() {
+    QFETCH(QList<double>, lists);
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(bool, stored);
+    Project p;
+    p.setLists(lists, {});
+    StoreProfit(30000);
+    double sum = 0;
+    for (double amount : lists) sum += amount;
+    const QString beyond = QStringLiteral("Le total des cotisations serait de ");
+    if (sum > MaxYearAmount) {
+        // The old lists: read whole, never computed from.
+        QCOMPARE(QueryContributionsTotal(), qint64(sum));
+        QVERIFY(RefreshAmounts().problem.startsWith(beyond));
+        QCOMPARE(Amount(6), 0.0);
+    } else {
+        ComputeContributions(30000);
+    }
+    const qint64 before = QueryContributionsTotal();
+
+    Tfrm_Cotisations screen;
+    screen.show();
+    p.boxes.clear();
+    ReplaceInGrid(screen.Grille, 2, row, typed);
+    const double after = stored ? typed.toDouble() : lists[row];
+    QCOMPARE(Amount(MadelinFirstKey + row), after);
+    if (stored) {
+        QVERIFY(p.boxes.shown.isEmpty());
+    } else {
+        QCOMPARE(p.boxes.shown.size(), 1);
+        QVERIFY2(p.boxes.last().startsWith(beyond) &&
+                     p.boxes.last().contains(QStringLiteral("999\u202f999\u202f999 euros")),
+                 qPrintable(p.boxes.last()));
+        QCOMPARE(QueryContributionsTotal(), before);
+    }
+    const qint64 total = QueryContributionsTotal();
+    QCOMPARE(screen.Edt_Total->text(), FormatNumber(double(total)));
+    if (total <= MaxYearAmount)
+        QVERIFY(!screen.Lbl_Probleme->isVisible());
+    else
+        QVERIFY(screen.Lbl_Probleme->text().startsWith(beyond));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1030,7 +1264,9 @@ void TestContributions::unchangedRatesRewritten() {
     const int result = RunModal(dialog, [&] { dialog.NxButton2->click(); });
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Information);
-    QCOMPARE(p.boxes.last(), QStringLiteral("Les taux ont été mis à jour pour tous les dossiers"));
+    QVERIFY2(p.boxes.last().startsWith(QStringLiteral(
+                 "Les taux ont été mis à jour pour tous les dossiers\nMis à jour : ")),
+             qPrintable(p.boxes.last()));
     QVERIFY(LoadBaseRates() == before);
 
     // Cancel writes nothing.
@@ -1168,11 +1404,27 @@ void TestContributions::everyProjectAndTheSkeletonUpdated() {
     BaseRates rates = LoadBaseRates();
     rates[CeilingKey] = 41136;
     rates[7] = 0.75;
-    const QVector<RateUpdateFailure> failures = SaveBaseRatesEverywhere(rates);
-    QCOMPARE(failures.size(), 1);
-    QCOMPARE(failures[0].what, QStringLiteral("« ANCIEN »"));
-    QVERIFY(RateUpdateMessage(failures).contains(
-        QStringLiteral("« ANCIEN » : données d'une autre version")));
+    QStringList progress;
+    const RateUpdateReport report =
+        SaveBaseRatesEverywhere(rates, [&](int rank, int count, const QString& what) {
+            progress << QStringLiteral("%1/%2 %3").arg(rank).arg(count).arg(what);
+        });
+    // Project by project, the current one first, the model of new projects last.
+    QCOMPARE(progress,
+             (QStringList{QStringLiteral("1/4 « COURANT »"), QStringLiteral("2/4 « ANCIEN »"),
+                          QStringLiteral("3/4 « AUTRE »"),
+                          QStringLiteral("4/4 le modèle des nouveaux dossiers")}));
+    QCOMPARE(report.updated,
+             (QStringList{QStringLiteral("« COURANT »"), QStringLiteral("« AUTRE »"),
+                          QStringLiteral("le modèle des nouveaux dossiers")}));
+    QCOMPARE(report.failures.size(), 1);
+    QCOMPARE(report.failures[0].what, QStringLiteral("« ANCIEN »"));
+    QCOMPARE(RateUpdateMessage(report),
+             QStringLiteral("Les taux ont été mis à jour pour tous les dossiers, sauf :\n"
+                            "- Le dossier « ANCIEN » a des données d'une autre version : "
+                            "ouvrez-le une fois dans Velmo, puis mettez les taux à jour.\n"
+                            "Mis à jour : « COURANT », « AUTRE » et le modèle des nouveaux "
+                            "dossiers."));
     for (const QString& path : {ProjectDatabase().fileName(), other, SkeletonFile()}) {
         QCOMPARE(FileAmount(path, CeilingKey), 41136.0);
         QCOMPARE(FileRate(path, 7), 0.75);
@@ -1183,39 +1435,119 @@ void TestContributions::everyProjectAndTheSkeletonUpdated() {
     // A project created afterwards starts with the new figures.
     const QString future = OtherProject(QStringLiteral("FUTUR"));
     QCOMPARE(FileAmount(future, CeilingKey), 41136.0);
+
+    // Run again: every file already holds the figures, nothing is written to any disk.
+    RegisterCountingVfs();
+    DiskCounter counter;
+    QCOMPARE(SaveBaseRatesEverywhere(rates).updated.size(), 4);
+    QCOMPARE(counter.syncs(), 0L);
 }
 
-void TestContributions::lockedOrDamagedProjectNamedAndSkipped() {
+void TestContributions::eachProjectLeftGetsItsReason_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");  // a part of it
+    QTest::newRow("damaged") << "damaged"
+                             << "endommagé";
+    QTest::newRow("held by another program") << "busy"
+                                             << "occupé par un autre programme";
+    QTest::newRow("full disk") << "full"
+                               << "Le disque est plein";
+    QTest::newRow("read-only") << "read-only"
+                               << "en lecture seule";
+    QTest::newRow("a row missing")
+        << "row"
+        << "Le dossier « FAUTIF » n'a pas de ligne « Plafond Retraite RSI » dans ses "
+           "taux : rien n'y a été modifié.";
+}
+
+void TestContributions::eachProjectLeftGetsItsReason() {
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
     Project p(QStringLiteral("COURANT"));
     const QString free = OtherProject(QStringLiteral("LIBRE"));
-    const QString locked = OtherProject(QStringLiteral("OCCUPE"));
-    const QString damaged = OtherProject(QStringLiteral("ABIME"));
-    {
-        QFile f(damaged);
+    const QString faulty = OtherProject(QStringLiteral("FAUTIF"));
+    std::unique_ptr<Database> holder;
+    std::unique_ptr<FullDisk> full;
+    std::unique_ptr<UnwritableFile> unwritable;
+    if (fault == QLatin1String("damaged")) {
+        QFile f(faulty);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray(4096, 'x'));
+    } else if (fault == QLatin1String("busy")) {
+        holder = std::make_unique<Database>(QStringLiteral("Autre programme"));
+        holder->setFileName(faulty);
+        holder->connect();
+        holder->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    } else if (fault == QLatin1String("full")) {
+        full = std::make_unique<FullDisk>("FAUTIF");
+    } else if (fault == QLatin1String("read-only")) {
+        unwritable = std::make_unique<UnwritableFile>(faulty);
+        if (!unwritable->made()) QSKIP("the system will not make the file unwritable");
+    } else {
+        Database db(QStringLiteral("Autre"));
+        db.setFileName(faulty);
+        db.connect();
+        Exec(QStringLiteral("Delete from Taux where Cle_Taux = 2"), db);
     }
-    Database holder(QStringLiteral("Autre programme"));
-    holder.setFileName(locked);
-    holder.connect();
-    holder.execute(QStringLiteral("BEGIN IMMEDIATE"));
 
     Tfrm_ModifTaux dialog;
     RunModal(dialog, [&] {
         dialog.NxNumberEdit[0]->setText(QStringLiteral("41 136"));
         dialog.NxButton2->click();
     });
-    holder.execute(QStringLiteral("ROLLBACK"));
+    if (holder) holder->execute(QStringLiteral("ROLLBACK"));
+    full.reset();
+    unwritable.reset();
     QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Warning);
-    QCOMPARE(p.boxes.last(),
-             QStringLiteral("Les taux ont été mis à jour pour tous les dossiers, sauf :\n"
-                            "- « ABIME » : impossible de l'ouvrir (fichier occupé par un autre "
-                            "programme ou endommagé)\n"
-                            "- « OCCUPE » : fichier occupé par un autre programme"));
+    const QStringList lines = p.boxes.last().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0],
+             QStringLiteral("Les taux ont été mis à jour pour tous les dossiers, sauf :"));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("- ")) && lines[1].contains(reason),
+             qPrintable(lines[1]));
+    QVERIFY2(lines[1].contains(QStringLiteral("« FAUTIF »")), qPrintable(lines[1]));
+    // Never the reason of another fault.
+    for (const QString& other : {QStringLiteral("occupé"), QStringLiteral("plein"),
+                                 QStringLiteral("endommagé"), QStringLiteral("lecture seule")})
+        if (!reason.contains(other)) QVERIFY2(!lines[1].contains(other), qPrintable(lines[1]));
+    QCOMPARE(lines[2], QStringLiteral("Mis à jour : « COURANT », « LIBRE » et le modèle des "
+                                      "nouveaux dossiers."));
     QCOMPARE(Amount(CeilingKey), 41136.0);
     QCOMPARE(FileAmount(free, CeilingKey), 41136.0);
     QCOMPARE(FileAmount(SkeletonFile(), CeilingKey), 41136.0);
-    QCOMPARE(FileAmount(locked, CeilingKey), 39732.0);
+    if (fault != QLatin1String("damaged")) QCOMPARE(FileAmount(faulty, CeilingKey), 39732.0);
+}
+
+void TestContributions::updateShowsItsProgress() {
+    Project p;
+    QWidget window;
+    RateUpdateReport report;
+    report.updated = {QStringLiteral("« DUPONT »")};
+    QStringList seen;
+    RunRateUpdate(&window, [&](const RateUpdateProgress& progress) {
+        for (int rank = 1; rank <= 3; ++rank) {
+            progress(rank, 3, QStringLiteral("« D%1 »").arg(rank));
+            auto* dialog = window.findChild<QProgressDialog*>();
+            seen << QStringLiteral("%1 %2/%3")
+                        .arg(dialog->labelText())
+                        .arg(dialog->value())
+                        .arg(dialog->maximum());
+        }
+        return report;
+    });
+    QCOMPARE(seen, (QStringList{QStringLiteral("Mise à jour de « D1 » (1 sur 3)… 0/3"),
+                                QStringLiteral("Mise à jour de « D2 » (2 sur 3)… 1/3"),
+                                QStringLiteral("Mise à jour de « D3 » (3 sur 3)… 2/3")}));
+    QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Information);
+    QCOMPARE(p.boxes.last(), QStringLiteral("Les taux ont été mis à jour pour tous les dossiers\n"
+                                            "Mis à jour : « DUPONT »."));
+
+    // A thousand projects: the list names thirty and counts the others.
+    report.updated.clear();
+    for (int i = 1; i <= 1000; ++i) report.updated << QStringLiteral("« D%1 »").arg(i);
+    const QString message = RateUpdateMessage(report);
+    QVERIFY2(message.endsWith(QStringLiteral(", « D29 », « D30 » et 970 autres.")),
+             qPrintable(message));
 }
 
 void TestContributions::launcherOpensTheScreen() {

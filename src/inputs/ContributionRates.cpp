@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <functional>
+#include <optional>
 
 #include "data/CurrentProject.h"
 #include "data/Database.h"
@@ -39,79 +40,145 @@ int DataVersion(Database& db) {
 // Writes the new figures into a project; `current` tells the current project from the others.
 using ProjectWriter = std::function<void(Database& db, bool current)>;
 
+// A project without one of the rows the figures go to.
+struct MissingRateRow {
+    QString caption;
+};
+
+// The value of each base row (its amount or its rate), by key; none when the row or its value
+// is absent. A twin key: the first row counts.
+struct StoredBaseRows {
+    std::array<bool, BaseRowCount> present{};
+    std::array<std::optional<double>, BaseRowCount> value;
+};
+StoredBaseRows ReadBaseRows(Database& db) {
+    StoredBaseRows rows;
+    Query q(QStringLiteral("Select Cle_Taux,Pourcent_Taux,Montant_Taux from Taux where Cle_Taux "
+                           "between 0 and 13 order by Cle_Taux"),
+            db);
+    for (q.open(); !q.eof(); q.next()) {
+        const int key = q.integer(0);
+        if (rows.present[key]) continue;
+        rows.present[key] = true;
+        const int column = BaseRateFields()[key].amount ? 2 : 1;
+        if (!q.text(column).isEmpty()) rows.value[key] = q.number(column);
+    }
+    return rows;
+}
+
 void WriteRates(const BaseRates& rates, bool bracketRates, Database& db) {
-    for (const BaseRateField& f : BaseRateFields())
-        if (f.editable || bracketRates) SaveBaseRate(f.amount, rates[f.key], f.key, db);
+    const StoredBaseRows stored = ReadBaseRows(db);
+    for (const BaseRateField& f : BaseRateFields()) {
+        if (!f.editable && !bracketRates) continue;
+        if (!stored.present[f.key]) throw MissingRateRow{f.caption};
+        if (stored.value[f.key] != rates[f.key]) SaveBaseRate(f.amount, rates[f.key], f.key, db);
+    }
 }
 
 void WriteInOneTransaction(const ProjectWriter& write, bool current, Database& db) {
-    Transaction transaction(db);
+    // Nothing is committed to the disk when nothing differs.
+    Transaction transaction(db, Transaction::ReadsFirst);
     write(db, current);
     transaction.commit();
-}
-
-QString WriteFailureReason(const QString& path) {
-    if (!QFileInfo(path).isWritable()) return QStringLiteral("fichier en lecture seule");
-    return QStringLiteral("fichier occupé par un autre programme");
 }
 
 QString Quoted(const QString& name) {
     return QStringLiteral("« %1 »").arg(name);
 }
 
-// Writes the figures a user can change into another database file; the reason when it could not.
-QString UpdateOtherFile(const QString& path, const ProjectWriter& write, int version) {
-    Database db(QStringLiteral("Velmo_Taux"));
-    db.setFileName(path);
+// A file the figures go to: how the lists name it, how a sentence starts with it.
+struct Target {
+    QString what;
+    QString subject;
+};
+Target ProjectTarget(const QString& name) {
+    return {Quoted(name), QStringLiteral("Le dossier ") + Quoted(name)};
+}
+
+// The French sentence of a failure, without the engine's detail that follows it.
+QString Reason(const std::exception& e) {
+    return ErrorText(e).section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+// Writes into one file in one transaction; the reason when it could not.
+QString WriteFile(Database& db, const Target& target, const ProjectWriter& write, bool current) {
     try {
-        db.connect();
-        if (DataVersion(db) != version)
-            return QStringLiteral(
-                "données d'une autre version : ouvrez-le une fois dans Velmo, puis mettez les "
-                "taux à jour");
-    } catch (const std::exception&) {
-        return QStringLiteral(
-            "impossible de l'ouvrir (fichier occupé par un autre programme ou "
-            "endommagé)");
-    }
-    try {
-        WriteInOneTransaction(write, false, db);
-    } catch (const std::exception&) {
-        return WriteFailureReason(path);
+        WriteInOneTransaction(write, current, db);
+    } catch (const MissingRateRow& missing) {
+        return QStringLiteral("%1 n'a pas de ligne « %2 » dans ses taux : rien n'y a été modifié.")
+            .arg(target.subject, missing.caption);
+    } catch (const std::exception& e) {
+        return Reason(e);
     }
     return QString();
 }
 
-QVector<RateUpdateFailure> UpdateEveryProject(const ProjectWriter& write) {
-    QVector<RateUpdateFailure> failures;
+// Writes the figures into another database file; the reason when it could not.
+QString UpdateOtherFile(const QString& path, const Target& target, const ProjectWriter& write,
+                        int version, bool checkFile) {
+    try {
+        // A damaged file is not written into: it says so before anything else.
+        if (checkFile) CheckProjectFile(path);
+        Database db(QStringLiteral("Velmo_Taux"));
+        db.setFileName(path);
+        db.connect();
+        if (DataVersion(db) != version)
+            return QStringLiteral(
+                       "%1 a des données d'une autre version : ouvrez-le une fois dans Velmo, "
+                       "puis mettez les taux à jour.")
+                .arg(target.subject);
+        return WriteFile(db, target, write, false);
+    } catch (const std::exception& e) {
+        return Reason(e);
+    }
+}
+
+RateUpdateReport UpdateEveryProject(const ProjectWriter& write,
+                                    const RateUpdateProgress& progress) {
     Database& current = ProjectDatabase();
     const int version = DataVersion(current);
-    try {
-        WriteInOneTransaction(write, true, current);
-    } catch (const std::exception&) {
-        failures.append({Quoted(ProjectName()), WriteFailureReason(current.fileName())});
-    }
-
     const QString currentKey = SamePathKey(current.fileName());
     QDir projects(ProjectsFolder());
-    const QStringList folders =
-        projects.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& folder : folders) {
+    QStringList others;
+    for (const QString& folder :
+         projects.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
         const QString path = QDir(projects.filePath(folder)).filePath(ProjectFile);
-        if (!QFileInfo(path).isFile() || SamePathKey(path) == currentKey) continue;
-        const QString reason = UpdateOtherFile(path, write, version);
-        if (!reason.isEmpty()) failures.append({Quoted(folder), reason});
+        if (QFileInfo(path).isFile() && SamePathKey(path) != currentKey) others << folder;
+    }
+    const int count = int(others.size()) + 2;
+    int rank = 0;
+    RateUpdateReport report;
+    auto record = [&](const Target& target, const QString& reason) {
+        if (reason.isEmpty())
+            report.updated << target.what;
+        else
+            report.failures.append({target.what, reason});
+    };
+    auto tell = [&](const Target& target) {
+        if (progress) progress(++rank, count, target.what);
+    };
+
+    const Target here = ProjectTarget(ProjectName());
+    tell(here);
+    record(here, WriteFile(current, here, write, true));
+
+    for (const QString& folder : others) {
+        const Target target = ProjectTarget(folder);
+        tell(target);
+        record(target, UpdateOtherFile(QDir(projects.filePath(folder)).filePath(ProjectFile),
+                                       target, write, version, true));
     }
 
-    const QString skeleton = QStringLiteral("le modèle des nouveaux dossiers");
+    const Target skeleton{QStringLiteral("le modèle des nouveaux dossiers"),
+                          QStringLiteral("Le modèle des nouveaux dossiers")};
+    tell(skeleton);
     try {
         EnsureSkeleton();
-        const QString reason = UpdateOtherFile(SkeletonFile(), write, version);
-        if (!reason.isEmpty()) failures.append({skeleton, reason});
+        record(skeleton, UpdateOtherFile(SkeletonFile(), skeleton, write, version, false));
     } catch (const std::exception& e) {
-        failures.append({skeleton, ErrorText(e)});
+        record(skeleton, Reason(e));
     }
-    return failures;
+    return report;
 }
 
 }  // namespace
@@ -142,18 +209,9 @@ const std::array<BaseRateField, BaseRowCount>& BaseRateFields() {
 }
 
 BaseRates LoadBaseRates(Database& db) {
+    const StoredBaseRows stored = ReadBaseRows(db);
     BaseRates rates{};
-    std::array<bool, BaseRowCount> seen{};
-    Query q(QStringLiteral(
-                "Select Cle_Taux,Pourcent_Taux,Montant_Taux from Taux where Cle_Taux between 0 "
-                "and 13 order by Cle_Taux"),
-            db);
-    for (q.open(); !q.eof(); q.next()) {
-        const int key = q.integer(0);
-        if (seen[key]) continue;
-        seen[key] = true;
-        rates[key] = BaseRateFields()[key].amount ? q.number(2) : q.number(1);
-    }
+    for (int key = 0; key < BaseRowCount; ++key) rates[key] = stored.value[key].value_or(0);
     return rates;
 }
 
@@ -178,22 +236,40 @@ void SaveBaseRate(bool isAmount, double value, int key, Database& db) {
     q.exec();
 }
 
-QVector<RateUpdateFailure> SaveBaseRatesEverywhere(const BaseRates& rates) {
-    return UpdateEveryProject([&](Database& db, bool current) { WriteRates(rates, current, db); });
+RateUpdateReport SaveBaseRatesEverywhere(const BaseRates& rates,
+                                         const RateUpdateProgress& progress) {
+    return UpdateEveryProject([&](Database& db, bool current) { WriteRates(rates, current, db); },
+                              progress);
 }
 
-QVector<RateUpdateFailure> SaveSocialRules2026Everywhere(const SocialRules2026& rules) {
-    // Refused figures write nothing anywhere.
+RateUpdateReport SaveSocialRules2026Everywhere(const SocialRules2026& rules,
+                                               const RateUpdateProgress& progress) {
     const QString problem = SocialRules2026Problem(rules);
     if (!problem.isEmpty()) throw VelmoError(problem);
-    return UpdateEveryProject([&](Database& db, bool) { StoreSocialRules2026(rules, db); });
+    return UpdateEveryProject([&](Database& db, bool) { StoreSocialRules2026(rules, db); },
+                              progress);
 }
 
-QString RateUpdateMessage(const QVector<RateUpdateFailure>& failures) {
-    if (failures.isEmpty())
-        return QStringLiteral("Les taux ont été mis à jour pour tous les dossiers");
-    QString message = QStringLiteral("Les taux ont été mis à jour pour tous les dossiers, sauf :");
-    for (const RateUpdateFailure& f : failures)
-        message += QStringLiteral("\n- ") + f.what + QStringLiteral(" : ") + f.reason;
+namespace {
+// "« A », « B » et le modèle des nouveaux dossiers"; beyond `shown` names, how many more.
+QString NamesList(const QStringList& names, int shown = 30) {
+    QStringList listed = names.mid(0, shown);
+    if (names.size() > shown) listed << QStringLiteral("%1 autres").arg(names.size() - shown);
+    if (listed.size() == 1) return listed.first();
+    const QString last = listed.takeLast();
+    return listed.join(QStringLiteral(", ")) + QStringLiteral(" et ") + last;
+}
+}  // namespace
+
+QString RateUpdateMessage(const RateUpdateReport& report) {
+    QString message = QStringLiteral("Les taux ont été mis à jour pour tous les dossiers");
+    if (!report.failures.isEmpty()) {
+        message += QStringLiteral(", sauf :");
+        for (const RateUpdateFailure& f : report.failures)
+            message += QStringLiteral("\n- ") + f.reason;
+    }
+    message += report.updated.isEmpty() ? QStringLiteral("\nAucun n'a été mis à jour.")
+                                        : QStringLiteral("\nMis à jour : ") +
+                                              NamesList(report.updated) + QLatin1Char('.');
     return message;
 }

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 #include "inputs/ContributionRuleSets.h"
 #include "inputs/Contributions.h"
@@ -31,18 +32,31 @@ double ParseBaseRate(const BaseRateField& field, const QString& typed);
 void SaveBaseRate(bool isAmount, double value, int key, Database& db);
 
 // Where the new figures could not be written ("« DUPONT »", "le modèle des nouveaux dossiers")
-// and why.
+// and why, in a French sentence that names it.
 struct RateUpdateFailure {
     QString what;
     QString reason;
 };
+// What an update across projects did: what holds the new figures, what does not and why.
+struct RateUpdateReport {
+    QStringList updated;  // in the order written
+    QVector<RateUpdateFailure> failures;
+};
+// Told before each file is written: its rank from 1, how many there are, what it is.
+using RateUpdateProgress = std::function<void(int rank, int count, const QString& what)>;
 
 // Writes the figures into the current project, every other project of the projects folder and
-// the skeleton new projects copy, each in its own transaction. The bracket rates are the current
-// project's own and go only there; a project whose data are of another version than the current
-// project's (its keys mean other things) is left for its upgrade. Returns what was not updated.
-QVector<RateUpdateFailure> SaveBaseRatesEverywhere(const BaseRates& rates);
+// the skeleton new projects copy, each in its own transaction, writing only what differs. The
+// bracket rates are the current project's own and go only there; a project whose data are of
+// another version than the current project's (its keys mean other things), a damaged one, one
+// that lacks a row of the figures, and one that cannot be written are left, each with its own
+// reason.
+RateUpdateReport SaveBaseRatesEverywhere(const BaseRates& rates,
+                                         const RateUpdateProgress& progress = {});
 // The same for the figures of the 2026 rules, which every project keeps, whatever its set.
-QVector<RateUpdateFailure> SaveSocialRules2026Everywhere(const SocialRules2026& rules);
-// The message for the user: every project updated, or those that were not, with why.
-QString RateUpdateMessage(const QVector<RateUpdateFailure>& failures);
+// Refused figures write nothing anywhere.
+RateUpdateReport SaveSocialRules2026Everywhere(const SocialRules2026& rules,
+                                               const RateUpdateProgress& progress = {});
+// The message for the user: every project updated, or those that were not, with why; then the
+// list of what was updated.
+QString RateUpdateMessage(const RateUpdateReport& report);

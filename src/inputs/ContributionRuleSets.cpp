@@ -168,19 +168,28 @@ SocialRules2026 LoadSocialRules2026() {
 void StoreSocialRules2026(const SocialRules2026& rules, Database& db) {
     const QString problem = SocialRules2026Problem(rules);
     if (!problem.isEmpty()) throw VelmoError(problem);
+    const SocialRules2026 own;
+    QHash<QString, double> changed;
+    for (const SocialFigure& f : SocialRules2026Figures())
+        if (FigureValue(f, rules) != FigureValue(f, own))
+            changed.insert(QString::fromLatin1(f.name), FigureValue(f, rules));
+    QHash<QString, double> stored;
+    Query q(QStringLiteral("Select Chiffre, Valeur from Chiffres_Cotisations where Jeu = :J"), db);
+    q.bind(QStringLiteral("J"), Year2026);
+    int rows = 0;
+    for (q.open(); !q.eof(); q.next(), ++rows) stored.insert(q.text(0), q.number(1));
+    if (stored == changed && rows == changed.size()) return;
+
     Query del(QStringLiteral("Delete from Chiffres_Cotisations where Jeu = :J"), db);
     del.bind(QStringLiteral("J"), Year2026);
     del.exec();
-    const SocialRules2026 own;
     Query insert(QStringLiteral(
                      "Insert into Chiffres_Cotisations (Jeu, Chiffre, Valeur) values (:J, :C, :V)"),
                  db);
-    for (const SocialFigure& f : SocialRules2026Figures()) {
-        const double value = FigureValue(f, rules);
-        if (value == FigureValue(f, own)) continue;
+    for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
         insert.bind(QStringLiteral("J"), Year2026)
-            .bind(QStringLiteral("C"), QString::fromLatin1(f.name))
-            .bind(QStringLiteral("V"), value);
+            .bind(QStringLiteral("C"), it.key())
+            .bind(QStringLiteral("V"), it.value());
         insert.exec();
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -148,6 +149,7 @@ std::pair<BracketRate, BracketRate> OriginalBrackets(
 }
 
 Evaluation Evaluate(RuleSet set, qint64 profit) {
+    if (profit < 0) throw VelmoError(NegativeProfitMessage(profit));
     Evaluation e{{set, {}, 0, ListsSum()}, ReadSetRows()};
     const double base = profit + e.result.lists;
     if (set == RuleSet::Original) {
@@ -177,6 +179,12 @@ Evaluation Evaluate(RuleSet set, qint64 profit) {
             e.result.lines.append({0, l.label, 0, l.amount, l.rate});
         e.result.setTotal = c.total;
     }
+    if (e.result.total() > MaxYearAmount)
+        throw ContributionsTooLarge(
+            QStringLiteral("Le total des cotisations serait de %1 euros : Velmo calcule jusqu'à %2 "
+                           "euros par an. Réduisez les montants des listes Madelin et Conjoint "
+                           "ou le bénéfice souhaité.")
+                .arg(FormatNumber(e.result.total()), FormatNumber(double(MaxYearAmount))));
     return e;
 }
 
@@ -328,9 +336,33 @@ void CheckRoomForRateLine(int view) {
     if (LoadRateLines(view).size() >= RateListRowCount) throw VelmoError(NoRoomMessage);
 }
 
+namespace {
+// A change of the lists and the recomputation, in one transaction (see DeleteRateLine).
+QString ChangeListsAndRecompute(const std::function<void()>& change) {
+    Transaction transaction;
+    const double before = ListsSum();
+    change();
+    QString problem;
+    try {
+        ComputeContributions(QueryProfitTotal());
+    } catch (const ContributionsTooLarge& e) {
+        if (ListsSum() > before) throw;
+        problem = e.message();
+    } catch (const DatabaseError&) {
+        throw;
+    } catch (const VelmoError& e) {
+        problem = e.message();
+    }
+    transaction.commit();
+    return problem;
+}
+}  // namespace
+
 int InsertRateLine(const QString& name, int view) {
     const KeyRange keys = ListKeys(view);
     if (name.trimmed().isEmpty()) throw VelmoError(QStringLiteral("Veuillez saisir le libellé."));
+    // As the name box says it.
+    CheckNameText(QStringLiteral("Nom"), name);
     Transaction transaction;
     CheckRoomForRateLine(view);
     const QVector<RateLine> lines = LoadRateLines(view);
@@ -341,37 +373,36 @@ int InsertRateLine(const QString& name, int view) {
         for (const RateLine& line : lines)
             if (line.key == key) ++key;
     }
-    Query(QStringLiteral("Insert Into Taux (cle_taux,nom_taux) values (") + QString::number(key) +
-          QLatin1Char(',') + SqlQuote(name) + QLatin1Char(')'))
-        .exec();
+    Query insert(QStringLiteral("Insert Into Taux (cle_taux,nom_taux) values (:K,:N)"));
+    insert.bind(KeyK, key).bind(QStringLiteral("N"), name);
+    insert.exec();
     transaction.commit();
     return key;
 }
 
-void DeleteRateLine(int key, const QString& label, int view) {
+QString DeleteRateLine(int key, const QString& label, int view) {
     const KeyRange keys = ListKeys(view);
     const QString missing = QStringLiteral("Impossible de trouver le libellé ") + label;
     if (key < keys.first || key > keys.last) throw VelmoError(missing);
-    Transaction transaction;
-    Query find(QStringLiteral("Select Nom_Taux from Taux where Cle_Taux = :K"));
-    find.bind(KeyK, key);
-    find.open();
-    if (find.eof() || find.text(0).trimmed() != label.trimmed()) throw VelmoError(missing);
-    Query del(QStringLiteral("Delete from Taux where Cle_Taux = :K"));
-    del.bind(KeyK, key);
-    del.exec();
-    Query renumber(QStringLiteral(
-        "Update Taux set Cle_Taux = Cle_Taux - 1 where Cle_Taux > :K and Cle_Taux <= :L"));
-    renumber.bind(KeyK, key).bind(QStringLiteral("L"), keys.last);
-    renumber.exec();
-    ComputeContributions(QueryProfitTotal());
-    transaction.commit();
+    return ChangeListsAndRecompute([&] {
+        Query find(QStringLiteral("Select Nom_Taux from Taux where Cle_Taux = :K"));
+        find.bind(KeyK, key);
+        find.open();
+        if (find.eof() || find.text(0).trimmed() != label.trimmed()) throw VelmoError(missing);
+        Query del(QStringLiteral("Delete from Taux where Cle_Taux = :K"));
+        del.bind(KeyK, key);
+        del.exec();
+        Query renumber(QStringLiteral(
+            "Update Taux set Cle_Taux = Cle_Taux - 1 where Cle_Taux > :K and Cle_Taux <= :L"));
+        renumber.bind(KeyK, key).bind(QStringLiteral("L"), keys.last);
+        renumber.exec();
+    });
 }
 
 NumberRule RateAmountRule(const QString& label) {
     NumberRule rule;
     if (!label.trimmed().isEmpty())
-        rule.field = QStringLiteral("Montant de « %1 »").arg(label.trimmed());
+        rule.field = QStringLiteral("Montant de « %1 »").arg(TypedExcerpt(label));
     rule.wholeMessage = QStringLiteral("Montants en euros entiers, sans centimes");
     return rule;
 }
@@ -380,17 +411,16 @@ double ParseRateAmount(const QString& typed, const QString& label) {
     return ParseTypedNumber(typed, RateAmountRule(label));
 }
 
-void StoreRateAmounts(const QVector<std::pair<int, double>>& amounts) {
-    Transaction transaction;
-    Query q(QStringLiteral(
-        "Update Taux set Montant_Taux = :M where Cle_Taux = :K and (Montant_Taux is null or "
-        "Montant_Taux <> :M)"));
-    for (const auto& [key, amount] : amounts) {
-        q.bind(QStringLiteral("M"), amount).bind(KeyK, key);
-        q.exec();
-    }
-    ComputeContributions(QueryProfitTotal());
-    transaction.commit();
+QString StoreRateAmounts(const QVector<std::pair<int, double>>& amounts) {
+    return ChangeListsAndRecompute([&] {
+        Query q(QStringLiteral(
+            "Update Taux set Montant_Taux = :M where Cle_Taux = :K and (Montant_Taux is null or "
+            "Montant_Taux <> :M)"));
+        for (const auto& [key, amount] : amounts) {
+            q.bind(QStringLiteral("M"), amount).bind(KeyK, key);
+            q.exec();
+        }
+    });
 }
 
 ContributionsSheet::ContributionsSheet(int view) : view_(view) {
@@ -413,8 +443,26 @@ void ContributionsSheet::load() {
             lines_.append({key, row.name, rate, row.amount.value_or(0), SocialRateText(rate)});
         }
     } else {
-        lines_ = EvaluateContributions(set_, QueryProfitTotal()).lines;
+        try {
+            lines_ = EvaluateContributions(set_, QueryProfitTotal()).lines;
+        } catch (const DatabaseError&) {
+            throw;
+        } catch (const VelmoError& e) {
+            // Nothing computed, nothing shown but why.
+            lines_.clear();
+            problem_ = e.message();
+        }
     }
+    // The detail gives the lists their own lines: the total under the rows is theirs.
+    if (!list() && !lines_.isEmpty())
+        for (int view : {MadelinView, SpouseView}) {
+            double sum = 0;
+            for (const RateLine& line : LoadRateLines(view)) sum += line.amount;
+            lines_.append({0,
+                           view == MadelinView ? QStringLiteral("Liste Madelin")
+                                               : QStringLiteral("Liste Conjoint"),
+                           0, sum, QString()});
+        }
     contributionsTotal_ = QueryContributionsTotal();
 }
 
@@ -423,7 +471,6 @@ int ContributionsSheet::rows() const {
 }
 
 double ContributionsSheet::viewTotal() const {
-    if (!list()) return contributionsTotal_;
     double sum = 0;
     for (const RateLine& line : lines_) sum += line.amount;
     return sum;
@@ -477,7 +524,14 @@ void ContributionsSheet::selectView(int view) {
 }
 
 void ContributionsSheet::recompute() {
-    ComputeContributions(QueryProfitTotal());
+    problem_.clear();
+    try {
+        ComputeContributions(QueryProfitTotal());
+    } catch (const DatabaseError&) {
+        throw;
+    } catch (const VelmoError& e) {
+        problem_ = e.message();
+    }
     load();
 }
 
@@ -502,11 +556,11 @@ void ContributionsSheet::typeAmounts(const QVector<std::pair<int, QString>>& typ
     for (const auto& [row, text] : typed) {
         if (row < 0 || row >= lines_.size()) continue;
         const RateLine& line = lines_[row];
-        if (line.name.isEmpty() || text.isEmpty()) continue;
+        if (line.name.isEmpty()) continue;
         const double value = ParseRateAmount(text, line.name);
         if (value != line.amount) changed.append({line.key, value});
     }
-    if (!changed.isEmpty()) StoreRateAmounts(changed);
+    if (!changed.isEmpty()) problem_ = StoreRateAmounts(changed);
 }
 
 int ContributionsSheet::addLine(const QString& name) {
@@ -521,7 +575,7 @@ bool ContributionsSheet::deleteLine(int row) {
     if (row < 0 || row >= lines_.size()) return false;
     const QString label = lines_[row].name.trimmed();
     if (label.isEmpty()) return false;
-    DeleteRateLine(lines_[row].key, label, view_);
+    problem_ = DeleteRateLine(lines_[row].key, label, view_);
     lines_.clear();
     contributionsTotal_ = QueryContributionsTotal();
     return true;

@@ -3,7 +3,9 @@
 #include <QVector>
 #include <utility>
 
+#include "data/Errors.h"
 #include "data/Numbers.h"
+#include "data/ProjectFigures.h"
 #include "inputs/ContributionRuleSets.h"
 
 // The social contributions of table Taux: the computation from the profit and the user's lists
@@ -25,6 +27,12 @@ constexpr int RateListRowCount = 10;  // lines a list holds
 
 // What the contributions screen shows: the base rows, the Madelin list or the spouse list.
 enum RateView { BaseView = 1, MadelinView = 7, SpouseView = 8 };
+
+// A contributions total beyond MaxYearAmount: refused with its French sentence.
+class ContributionsTooLarge : public VelmoError {
+public:
+    using VelmoError::VelmoError;
+};
 
 // A bracket rate and the label stored with it.
 struct BracketRate {
@@ -54,7 +62,7 @@ struct RateLine {
 
 // The contributions of a set for a profit and the stored lists, line by line; writes nothing.
 // Throws a French message when they cannot be computed (a negative profit, a base outside the
-// original brackets, figures refused).
+// original brackets, figures refused, a total beyond MaxYearAmount).
 struct SetContributions {
     RuleSet set = RuleSet::Original;
     QVector<RateLine> lines;  // the set's lines, in the order shown
@@ -80,19 +88,22 @@ QVector<RateLine> LoadRateLines(int view);
 // Throws "Pour ajouter une nature, ..." when the list holds its ten lines.
 void CheckRoomForRateLine(int view);
 // Adds a line with no amount at the end of a list; returns its key. Throws when the list is full
-// or the name empty.
+// or the name is empty or holds a control character.
 int InsertRateLine(const QString& name, int view);
-// Deletes the line `key` of a list (checked against the label the user saw), moves the next
-// lines of that list down by one and recomputes from the stored profit, in one transaction.
-void DeleteRateLine(int key, const QString& label, int view);
+// A change of the lists recomputes the contributions in its transaction. A total beyond
+// MaxYearAmount refuses a change that raises the lists; any other reason the
+// contributions cannot be computed (a negative profit) leaves the change stored and is returned,
+// empty when they were computed.
+// Deletes the line `key` of a list (checked against the label the user saw) and moves the next
+// lines of that list down by one.
+QString DeleteRateLine(int key, const QString& label, int view);
 // What the amount of a list line accepts: whole euros, not negative. `label` names the line in
 // the messages.
 NumberRule RateAmountRule(const QString& label = QString());
 // Throws with a French message naming the line when the typed amount is refused.
 double ParseRateAmount(const QString& typed, const QString& label);
-// Stores amounts of list lines (key, amount) and recomputes from the stored profit, in one
-// transaction.
-void StoreRateAmounts(const QVector<std::pair<int, double>>& amounts);
+// Stores amounts of list lines (key, amount).
+QString StoreRateAmounts(const QVector<std::pair<int, double>>& amounts);
 
 // What the contributions screen shows and keeps: the lines of one view, its total and the
 // contributions total, as stored. No widgets: the screen mirrors it in its grid.
@@ -108,7 +119,7 @@ public:
     // The lines shown, row by row (as many as the rows hold); none after a deletion, until a
     // view is selected again.
     const QVector<RateLine>& lines() const { return lines_; }
-    // A list's amounts summed; the contributions total on the base view.
+    // The amounts of the lines shown, summed: a list, or the set's lines and the two lists.
     double viewTotal() const;
     qint64 contributionsTotal() const { return contributionsTotal_; }
     // The set's general figures, in one line: "Plafond annuel de la sécurité sociale 48 060 €
@@ -117,16 +128,19 @@ public:
     // What switching to the other set changes, in one line; empty when it cannot be worked out.
     QString switchText() const;
     RuleSet otherRuleSet() const;
+    // Why the contributions could not be computed at the last change; empty when they were.
+    const QString& problem() const { return problem_; }
 
     void selectView(int view);
-    // Recomputes the contributions from the stored profit and reads them again.
+    // Recomputes the contributions from the stored profit and reads them again; a reason they
+    // cannot be computed is kept in problem().
     void recompute();
     // Switches the project to the other set and recomputes, in one transaction.
     void switchRuleSet();
     // Amounts typed in rows of a list: each taken whole or refused with a French message naming
-    // its line, all read before any is stored; those that differ are stored with the
-    // contributions recomputed, in one transaction. Rows without a line, empty texts and the
-    // base view store nothing. The sheet then shows what is stored.
+    // its line, all read before any is stored; an empty text is 0. Those that differ are stored
+    // with the contributions recomputed, in one transaction. Rows without a line and the base
+    // view store nothing. The sheet then shows what is stored.
     void typeAmounts(const QVector<std::pair<int, QString>>& typed);
     void typeAmount(int row, const QString& text) { typeAmounts({{row, text}}); }
     // Adds a named line at the end of the list; returns its row.
@@ -142,4 +156,5 @@ private:
     RuleSet set_ = RuleSet::Original;
     QVector<RateLine> lines_;
     qint64 contributionsTotal_ = 0;
+    QString problem_;
 };

@@ -104,6 +104,11 @@ void Tfrm_Cotisations::buildRuleSetRow() {
     Lbl_Changement = new QLabel(this);
     Lbl_Changement->setObjectName(QStringLiteral("Lbl_Changement"));
     Lbl_Changement->setWordWrap(true);
+    Lbl_Probleme = new QLabel(this);
+    Lbl_Probleme->setObjectName(QStringLiteral("Lbl_Probleme"));
+    Lbl_Probleme->setWordWrap(true);
+    Lbl_Probleme->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold;"));
+    Lbl_Probleme->hide();
     Lbl_Chiffres = new QLabel(this);
     Lbl_Chiffres->setObjectName(QStringLiteral("Lbl_Chiffres"));
     Lbl_Chiffres->hide();
@@ -190,6 +195,7 @@ void Tfrm_Cotisations::placeWidgets() {
     content->setSpacing(8);
     content->addLayout(ruleSet);
     content->addWidget(Lbl_Changement);
+    content->addWidget(Lbl_Probleme);
     content->addSpacing(4);
     content->addWidget(Lbl_Chiffres);
     content->addLayout(gridRow);
@@ -224,7 +230,8 @@ void Tfrm_Cotisations::showEvent(QShowEvent* event) {
     CheckedDialog::showEvent(event);
     if (!firstTime_ || !sheet_) return;
     firstTime_ = false;
-    // A base the brackets refuse is reported over the open screen: the lists stay reachable.
+    // Why the contributions cannot be computed is shown on the screen, not in a box: the lists
+    // stay reachable, and the main window says it once.
     RunGuarded([this] { sheet_->recompute(); }, this);
     RunGuarded([this] { showView(MadelinView); }, this);
     Grille->setFocus();
@@ -282,7 +289,13 @@ void Tfrm_Cotisations::showRuleSet() {
     Lbl_Regles->setText(QStringLiteral("Règles de calcul : <b>%1</b>")
                             .arg(RuleSetName(sheet_->ruleSet()).toHtmlEscaped()));
     BBTN_Regles->setText(QStringLiteral("Passer aux ") + RuleSetName(sheet_->otherRuleSet()));
-    Lbl_Changement->setText(sheet_->switchText());
+    const QString change = sheet_->switchText();
+    Lbl_Changement->setText(change);
+    Lbl_Changement->setVisible(!change.isEmpty());
+    // Nothing to switch to while the contributions cannot be computed: the line below says why.
+    BBTN_Regles->setEnabled(!change.isEmpty());
+    Lbl_Probleme->setText(sheet_->problem());
+    Lbl_Probleme->setVisible(!sheet_->problem().isEmpty());
 }
 
 void Tfrm_Cotisations::BBTN_ReglesClick() {

@@ -51,6 +51,7 @@ public:
     QLabel* Lbl_Regles;        // "Règles de calcul : règles 2026"
     QPushButton* BBTN_Regles;  // "Passer aux règles d'origine"
     QLabel* Lbl_Changement;    // what switching changes, in one line
+    QLabel* Lbl_Probleme;      // why the contributions are not computed
     QLabel* Lbl_Chiffres;      // the set's ceiling and minimum wage, in the detail view
 
 protected:

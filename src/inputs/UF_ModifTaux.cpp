@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -116,11 +117,27 @@ double ReadRateField(QLineEdit* edit, const std::function<double(const QString&)
     }
 }
 
-void ShowRateUpdate(const QVector<RateUpdateFailure>& failures, QWidget* parent) {
-    if (failures.isEmpty())
-        Dialogs::ShowInfo(RateUpdateMessage(failures), parent);
+void RunRateUpdate(QWidget* parent,
+                   const std::function<RateUpdateReport(const RateUpdateProgress&)>& update) {
+    QProgressDialog progress(parent);
+    progress.setObjectName(QStringLiteral("Progression"));
+    progress.setWindowTitle(QStringLiteral("Mise à jour des taux"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(300);
+    progress.setMinimumWidth(420);
+    const RateUpdateReport report = update([&](int rank, int count, const QString& what) {
+        progress.setMaximum(count);
+        progress.setLabelText(QStringLiteral("Mise à jour de %1 (%2 sur %3)…")
+                                  .arg(what, FormatNumber(rank), FormatNumber(count)));
+        // A modal progress dialog keeps the window painted as it moves.
+        progress.setValue(rank - 1);
+    });
+    progress.reset();
+    if (report.failures.isEmpty())
+        Dialogs::ShowInfo(RateUpdateMessage(report), parent);
     else
-        Dialogs::ShowWarning(RateUpdateMessage(failures), parent);
+        Dialogs::ShowWarning(RateUpdateMessage(report), parent);
 }
 
 bool Tfrm_ModifTaux::eventFilter(QObject* watched, QEvent* event) {
@@ -143,6 +160,8 @@ void Tfrm_ModifTaux::NxButton2Click() {
         if (!f.editable || edit->text() == shownText(i)) continue;
         rates[f.key] = ReadRateField(edit, [&](const QString& t) { return ParseBaseRate(f, t); });
     }
-    ShowRateUpdate(SaveBaseRatesEverywhere(rates), this);
+    RunRateUpdate(this, [&](const RateUpdateProgress& progress) {
+        return SaveBaseRatesEverywhere(rates, progress);
+    });
     accept();
 }

@@ -18,8 +18,10 @@ bool RateFieldKey(QLineEdit* edit, QKeyEvent* key, bool decimals);
 // The value typed in a field; on a refusal the field takes the focus with its text selected, and
 // the French message goes on.
 double ReadRateField(QLineEdit* edit, const std::function<double(const QString&)>& parse);
-// Says how the update across projects went.
-void ShowRateUpdate(const QVector<RateUpdateFailure>& failures, QWidget* parent);
+// Runs an update across projects, showing its progress project by project, then says how it
+// went and what was updated.
+void RunRateUpdate(QWidget* parent,
+                   const std::function<RateUpdateReport(const RateUpdateProgress&)>& update);
 
 // "Modification des taux de base": the ceilings, the minimum wage and the fixed rates of the
 // original rules, written for every project and for the future ones.

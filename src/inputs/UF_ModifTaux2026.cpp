@@ -141,6 +141,11 @@ void Tfrm_ModifTaux2026::NxButton2Click() {
         figures[i].field(rules) = ReadRateField(
             edit, [&](const QString& t) { return ParseTypedNumber(t, FigureRule(figures[i])); });
     }
-    ShowRateUpdate(SaveSocialRules2026Everywhere(rules), this);
+    // Refused figures are said before anything is written.
+    const QString problem = SocialRules2026Problem(rules);
+    if (!problem.isEmpty()) throw VelmoError(problem);
+    RunRateUpdate(this, [&](const RateUpdateProgress& progress) {
+        return SaveSocialRules2026Everywhere(rules, progress);
+    });
     accept();
 }

@@ -22,12 +22,20 @@ AmountTexts RefreshAmounts() {
     if (project) transaction.emplace(Transaction::ReadsFirst);
 
     ProjectFigures f = ReadProjectFigures();
-    // A negative profit (amounts to deduct) counts as entered but gives no contribution base.
-    if (project && f.ProfitTotal > 0) {
-        ComputeContributions(f.ProfitTotal);
-        f.ContributionsTotal = QueryContributionsTotal();
-    }
     AmountTexts t;
+    // A negative profit (amounts to deduct) counts as entered but gives no contribution base (the
+    // coefficients say why); contributions that cannot be computed (a total beyond what the
+    // computations take) stay as stored and are said in `problem`, in the words of their screen.
+    if (project && f.ProfitTotal > 0) {
+        try {
+            ComputeContributions(f.ProfitTotal);
+            f.ContributionsTotal = QueryContributionsTotal();
+        } catch (const DatabaseError&) {
+            throw;
+        } catch (const VelmoError& e) {
+            t.problem = e.message();
+        }
+    }
     t.benefice = FormatNumber(f.ProfitTotal);
     t.fraisGeneraux = FormatNumber(f.OverheadsTotal);
     t.cotisations = FormatNumber(f.ContributionsTotal);

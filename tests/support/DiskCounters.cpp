@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+#include <string>
+
 #include "data/Database.h"
 
 namespace {
@@ -13,9 +16,13 @@ sqlite3_vfs* RealVfs = nullptr;
 sqlite3_vfs CountingVfs;
 sqlite3_io_methods CountingMethods;
 
+// "/NAME/" while a FullDisk lives.
+std::string FullFolder;
+
 struct CountingFile {
     sqlite3_file base;
     sqlite3_file* real;
+    bool full;
 };
 
 sqlite3_file* Real(sqlite3_file* f) {
@@ -27,6 +34,7 @@ int CountingOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int fl
     auto* f = reinterpret_cast<CountingFile*>(file);
     f->real = reinterpret_cast<sqlite3_file*>(f + 1);
     f->base.pMethods = nullptr;
+    f->full = !FullFolder.empty() && name && std::strstr(name, FullFolder.c_str());
     const int rc = RealVfs->xOpen(RealVfs, name, f->real, flags, outFlags);
     if (f->real->pMethods) f->base.pMethods = &CountingMethods;
     return rc;
@@ -57,6 +65,7 @@ void RegisterCountingVfs() {
         return Real(f)->pMethods->xRead(Real(f), b, n, o);
     };
     CountingMethods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+        if (reinterpret_cast<CountingFile*>(f)->full) return SQLITE_FULL;
         return Real(f)->pMethods->xWrite(Real(f), b, n, o);
     };
     CountingMethods.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) {
@@ -88,6 +97,14 @@ void RegisterCountingVfs() {
         return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
     };
     sqlite3_vfs_register(&CountingVfs, 1);
+}
+
+FullDisk::FullDisk(const char* folderName) {
+    FullFolder = std::string("/") + folderName + "/";
+}
+
+FullDisk::~FullDisk() {
+    FullFolder.clear();
 }
 
 namespace {

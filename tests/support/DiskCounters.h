@@ -3,6 +3,16 @@
 // Makes every database file opened from now on count its syncs (a VFS over the default one).
 void RegisterCountingVfs();
 
+// While it lives, every write into a file opened under a folder of this name fails as on a full
+// disk (once RegisterCountingVfs() ran).
+class FullDisk {
+public:
+    explicit FullDisk(const char* folderName);
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+};
+
 // Disk syncs and commits of the current project's connection since construction. Create it
 // after the project is connected; syncs are counted once RegisterCountingVfs() ran.
 class DiskCounter {
