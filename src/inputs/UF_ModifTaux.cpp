@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EnterMovesFocus.h"
 #include "platform/Guard.h"
+#include "platform/ScreenParts.h"
 
 Tfrm_ModifTaux::Tfrm_ModifTaux(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("frm_ModifTaux"));
@@ -53,17 +54,8 @@ Tfrm_ModifTaux::Tfrm_ModifTaux(QWidget* parent) : CheckedDialog(parent) {
         if (specs[i].editable) editable << NxNumberEdit[i];
     EnterMovesFocus::install(editable);
 
-    NxButton2 = new QPushButton(
-        QStringLiteral("Mettre à jour les taux pour tous les dossiers ( y compris les futurs "
-                       "dossiers)"),
-        this);
-    NxButton2->setObjectName(QStringLiteral("NxButton2"));
-    NxButton2->setAutoDefault(false);
-    BitBtn1 = new QPushButton(QStringLiteral("Annuler"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
+    MakeRateDialogButtons(this, NxButton2, BitBtn1);
     connect(NxButton2, &QPushButton::clicked, this, Guarded([this] { NxButton2Click(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 12);
@@ -105,6 +97,14 @@ bool RateFieldKey(QLineEdit* edit, QKeyEvent* key, bool decimals) {
         return true;
     }
     return false;
+}
+
+void MakeRateDialogButtons(QDialog* dialog, QPushButton*& update, QPushButton*& cancel) {
+    update = CommandButton(dialog, QStringLiteral("NxButton2"),
+                           QStringLiteral("Mettre à jour les taux pour tous les dossiers ( y "
+                                          "compris les futurs dossiers)"));
+    cancel = CommandButton(dialog, QStringLiteral("BitBtn1"), QStringLiteral("Annuler"));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }
 
 double ReadRateField(QLineEdit* edit, const std::function<double(const QString&)>& parse) {

@@ -18,6 +18,8 @@ bool RateFieldKey(QLineEdit* edit, QKeyEvent* key, bool decimals);
 // The value typed in a field; on a refusal the field takes the focus with its text selected, and
 // the French message goes on.
 double ReadRateField(QLineEdit* edit, const std::function<double(const QString&)>& parse);
+// A rate dialog's commands: NxButton2, which updates every project, and BitBtn1, which cancels.
+void MakeRateDialogButtons(QDialog* dialog, QPushButton*& update, QPushButton*& cancel);
 // Runs an update across projects, showing its progress project by project, then says how it
 // went and what was updated.
 void RunRateUpdate(QWidget* parent,

@@ -15,6 +15,7 @@
 #include "platform/ButtonRow.h"
 #include "platform/EnterMovesFocus.h"
 #include "platform/Guard.h"
+#include "platform/ScreenParts.h"
 
 namespace {
 
@@ -76,21 +77,11 @@ Tfrm_ModifTaux2026::Tfrm_ModifTaux2026(QWidget* parent) : CheckedDialog(parent) 
     }
     EnterMovesFocus::install(Edt_Chiffre);
 
-    BBTN_Modele = new QPushButton(QStringLiteral("Chiffres du modèle 2026"), this);
-    BBTN_Modele->setObjectName(QStringLiteral("BBTN_Modele"));
-    BBTN_Modele->setAutoDefault(false);
-    NxButton2 = new QPushButton(
-        QStringLiteral("Mettre à jour les taux pour tous les dossiers ( y compris les futurs "
-                       "dossiers)"),
-        this);
-    NxButton2->setObjectName(QStringLiteral("NxButton2"));
-    NxButton2->setAutoDefault(false);
-    BitBtn1 = new QPushButton(QStringLiteral("Annuler"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
+    BBTN_Modele = CommandButton(this, QStringLiteral("BBTN_Modele"),
+                                QStringLiteral("Chiffres du modèle 2026"));
+    MakeRateDialogButtons(this, NxButton2, BitBtn1);
     connect(BBTN_Modele, &QPushButton::clicked, this, [this] { showFigures(SocialRules2026()); });
     connect(NxButton2, &QPushButton::clicked, this, Guarded([this] { NxButton2Click(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 12);
