@@ -295,7 +295,7 @@ void TestQuoteMentions::wordDocumentCarriesThem() {
 void TestQuoteMentions::dialogFromTheQuoteWindow() {
     MentionsProject p;
     WriteSetting(Settings::LastQuote, QStringLiteral("1"));
-    Tfrm_devis window;
+    Tfrm_Devis window;
     window.show();
     ModalDriver modal;
     modal.then<Tfrm_MentionsDevis>([](Tfrm_MentionsDevis* d) {

@@ -189,7 +189,7 @@ void TestQuotePrint::noQuoteToPrint() {
             QCOMPARE(e.message(), QStringLiteral("Vous devez saisir un devis avant tout"));
         }
     }
-    Tfrm_devis window;
+    Tfrm_Devis window;
     window.show();
     window.BBTN_Imprimer->click();
     QCOMPARE(p.boxes.last(), QStringLiteral("Vous devez saisir un devis avant tout"));
@@ -376,7 +376,7 @@ void TestQuotePrint::printButtonOpensThePreview() {
     PrintProject p;
     PrintProject::quote(QStringLiteral("MARTIN"), 3);
     WriteSetting(Settings::LastQuote, QStringLiteral("1"));
-    Tfrm_devis window;
+    Tfrm_Devis window;
     window.show();
     window.Memo1->setPlainText(QStringLiteral("Tapé avant d'imprimer"));
     ModalDriver modal;

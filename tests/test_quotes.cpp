@@ -123,6 +123,8 @@ private slots:
     void notes();
     void deletionRenumbers_data();
     void deletionRenumbers();
+    void browsing_data();
+    void browsing();
     void openingNumber_data();
     void openingNumber();
     void oneCommitPerOperation_data();
@@ -555,6 +557,50 @@ void TestQuotes::deletionRenumbers() {
     QCOMPARE(QuoteProject::create(QStringLiteral("D")), 3);
 }
 
+void TestQuotes::browsing_data() {
+    QTest::addColumn<int>("quotes");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("view");  // from the labour view
+    QTest::addColumn<QStringList>("left");
+    const QStringList abc{"1:A", "2:B", "3:C"};
+    QTest::newRow("previous") << 3 << 2 << "previous" << 1 << 4 << abc;
+    QTest::newRow("previous on the first") << 3 << 1 << "previous" << 1 << 4 << abc;
+    QTest::newRow("previous without quotes") << 0 << 0 << "previous" << 0 << 1 << QStringList();
+    QTest::newRow("next") << 3 << 1 << "next" << 2 << 4 << abc;
+    QTest::newRow("next on the last") << 3 << 3 << "next" << 3 << 1 << abc;
+    QTest::newRow("delete the middle") << 3 << 2 << "delete" << 2 << 4 << QStringList{"1:A", "2:C"};
+    QTest::newRow("delete the last") << 3 << 3 << "delete" << 2 << 1 << QStringList{"1:A", "2:B"};
+    QTest::newRow("delete the first") << 3 << 1 << "delete" << 0 << 1 << QStringList{"1:B", "2:C"};
+    QTest::newRow("delete with none shown") << 3 << 0 << "delete" << 0 << 4 << abc;
+}
+
+// Previous, next and deletion move the sheet as the window shows it, without a window; a move
+// that finds no quote where it looks turns to the supplies view.
+void TestQuotes::browsing() {
+    QFETCH(int, quotes);
+    QFETCH(int, shown);
+    QFETCH(QString, operation);
+    QFETCH(int, after);
+    QFETCH(int, view);
+    QFETCH(QStringList, left);
+    QuoteProject p;
+    for (int i = 0; i < quotes; ++i) QuoteProject::create(QString(QChar('A' + i)));
+    QuoteSheet sheet(shown);
+    sheet.selectView(QuoteLabour);
+    if (operation == QLatin1String("previous"))
+        sheet.showPrevious();
+    else if (operation == QLatin1String("next"))
+        sheet.showNext();
+    else
+        sheet.deleteShown();
+    QCOMPARE(sheet.number(), after);
+    QCOMPARE(sheet.hasHeader(), after != 0);
+    QCOMPARE(sheet.view(), view);
+    QCOMPARE(QuoteProject::clients(), left);
+}
+
 void TestQuotes::openingNumber_data() {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<int>("shown");
@@ -571,8 +617,8 @@ void TestQuotes::openingNumber() {
     QuoteProject p;
     for (int i = 0; i < 5; ++i) QuoteProject::create(QStringLiteral("Q%1").arg(i + 1));
     WriteSetting(Settings::LastQuote, setting);
-    Tfrm_devis window;
-    QCOMPARE(window.NumDevis, shown);
+    Tfrm_Devis window;
+    QCOMPARE(window.NumDevis(), shown);
     QCOMPARE(window.LBL_Client->text(), shown ? QStringLiteral("Q%1 Jean").arg(shown) : QString());
     window.accept();
     QCOMPARE(ReadSetting(Settings::LastQuote), QString::number(shown));
@@ -674,7 +720,7 @@ void TestQuotes::headerDialogRefusesBeforeWriting() {
     QFETCH(QString, margin);
     QFETCH(QString, message);
     QuoteProject p;
-    Tfrm_devis window;
+    Tfrm_Devis window;
     window.show();
     ModalDriver modal;
     modal.then<Tfrm_NouveauDevis>([&](Tfrm_NouveauDevis* d) {
@@ -689,7 +735,7 @@ void TestQuotes::headerDialogRefusesBeforeWriting() {
     window.Bbtn_Nouveau->click();
     QVERIFY(modal.finished());
     QCOMPARE(QuoteProject::dump(), QString());
-    QCOMPARE(window.NumDevis, 0);
+    QCOMPARE(window.NumDevis(), 0);
 }
 
 void TestQuotes::editDialogPreselection_data() {
@@ -742,9 +788,9 @@ void TestQuotes::quoteListNewestFirst() {
 
 void TestQuotes::windowWithoutQuotes() {
     QuoteProject p;
-    Tfrm_devis window;
+    Tfrm_Devis window;
     window.show();
-    QCOMPARE(window.NumDevis, 0);
+    QCOMPARE(window.NumDevis(), 0);
     QVERIFY(!window.Grille->isEnabled());
     QCOMPARE(window.edt_Devis->text(), QStringLiteral("0"));
     window.BBTN_Modifier->click();
@@ -754,7 +800,7 @@ void TestQuotes::windowWithoutQuotes() {
     QVERIFY(p.boxes.shown.isEmpty());
     // "Previous" with no quote shows none, and the grid takes no line.
     window.SpeedButton1->click();
-    QCOMPARE(window.NumDevis, 0);
+    QCOMPARE(window.NumDevis(), 0);
     QVERIFY(!window.Grille->isEnabled());
     window.selectView(QuoteSummary);
     QCOMPARE(window.Grille->Cells(0, 0), QStringLiteral("  PRIX AVANT MARGE BENEFICIAIRE"));
@@ -763,7 +809,7 @@ void TestQuotes::windowWithoutQuotes() {
 
 void TestQuotes::windowWorkedExample() {
     QuoteProject p;
-    Tfrm_devis window;
+    Tfrm_Devis window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     ModalDriver modal;
@@ -777,7 +823,7 @@ void TestQuotes::windowWorkedExample() {
     });
     window.Bbtn_Nouveau->click();
     QVERIFY(modal.finished());
-    QCOMPARE(window.NumDevis, 1);
+    QCOMPARE(window.NumDevis(), 1);
     QCOMPARE(window.view(), int(QuoteSupplies));
     QCOMPARE(window.LBL_Client->text(), QStringLiteral("MARTIN Jean"));
     QCOMPARE(window.LBL_TxHorFact->text(), QStringLiteral("50,00"));
@@ -819,17 +865,17 @@ void TestQuotes::windowLifecycle() {
     QuoteProject p;
     for (const char* n : {"A", "B", "C"}) QuoteProject::create(QString::fromLatin1(n));
     WriteSetting(Settings::LastQuote, QStringLiteral("1"));
-    Tfrm_devis window;
+    Tfrm_Devis window;
     window.show();
     // Previous on the first reloads it; next on the last stays there, on the supplies view.
     window.SpeedButton1->click();
-    QCOMPARE(window.NumDevis, 1);
+    QCOMPARE(window.NumDevis(), 1);
     window.SpeedButton2->click();
     window.SpeedButton2->click();
     QCOMPARE(window.LBL_Client->text(), QStringLiteral("C Jean"));
     window.selectView(QuoteLabour);
     window.SpeedButton2->click();
-    QCOMPARE(window.NumDevis, 3);
+    QCOMPARE(window.NumDevis(), 3);
     QCOMPARE(window.view(), int(QuoteSupplies));
     QCOMPARE(window.LBL_Client->text(), QStringLiteral("C Jean"));
 
@@ -840,7 +886,7 @@ void TestQuotes::windowLifecycle() {
         d->BBTN_Selectionner->click();
     });
     window.BBTN_Liste->click();
-    QCOMPARE(window.NumDevis, 2);
+    QCOMPARE(window.NumDevis(), 2);
     QCOMPARE(window.LBL_Client->text(), QStringLiteral("B Jean"));
 
     // A case 3 header edit after the supplies coefficient changed reprices the lines; the
@@ -865,7 +911,7 @@ void TestQuotes::windowDeletion() {
     QuoteProject p;
     for (const char* n : {"A", "B", "C"}) QuoteProject::create(QString::fromLatin1(n));
     WriteSetting(Settings::LastQuote, QStringLiteral("2"));
-    Tfrm_devis window;
+    Tfrm_Devis window;
     window.show();
     // "Non" keeps it.
     window.BBTN_SupDevis->click();
@@ -877,12 +923,12 @@ void TestQuotes::windowDeletion() {
     p.boxes.setNextAnswer(Dialogs::Answer::Yes);
     window.BBTN_SupDevis->click();
     QCOMPARE(QuoteProject::clients(), (QStringList{"1:A", "2:C"}));
-    QCOMPARE(window.NumDevis, 2);
+    QCOMPARE(window.NumDevis(), 2);
     QCOMPARE(window.LBL_Client->text(), QStringLiteral("C Jean"));
     // The last one: the one before it is shown, not a number without header.
     p.boxes.setNextAnswer(Dialogs::Answer::Yes);
     window.BBTN_SupDevis->click();
-    QCOMPARE(window.NumDevis, 1);
+    QCOMPARE(window.NumDevis(), 1);
     QCOMPARE(window.LBL_Client->text(), QStringLiteral("A Jean"));
     QVERIFY(window.Grille->isEnabled());
     // The first one: no quote shown.
@@ -890,7 +936,7 @@ void TestQuotes::windowDeletion() {
     p.boxes.setNextAnswer(Dialogs::Answer::Yes);
     window.BBTN_SupDevis->click();
     QCOMPARE(QuoteProject::clients(), (QStringList{"1:D"}));
-    QCOMPARE(window.NumDevis, 0);
+    QCOMPARE(window.NumDevis(), 0);
     QCOMPARE(window.LBL_Client->text(), QString());
     QVERIFY(!window.Grille->isEnabled());
 }
@@ -899,7 +945,7 @@ void TestQuotes::windowRefusedHeaderEdit() {
     QuoteProject p;
     QuoteProject::create(QStringLiteral("MARTIN"));
     WriteSetting(Settings::LastQuote, QStringLiteral("1"));
-    Tfrm_devis window;
+    Tfrm_Devis window;
     window.show();
     ReplaceInGrid(window.Grille, 1, 0, QStringLiteral("1000"));
     const QString before = QuoteProject::dump();
@@ -925,7 +971,7 @@ void TestQuotes::windowNotesSavedOnClose() {
     QuoteProject::create(QStringLiteral("MARTIN"));
     WriteSetting(Settings::LastQuote, QStringLiteral("1"));
     {
-        Tfrm_devis window;
+        Tfrm_Devis window;
         window.show();
         window.Memo1->setFocus();
         QTest::keyClicks(window.Memo1, QStringLiteral("Chantier au 2e "));
@@ -933,7 +979,7 @@ void TestQuotes::windowNotesSavedOnClose() {
         window.BBTN_Fermer->click();
     }
     QCOMPARE(LoadQuoteHeader(1)->memo, QStringLiteral("Chantier au 2e étage\r\n"));
-    Tfrm_devis again;
+    Tfrm_Devis again;
     QCOMPARE(again.Memo1->toPlainText(), QStringLiteral("Chantier au 2e étage"));
 }
 
@@ -941,7 +987,7 @@ void TestQuotes::windowDeleteLine() {
     QuoteProject p;
     QuoteProject::create(QStringLiteral("MARTIN"));
     WriteSetting(Settings::LastQuote, QStringLiteral("1"));
-    Tfrm_devis window;
+    Tfrm_Devis window;
     window.show();
     ReplaceInGrid(window.Grille, 0, 0, QStringLiteral("Carrelage"));
     ReplaceInGrid(window.Grille, 1, 0, QStringLiteral("100"));
@@ -973,7 +1019,7 @@ void TestQuotes::launcherOpensTheWindow() {
     QuoteProject p;
     ModalDriver modal;
     QString caption;
-    modal.then<Tfrm_devis>([&](Tfrm_devis* w) {
+    modal.then<Tfrm_Devis>([&](Tfrm_Devis* w) {
         caption = w->windowTitle();
         w->BBTN_Fermer->click();
     });

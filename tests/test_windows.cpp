@@ -19,10 +19,10 @@
 #include "data/SharedQueries.h"
 #include "platform/RichText.h"
 #include "platform/ShellOpen.h"
+#include "shell/UF_Coordonnees.h"
 #include "shell/UF_InfosProgramme.h"
 #include "shell/UF_MaJInternet.h"
 #include "shell/UF_SplashScreen.h"
-#include "shell/Uf_Coordonnees.h"
 #include "support/ModalDriver.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,6 @@
 #include "quotes/Quotes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "billing/Coefficients.h"
@@ -182,6 +183,37 @@ int LastQuoteNumber() {
 int OpeningQuoteNumber(int remembered) {
     if (remembered == 0 || QuoteExists(remembered)) return remembered;
     return LastQuoteNumber();
+}
+
+int VatChoiceOf(double txtva) {
+    // The text holds no sign: the multiplier is never below 1.
+    const double tva = txtva / 100 + 1;
+    if (tva < 1.001) return QuoteVat0;
+    if (tva > 1.054 && tva < 1.056) return QuoteVat55;
+    if (tva > 1.099 && tva < 1.101) return QuoteVat10;
+    if (tva > 1.199 && tva < 1.201) return QuoteVat20;
+    return QuoteVatOther;
+}
+
+QString VatChoiceText(int choice) {
+    static const char* const fixed[] = {"0", "5.5", "10", "20"};
+    return choice >= QuoteVat0 && choice < QuoteVatOther ? QString::fromLatin1(fixed[choice])
+                                                         : QString();
+}
+
+QuoteHeaderForm HeaderForm(const QuoteHeader& h) {
+    const QuotePricing p = QuotePricing::of(h);
+    QuoteHeaderForm f;
+    f.vatChoice = VatChoiceOf(h.txtva);
+    f.input.nom = h.nom;
+    f.input.prenom = h.prenom;
+    f.input.caseText = BillingCaseLabel(h.cas == 1 ? 1 : 3);
+    f.input.vatText = f.vatChoice == QuoteVatOther ? FloatToFixed((p.tva - 1) * 100, 2)
+                                                   : VatChoiceText(f.vatChoice);
+    f.input.marginText = QString::number(MarginOnCostToSales((p.margeBenCalcul - 1) * 100));
+    // A whole percentage as typed; an older stored value keeps its decimals.
+    f.input.stText = PlainNumberText(std::round((p.st - 1) * 10000) / 100);
+    return f;
 }
 
 namespace {
@@ -400,9 +432,29 @@ bool QuoteSheet::show(int num, bool withView) {
     num_ = num;
     header_ = LoadQuoteHeader(num);
     pricing_ = header_ ? QuotePricing::of(*header_) : QuotePricing{};
-    if (withView) loadRows();
+    if (!header_) view_ = QuoteSupplies;
+    if (withView || !header_) loadRows();
     refreshTotals();
     return header_.has_value();
+}
+
+void QuoteSheet::showPrevious() {
+    if (!show(std::max(num_ - 1, 1))) show(0);
+}
+
+void QuoteSheet::showNext() {
+    const int shown = num_;
+    if (!show(shown + 1)) show(shown);
+}
+
+void QuoteSheet::deleteShown() {
+    if (!header_) return;
+    const int deleted = num_;
+    DeleteQuote(deleted);
+    if (deleted == 1)
+        show(0);
+    else if (!show(deleted))
+        show(deleted - 1);
 }
 
 void QuoteSheet::selectView(int view) {

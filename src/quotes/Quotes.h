@@ -87,6 +87,21 @@ public:
     QuoteHeaderError(QuoteField f, const QString& message) : VelmoError(message), field(f) {}
     QuoteField field;
 };
+// The VAT choices of the header dialog, in the order of its buttons.
+enum QuoteVatChoice : int { QuoteVat0, QuoteVat55, QuoteVat10, QuoteVat20, QuoteVatOther };
+// The choice a stored rate (percent) shows as: the fixed rates matched by ranges of the
+// multiplier, anything else "Autre".
+int VatChoiceOf(double txtva);
+// The VAT text a fixed choice stands for ("5.5"); empty for "Autre".
+QString VatChoiceText(int choice);
+
+// A stored header turned back into the header dialog's fields, for "Modifier".
+struct QuoteHeaderForm {
+    QuoteHeaderInput input;
+    int vatChoice = QuoteVat0;
+};
+QuoteHeaderForm HeaderForm(const QuoteHeader& header);
+
 // Checks and converts every value; throws QuoteHeaderError with a French message naming the field.
 // The hourly rate and the supplies coefficient are those of the case in the billing parameters now.
 QuoteHeader CheckQuoteHeader(const QuoteHeaderInput& input);
@@ -152,9 +167,18 @@ public:
     int view() const { return view_; }
     const QVector<QuoteRow>& rows() const { return rows_; }
 
-    // Loads the header of `num`; with `withView` the current view too. False when not stored.
+    // Loads the header of `num`; with `withView` the current view too. False when not stored:
+    // the view is then the supplies.
     bool show(int num, bool withView = true);
     void selectView(int view);
+
+    // The quote before the one shown, at least the first; none when there is no quote at all.
+    void showPrevious();
+    // The quote after the one shown; at the last one the sheet stays on it, on the supplies view.
+    void showNext();
+    // Deletes the quote shown (nothing when none is) and shows the one that now carries its
+    // number, else the one before; none after deleting the first.
+    void deleteShown();
 
     // The user typed `text` in column 0 (nature) or 1 (cost, hours) of a row of a line view.
     // The row is priced and the category stored with it in one transaction, unless its cost is

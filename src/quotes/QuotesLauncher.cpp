@@ -3,7 +3,7 @@
 #include "quotes/UF_Devis.h"
 
 void OpenQuoteFunction(QWidget* parent, const QString& caption) {
-    Tfrm_devis window(parent);
+    Tfrm_Devis window(parent);
     window.setWindowTitle(caption);
     window.exec();
 }

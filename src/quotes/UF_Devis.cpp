@@ -64,12 +64,29 @@ void PrepareQuoteGrid(Grid* grid, int view) {
     grid->setColumnColour(2, ColourFromBgr(TotalCellColour));
 }
 
-Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
-    setObjectName(QStringLiteral("frm_devis"));
+Tfrm_Devis::Tfrm_Devis(QWidget* parent) : CheckedDialog(parent) {
+    setObjectName(QStringLiteral("frm_Devis"));
     setWindowTitle(QStringLiteral("Devis"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    buildPanel();
+    buildInformation();
+    buildGrid();
+    buildTotalsAndNotes();
+    arrange();
+    connectCommands();
+    setTabOrders();
 
-    // Left panel: the quote operations and the views.
+    LabelActif = viewLabels.first();
+    ColourCategoryLabels(this, QuoteSupplies);
+    prepare([this] {
+        sheet_ =
+            std::make_unique<QuoteSheet>(OpeningQuoteNumber(ReadIntSetting(Settings::LastQuote)));
+        showQuote();
+    });
+}
+
+// The left panel: the quote operations and the views.
+void Tfrm_Devis::buildPanel() {
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedWidth(PanelWidth);
@@ -119,14 +136,14 @@ Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
     panelLayout->addWidget(BBTN_Mentions);
     panelLayout->addSpacing(18);
     panelLayout->addStretch();
-    for (int v = QuoteSupplies; v <= QuoteSummary; ++v) {
-        CategoryLabel* label = AddPanelLabel(Panel1, v, QuoteViewCaption(v), {});
-        label->onClick = Guarded([this, label] { Label1Click(label); });
-        viewLabels << label;
-    }
+    for (int v = QuoteSupplies; v <= QuoteSummary; ++v)
+        viewLabels << AddPanelLabel(Panel1, v, QuoteViewCaption(v),
+                                    Guarded([this, v] { Label1Click(v); }));
     panelLayout->addWidget(BBTN_SupLigne);
+}
 
-    // General information.
+// The "Informations générales" box: the values frozen in the header.
+void Tfrm_Devis::buildInformation() {
     GroupBox1 = new QGroupBox(QStringLiteral("Informations générales"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* info = new QGridLayout(GroupBox1);
@@ -166,8 +183,10 @@ Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
     pair(QStringLiteral("Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire :"),
          QStringLiteral("LBL_ST"), &LBL_ST);
     info->setColumnStretch(1, 1);
+}
 
-    // Lines.
+// The lines of the current view.
+void Tfrm_Devis::buildGrid() {
     Grille = new Grid(this);
     Grille->setObjectName(QStringLiteral("Grille"));
     Grille->setAccessibleName(QStringLiteral("Lignes du devis"));
@@ -179,8 +198,9 @@ Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
                          2 * Grille->frameWidth() + HeaderHeight + QuoteGridRows * RowHeight);
     Grille->setAfterEdit(
         [this](int col, int row, const QString& value) { GrilleAfterEdit(col, row, value); });
+}
 
-    // Totals.
+void Tfrm_Devis::buildTotalsAndNotes() {
     Lbl_Heures = new QLabel(QStringLiteral("Total heures de chantier"), this);
     edt_Heures = TotalField(this, QStringLiteral("edt_Heures"));
     Lbl_Heures->setBuddy(edt_Heures);
@@ -191,17 +211,10 @@ Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
     Lbl_Devis = new QLabel(QStringLiteral("Montant du devis TTC"), this);
     edt_Devis = TotalField(this, QStringLiteral("edt_Devis"));
     Lbl_Devis->setBuddy(edt_Devis);
+    QFont bold = Lbl_Devis->font();
+    bold.setBold(true);
     for (QLabel* l : {Lbl_Heures, LBL_Total, Lbl_Devis}) l->setFont(bold);
-    auto* totals = new QGridLayout;
-    totals->addWidget(Lbl_Heures, 0, 0);
-    totals->addWidget(edt_Heures, 0, 1);
-    totals->addWidget(LBL_Total, 1, 0);
-    totals->addWidget(edt_Total, 1, 1);
-    totals->addWidget(Lbl_Devis, 2, 0);
-    totals->addWidget(edt_Devis, 2, 1);
-    totals->setColumnStretch(2, 1);
 
-    // Notes.
     Lbl_Notes = new QLabel(QStringLiteral("&Notes : "), this);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -213,6 +226,18 @@ Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
     BBTN_Fermer = new QPushButton(QStringLiteral("&Fermer"), this);
     BBTN_Fermer->setObjectName(QStringLiteral("BBTN_Fermer"));
     BBTN_Fermer->setAutoDefault(false);
+}
+
+// The panel at the left; the information, the grid, the totals and the notes at the right.
+void Tfrm_Devis::arrange() {
+    auto* totals = new QGridLayout;
+    totals->addWidget(Lbl_Heures, 0, 0);
+    totals->addWidget(edt_Heures, 0, 1);
+    totals->addWidget(LBL_Total, 1, 0);
+    totals->addWidget(edt_Total, 1, 1);
+    totals->addWidget(Lbl_Devis, 2, 0);
+    totals->addWidget(edt_Devis, 2, 1);
+    totals->setColumnStretch(2, 1);
 
     auto* content = new QVBoxLayout;
     content->setContentsMargins(12, 10, 12, 10);
@@ -230,7 +255,9 @@ Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
     main->addWidget(Panel1);
     main->addLayout(content, 1);
     resize(728, 718);
+}
 
+void Tfrm_Devis::connectCommands() {
     connect(Bbtn_Nouveau, &QPushButton::clicked, this, Guarded([this] { Bbtn_NouveauClick(); }));
     connect(BBTN_Modifier, &QPushButton::clicked, this, Guarded([this] { BBTN_ModifierClick(); }));
     connect(BBTN_Liste, &QPushButton::clicked, this, Guarded([this] { BBTN_ListeClick(); }));
@@ -244,7 +271,9 @@ Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
             }));
     connect(BBTN_SupLigne, &QPushButton::clicked, this, Guarded([this] { BBTN_SupLigneClick(); }));
     connect(BBTN_Fermer, &QPushButton::clicked, this, &QDialog::accept);
+}
 
+void Tfrm_Devis::setTabOrders() {
     setTabOrder(Bbtn_Nouveau, BBTN_Modifier);
     setTabOrder(BBTN_Modifier, BBTN_Liste);
     setTabOrder(BBTN_Liste, SpeedButton1);
@@ -258,19 +287,11 @@ Tfrm_devis::Tfrm_devis(QWidget* parent) : CheckedDialog(parent) {
     setTabOrder(BBTN_SupLigne, Grille);
     setTabOrder(Grille, Memo1);
     setTabOrder(Memo1, BBTN_Fermer);
-
-    LabelActif = viewLabels.first();
-    ColourCategoryLabels(this, QuoteSupplies);
-    prepare([this] {
-        NumDevis = OpeningQuoteNumber(ReadIntSetting(Settings::LastQuote));
-        sheet_ = std::make_unique<QuoteSheet>(NumDevis);
-        AfficheDevis();
-    });
 }
 
-Tfrm_devis::~Tfrm_devis() = default;
+Tfrm_Devis::~Tfrm_Devis() = default;
 
-void Tfrm_devis::showEvent(QShowEvent* event) {
+void Tfrm_Devis::showEvent(QShowEvent* event) {
     CheckedDialog::showEvent(event);
     if (!firstTime_ || !prepared()) return;
     firstTime_ = false;
@@ -278,41 +299,40 @@ void Tfrm_devis::showEvent(QShowEvent* event) {
     Grille->setFocus();
 }
 
-void Tfrm_devis::done(int result) {
+void Tfrm_Devis::done(int result) {
     if (!closed_ && prepared()) {
         closed_ = true;
         Grille->commitEdit();
         // Notes typed just before closing are kept like any other.
         RunGuarded([this] { EnregistreMemo(); }, this);
-        RunGuarded([this] { WriteIntSetting(Settings::LastQuote, NumDevis); }, this);
+        RunGuarded([this] { WriteIntSetting(Settings::LastQuote, NumDevis()); }, this);
     }
     CheckedDialog::done(result);
 }
 
-bool Tfrm_devis::eventFilter(QObject* watched, QEvent* event) {
+bool Tfrm_Devis::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Memo1 && event->type() == QEvent::FocusOut && !closed_ && sheet_) {
         RunGuarded([this] { EnregistreMemo(); }, this);
     }
     return CheckedDialog::eventFilter(watched, event);
 }
 
-void Tfrm_devis::selectView(int view) {
-    if (view >= QuoteSupplies && view <= viewLabels.size()) Label1Click(viewLabels[view - 1]);
+void Tfrm_Devis::selectView(int view) {
+    if (view >= QuoteSupplies && view <= QuoteSummary) Label1Click(view);
 }
 
-bool Tfrm_devis::AfficheDevis() {
-    const bool found = sheet_->show(NumDevis);
-    showHeader();
-    if (!found && !firstTime_) {
-        selectView(QuoteSupplies);
-        return false;
-    }
-    showGrid();
-    showTotals();
+bool Tfrm_Devis::AfficheDevis(int num) {
+    const bool found = sheet_->show(num);
+    showQuote();
     return found;
 }
 
-void Tfrm_devis::showHeader() {
+void Tfrm_Devis::showQuote() {
+    showHeader();
+    showView();
+}
+
+void Tfrm_Devis::showHeader() {
     const bool found = sheet_->hasHeader();
     const QuoteHeaderTexts t = found ? HeaderTexts(sheet_->header()) : QuoteHeaderTexts{};
     LBL_Client->setText(t.client);
@@ -333,11 +353,16 @@ void Tfrm_devis::showHeader() {
     Memo1->setPlainText(found ? NotesForDisplay(sheet_->header().memo) : QString());
 }
 
-void Tfrm_devis::Label1Click(QLabel* label) {
+void Tfrm_Devis::Label1Click(int view) {
     Grille->commitEdit();
-    const int view = LabelNumber(label->objectName()).value_or(QuoteSupplies);
     sheet_->selectView(view);
-    LabelActif = label;
+    showView();
+}
+
+// Everything that follows the sheet's view: the labels, the totals shown, the grid.
+void Tfrm_Devis::showView() {
+    const int view = sheet_->view();
+    LabelActif = viewLabels.value(view - 1, viewLabels.first());
     ColourCategoryLabels(this, view);
     const bool lines = view != QuoteSummary;
     Lbl_Heures->setVisible(view == QuoteLabour);
@@ -351,7 +376,7 @@ void Tfrm_devis::Label1Click(QLabel* label) {
     showTotals();
 }
 
-void Tfrm_devis::showRow(int row) {
+void Tfrm_Devis::showRow(int row) {
     const QVector<QuoteRow>& rows = sheet_->rows();
     const QuoteRow r = row < rows.size() ? rows[row] : QuoteRow{};
     Grille->setCells(0, row, r.nature);
@@ -359,7 +384,7 @@ void Tfrm_devis::showRow(int row) {
     Grille->setCells(2, row, r.price);
 }
 
-void Tfrm_devis::showGrid() {
+void Tfrm_Devis::showGrid() {
     PrepareQuoteGrid(Grille, sheet_->view());
     Grille->setRowCount(qMax<int>(QuoteGridRows, sheet_->rows().size()));
     for (int r = 0; r < Grille->rowCount(); ++r) showRow(r);
@@ -368,7 +393,7 @@ void Tfrm_devis::showGrid() {
     Grille->setEnabled(sheet_->hasHeader());
 }
 
-void Tfrm_devis::showTotals() {
+void Tfrm_Devis::showTotals() {
     if (!sheet_->hasHeader()) {
         for (QLineEdit* e : {edt_Heures, edt_Total, edt_Devis}) e->setText(QStringLiteral("0"));
         return;
@@ -378,10 +403,10 @@ void Tfrm_devis::showTotals() {
     edt_Devis->setText(FormatNumber(sheet_->quoteTotalWithVat()));
 }
 
-void Tfrm_devis::GrilleAfterEdit(int col, int row, const QString& value) {
+void Tfrm_Devis::GrilleAfterEdit(int col, int row, const QString& value) {
     // The row and the totals show what the quote holds, also when the edit was refused.
     struct Refresh {
-        Tfrm_devis* window;
+        Tfrm_Devis* window;
         int row;
         ~Refresh() {
             window->showRow(row);
@@ -391,34 +416,33 @@ void Tfrm_devis::GrilleAfterEdit(int col, int row, const QString& value) {
     sheet_->typeCell(row, col, value);
 }
 
-void Tfrm_devis::EnregistreMemo() {
+void Tfrm_Devis::EnregistreMemo() {
     if (!sheet_->hasHeader()) return;
-    SaveQuoteNotes(NumDevis, Memo1->toPlainText());
+    SaveQuoteNotes(NumDevis(), Memo1->toPlainText());
 }
 
-void Tfrm_devis::Bbtn_NouveauClick() {
+void Tfrm_Devis::Bbtn_NouveauClick() {
     Grille->commitEdit();
     EnregistreMemo();
     Tfrm_NouveauDevis dialog(this);
     if (dialog.exec() != QDialog::Accepted) return;
-    NumDevis = CreateQuote(dialog.input());
-    AfficheDevis();
+    AfficheDevis(CreateQuote(dialog.input()));
     selectView(QuoteSupplies);
 }
 
-void Tfrm_devis::BBTN_ModifierClick() {
+void Tfrm_Devis::BBTN_ModifierClick() {
     Grille->commitEdit();
-    if (NumDevis == 0 || !sheet_->hasHeader()) throw VelmoError(NoQuoteMessage);
+    if (!sheet_->hasHeader()) throw VelmoError(NoQuoteMessage);
     EnregistreMemo();
     Tfrm_NouveauDevis dialog(this);
     dialog.setWindowTitle(QStringLiteral("Modification des informations générales du devis"));
     dialog.setHeader(sheet_->header());
     if (dialog.exec() != QDialog::Accepted) return;
-    ReviseQuoteHeader(NumDevis, dialog.input(), Memo1->toPlainText());
-    AfficheDevis();
+    ReviseQuoteHeader(NumDevis(), dialog.input(), Memo1->toPlainText());
+    AfficheDevis(NumDevis());
 }
 
-void Tfrm_devis::BBTN_ListeClick() {
+void Tfrm_Devis::BBTN_ListeClick() {
     Grille->commitEdit();
     EnregistreMemo();
     int chosen = 0;
@@ -427,57 +451,44 @@ void Tfrm_devis::BBTN_ListeClick() {
         if (list.exec() != QDialog::Accepted) return;
         chosen = list.selectedNumber();
     }
-    NumDevis = chosen;
-    AfficheDevis();
+    AfficheDevis(chosen);
 }
 
-void Tfrm_devis::BBTN_SupDevisClick() {
+void Tfrm_Devis::BBTN_SupDevisClick() {
     Grille->commitEdit();
-    if (NumDevis == 0 || !sheet_->hasHeader()) return;
+    if (!sheet_->hasHeader()) return;
     if (!Dialogs::ConfirmDeletion(
             QStringLiteral("Etes-vous sur(e) de vouloir supprimer le devis de ") +
                 LBL_Client->text(),
             this))
         return;
-    DeleteQuote(NumDevis);
-    if (NumDevis == 1) NumDevis = 0;
-    // The last quote gone, the one before it is shown.
-    if (!AfficheDevis() && NumDevis > 1) {
-        --NumDevis;
-        AfficheDevis();
-    }
+    sheet_->deleteShown();
+    showQuote();
 }
 
-void Tfrm_devis::SpeedButton1Click() {
+void Tfrm_Devis::SpeedButton1Click() {
     Grille->commitEdit();
     EnregistreMemo();
-    NumDevis = qMax(NumDevis - 1, 1);
-    // No quote at all: none is shown, rather than a number without header.
-    if (!AfficheDevis()) {
-        NumDevis = 0;
-        AfficheDevis();
-    }
+    sheet_->showPrevious();
+    showQuote();
 }
 
-void Tfrm_devis::SpeedButton2Click() {
+void Tfrm_Devis::SpeedButton2Click() {
     Grille->commitEdit();
     EnregistreMemo();
-    ++NumDevis;
-    if (!AfficheDevis()) {
-        --NumDevis;
-        AfficheDevis();
-    }
+    sheet_->showNext();
+    showQuote();
 }
 
-void Tfrm_devis::BBTN_ImprimerClick() {
+void Tfrm_Devis::BBTN_ImprimerClick() {
     Grille->commitEdit();
-    if (NumDevis == 0 || !sheet_->hasHeader()) throw VelmoError(NoQuoteToPrintMessage);
+    if (!sheet_->hasHeader()) throw VelmoError(NoQuoteToPrintMessage);
     // The notes print as the memo holds them.
     EnregistreMemo();
-    ShowReportPreview(BuildQuoteReport(NumDevis), this);
+    ShowReportPreview(BuildQuoteReport(NumDevis()), this);
 }
 
-void Tfrm_devis::BBTN_SupLigneClick() {
+void Tfrm_Devis::BBTN_SupLigneClick() {
     const int row = Grille->currentRow();
     Grille->commitEdit();
     if (!sheet_->hasHeader()) throw VelmoError(NoHeaderLinesMessage);

@@ -19,13 +19,14 @@ void PrepareQuoteGrid(Grid* grid, int view);
 
 // The quote window: one quote at a time, its general information, its lines in four categories
 // priced as they are typed, the summary with margin and VAT, and the notes.
-class Tfrm_devis : public CheckedDialog {
+class Tfrm_Devis : public CheckedDialog {
     Q_OBJECT
 public:
-    explicit Tfrm_devis(QWidget* parent = nullptr);
-    ~Tfrm_devis() override;
+    explicit Tfrm_Devis(QWidget* parent = nullptr);
+    ~Tfrm_Devis() override;
 
-    int NumDevis = 0;
+    // The number of the quote shown; 0 when none.
+    int NumDevis() const { return sheet_ ? sheet_->number() : 0; }
     const QuoteSheet& sheet() const { return *sheet_; }
     int view() const { return sheet_->view(); }
     // The view selection flow, as a click on the view's label.
@@ -74,8 +75,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool AfficheDevis();
-    void Label1Click(QLabel* label);
+    void buildPanel();
+    void buildInformation();
+    void buildGrid();
+    void buildTotalsAndNotes();
+    void arrange();
+    void connectCommands();
+    void setTabOrders();
+
+    bool AfficheDevis(int num);
+    void Label1Click(int view);
     void GrilleAfterEdit(int col, int row, const QString& value);
     void Bbtn_NouveauClick();
     void BBTN_ModifierClick();
@@ -87,7 +96,9 @@ private:
     void BBTN_SupLigneClick();
     void EnregistreMemo();
 
+    void showQuote();
     void showHeader();
+    void showView();
     void showRow(int row);
     void showGrid();
     void showTotals();

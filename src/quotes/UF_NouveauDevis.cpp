@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "billing/Coefficients.h"
 #include "data/Numbers.h"
@@ -40,7 +39,30 @@ QLineEdit* Edit(QWidget* parent, const QString& name, const QString& accessible,
 Tfrm_NouveauDevis::Tfrm_NouveauDevis(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("frm_NouveauDevis"));
     setWindowTitle(QStringLiteral("Nouveau Devis : Informations générales"));
+    buildFields();
+    buildButtons();
+    arrange();
+    setTabOrders();
+    installHints();
 
+    connect(vatGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) AfficheTVA();
+    });
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    edt_ST->setText(QStringLiteral("0"));
+    edt_Tva->setText(QStringLiteral("0"));
+    vatButtons[Vat0]->setChecked(true);
+    prepare([this] {
+        const int current = CurrentBillingCase();
+        Cbx_Cas->setCurrentIndex(current == 1 ? 0 : current == 3 ? 1 : -1);
+        edt_marge->setText(QString::number(MarginOnCostToSales(StoredMarginOnCost())));
+    });
+    edt_nom->setFocus();
+}
+
+void Tfrm_NouveauDevis::buildFields() {
     edt_nom =
         Edit(this, QStringLiteral("edt_nom"), QStringLiteral("Nom"), QString(), QuoteNameLength);
     edt_prenom = Edit(this, QStringLiteral("edt_prenom"), QStringLiteral("Prénom"), QString(),
@@ -82,7 +104,9 @@ Tfrm_NouveauDevis::Tfrm_NouveauDevis(QWidget* parent) : CheckedDialog(parent) {
         e->setFixedWidth(60);
     }
     edt_Tva->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
 
+void Tfrm_NouveauDevis::buildButtons() {
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(QStringLiteral("Annuler"), this);
@@ -99,7 +123,9 @@ Tfrm_NouveauDevis::Tfrm_NouveauDevis(QWidget* parent) : CheckedDialog(parent) {
     StatusBar1->setFont(bold);
     StatusBar1->setFrameShape(QFrame::StyledPanel);
     StatusBar1->setMinimumHeight(22);
+}
 
+void Tfrm_NouveauDevis::arrange() {
     auto label = [this](const QString& caption, QWidget* buddy) {
         auto* l = new QLabel(caption, this);
         l->setBuddy(buddy);
@@ -138,7 +164,9 @@ Tfrm_NouveauDevis::Tfrm_NouveauDevis(QWidget* parent) : CheckedDialog(parent) {
     layout->addLayout(ButtonRow({BitBtn1, BitBtn2}));
     layout->addWidget(StatusBar1);
     setMinimumWidth(516);
+}
 
+void Tfrm_NouveauDevis::setTabOrders() {
     setTabOrder(edt_nom, edt_prenom);
     setTabOrder(edt_prenom, Cbx_Cas);
     setTabOrder(Cbx_Cas, edt_ST);
@@ -148,7 +176,10 @@ Tfrm_NouveauDevis::Tfrm_NouveauDevis(QWidget* parent) : CheckedDialog(parent) {
     setTabOrder(edt_Tva, edt_marge);
     setTabOrder(edt_marge, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
+}
 
+// The status bar says what the focused field wants; Enter moves on.
+void Tfrm_NouveauDevis::installHints() {
     const QList<std::pair<QWidget*, const char*>> hints = {
         {edt_nom, "Veuillez saisir le nom de votre client (30 car. max)"},
         {edt_prenom, "Veuillez saisir le prénom de votre client (30 car. max)"},
@@ -163,22 +194,6 @@ Tfrm_NouveauDevis::Tfrm_NouveauDevis(QWidget* parent) : CheckedDialog(parent) {
         w->installEventFilter(this);
     }
     EnterMovesFocus::install({edt_nom, edt_prenom, Cbx_Cas, edt_ST, edt_Tva, edt_marge});
-
-    connect(vatGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked) AfficheTVA();
-    });
-    connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-
-    edt_ST->setText(QStringLiteral("0"));
-    edt_Tva->setText(QStringLiteral("0"));
-    vatButtons[Vat0]->setChecked(true);
-    prepare([this] {
-        const int current = CurrentBillingCase();
-        Cbx_Cas->setCurrentIndex(current == 1 ? 0 : current == 3 ? 1 : -1);
-        edt_marge->setText(QString::number(MarginOnCostToSales(StoredMarginOnCost())));
-    });
-    edt_nom->setFocus();
 }
 
 bool Tfrm_NouveauDevis::eventFilter(QObject* watched, QEvent* event) {
@@ -197,10 +212,9 @@ void Tfrm_NouveauDevis::setVatChoice(int choice) {
 }
 
 void Tfrm_NouveauDevis::AfficheTVA() {
-    static const char* const fixed[] = {"0", "5.5", "10", "20"};
     const int choice = vatChoice();
     if (choice >= Vat0 && choice < VatOther) {
-        edt_Tva->setText(QString::fromLatin1(fixed[choice]));
+        edt_Tva->setText(VatChoiceText(choice));
         edt_Tva->hide();
         vatPercent_->hide();
         return;
@@ -211,27 +225,17 @@ void Tfrm_NouveauDevis::AfficheTVA() {
 }
 
 void Tfrm_NouveauDevis::setHeader(const QuoteHeader& header) {
-    const QuotePricing p = QuotePricing::of(header);
-    edt_nom->setText(header.nom);
-    edt_prenom->setText(header.prenom);
-    Cbx_Cas->setCurrentIndex(header.cas == 1 ? 0 : 1);
-    edt_Tva->setText(FloatToFixed((p.tva - 1) * 100, 2));
-    int choice = VatOther;
-    if (p.tva < 1.001)
-        choice = Vat0;
-    else if (p.tva > 1.054 && p.tva < 1.056)
-        choice = Vat55;
-    else if (p.tva > 1.099 && p.tva < 1.101)
-        choice = Vat10;
-    else if (p.tva > 1.199 && p.tva < 1.201)
-        choice = Vat20;
-    if (choice == vatChoice())
+    const QuoteHeaderForm f = HeaderForm(header);
+    edt_nom->setText(f.input.nom);
+    edt_prenom->setText(f.input.prenom);
+    Cbx_Cas->setCurrentIndex(Cbx_Cas->findText(f.input.caseText));
+    edt_Tva->setText(f.input.vatText);
+    if (f.vatChoice == vatChoice())
         AfficheTVA();
     else
-        setVatChoice(choice);
-    edt_marge->setText(QString::number(MarginOnCostToSales((p.margeBenCalcul - 1) * 100)));
-    // A whole percentage as typed; an older stored value keeps its decimals.
-    edt_ST->setText(PlainNumberText(std::round((p.st - 1) * 10000) / 100));
+        setVatChoice(f.vatChoice);
+    edt_marge->setText(f.input.marginText);
+    edt_ST->setText(f.input.stText);
 }
 
 QuoteHeaderInput Tfrm_NouveauDevis::input() const {

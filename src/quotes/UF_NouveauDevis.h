@@ -18,7 +18,13 @@ class QRadioButton;
 class Tfrm_NouveauDevis : public CheckedDialog {
     Q_OBJECT
 public:
-    enum VatChoice { Vat0, Vat55, Vat10, Vat20, VatOther };
+    enum VatChoice {
+        Vat0 = QuoteVat0,
+        Vat55 = QuoteVat55,
+        Vat10 = QuoteVat10,
+        Vat20 = QuoteVat20,
+        VatOther = QuoteVatOther
+    };
 
     explicit Tfrm_NouveauDevis(QWidget* parent = nullptr);
 
@@ -44,6 +50,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildFields();
+    void buildButtons();
+    void arrange();
+    void setTabOrders();
+    void installHints();
+
     void AfficheTVA();
     void BitBtn1Click();
 

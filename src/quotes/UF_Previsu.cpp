@@ -36,7 +36,13 @@ Tfrm_Previsu::Tfrm_Previsu(const QuoteReport& report, QWidget* parent)
     setObjectName(QStringLiteral("frm_Previsu"));
     setWindowTitle(QStringLiteral("Prévisualisation de l'impression"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    buildBar();
+    buildPreview();
+    arrange();
+    connectCommands();
+}
 
+void Tfrm_Previsu::buildBar() {
     Btn_First = BarButton(this, QStringLiteral("Btn_First"), QStringLiteral("Début"));
     Button2 = BarButton(this, QStringLiteral("Button2"), QStringLiteral("Précédent"));
     Button3 = BarButton(this, QStringLiteral("Button3"), QStringLiteral("Suivant"));
@@ -46,7 +52,9 @@ Tfrm_Previsu::Tfrm_Previsu(const QuoteReport& report, QWidget* parent)
     Button5 = BarButton(this, QStringLiteral("Button5"), QStringLiteral("Exporter vers WORD"));
     BBTN_Pdf = BarButton(this, QStringLiteral("BBTN_Pdf"), QStringLiteral("Exporter en PDF"));
     BBTN_Fermer = BarButton(this, QStringLiteral("BBTN_Fermer"), QStringLiteral("&Fermer"));
+}
 
+void Tfrm_Previsu::buildPreview() {
     printer_ = new QPrinter(QPrinter::ScreenResolution);
     SetUpPrinter(*printer_, Titre);
     Preview = new QPrintPreviewWidget(printer_, this);
@@ -57,7 +65,9 @@ Tfrm_Previsu::Tfrm_Previsu(const QuoteReport& report, QWidget* parent)
         QPainter painter(printer);
         PaintQuotePage(painter, report_);
     });
+}
 
+void Tfrm_Previsu::arrange() {
     auto* bar = new QHBoxLayout;
     for (QPushButton* b : {Btn_First, Button2, Button3, Button4, SB_Print, Button5, BBTN_Pdf})
         bar->addWidget(b);
@@ -68,7 +78,9 @@ Tfrm_Previsu::Tfrm_Previsu(const QuoteReport& report, QWidget* parent)
     layout->addLayout(bar);
     layout->addWidget(Preview, 1);
     resize(900, 1000);
+}
 
+void Tfrm_Previsu::connectCommands() {
     connect(Btn_First, &QPushButton::clicked, this, [this] { Preview->setCurrentPage(1); });
     connect(Button2, &QPushButton::clicked, this,
             [this] { Preview->setCurrentPage(qMax(1, Preview->currentPage() - 1)); });

@@ -34,6 +34,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildBar();
+    void buildPreview();
+    void arrange();
+    void connectCommands();
+
     void SB_PrintClick();
     void exportTo(const QString& caption, const QString& extension, const QString& filter,
                   const QByteArray& bytes);

@@ -29,12 +29,12 @@
 #include "shell/GuideButton.h"
 #include "shell/Projects.h"
 #include "shell/UF_ChoixDossier.h"
+#include "shell/UF_Coordonnees.h"
 #include "shell/UF_InfosProgramme.h"
 #include "shell/UF_MaJInternet.h"
 #include "shell/UF_Nouveau.h"
 #include "shell/UF_Preferences.h"
 #include "shell/UF_SplashScreen.h"
-#include "shell/Uf_Coordonnees.h"
 
 namespace {
 

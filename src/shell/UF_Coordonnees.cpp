@@ -1,4 +1,4 @@
-#include "shell/Uf_Coordonnees.h"
+#include "shell/UF_Coordonnees.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
