@@ -22,6 +22,8 @@ void SetCoefficient(int cas, int key, double value) {
 
 // A project with one quote of 64 lines; returns its number.
 int FullQuote() {
+    Query(QStringLiteral("Update Rubriques set Total_Rubrique = 30000 where cle_rubrique = 1"))
+        .exec();
     SetCoefficient(3, 3, 42.5);
     SetCoefficient(3, 2, 1.35);
     const int num = CreateQuote({QStringLiteral("L'Atelier d'Éloïse"), QStringLiteral("Zoé"),

@@ -12,14 +12,19 @@
 #include "quotes/Quotes.h"
 #include "support/TestSupport.h"
 
-// A project whose billing parameters the test sets itself: case 3 chosen, hourly rate before
-// margin 40 and supplies coefficient 1.5 for case 3, 30 for case 1.
+// A project whose billing parameters the test sets itself: a profit of 30 000, case 3 chosen,
+// hourly rate before margin 40 and supplies coefficient 1.5 for case 3, 30 for case 1.
 struct QuoteFixture : ProjectFixture {
     QuoteFixture() {
+        setProfit(30000);
         setCoefficient(0, 0, 3);
         setCoefficient(3, 3, 40);
         setCoefficient(3, 2, 1.5);
         setCoefficient(1, 1, 30);
+    }
+    static void setProfit(int total) {
+        Query q(QStringLiteral("Update Rubriques set Total_Rubrique = :T where cle_rubrique = 1"));
+        q.bind(QStringLiteral("T"), total).exec();
     }
     static void setCoefficient(int cas, int key, double value) {
         Query del(QStringLiteral("Delete from Coefficient where Cas = :C and Cle_Coeff = :K"));

@@ -56,7 +56,7 @@ private slots:
     void eachSaveOneTransaction();
     void pdfOfTheWorkedExample();
     void tenLinesFitOnePage();
-    void tooLongIsSaidNotCut();
+    void tooLongGoesOnTheNextPage();
     void wordDocumentCarriesThem();
     void dialogFromTheQuoteWindow();
 };
@@ -264,17 +264,23 @@ void TestQuoteMentions::tenLinesFitOnePage() {
     QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" absent de :\n") + text));
 }
 
-void TestQuoteMentions::tooLongIsSaidNotCut() {
+// Mentions longer than a page are never dropped nor replaced by a message for the craftsman: they
+// go on over the next pages, the acceptance after them.
+void TestQuoteMentions::tooLongGoesOnTheNextPage() {
     MentionsProject p;
     QStringList mentions;
     for (int i = 1; i <= 120; ++i) mentions << QStringLiteral("Mention %1").arg(i);
     SaveQuoteMentions(QStringLiteral("90"), QString(), mentions.join(QLatin1Char('\n')));
     const PdfFacts pdf = ReadPdf(QuotePdf(BuildQuoteReport(p.num, QDate(2025, 3, 7))));
     const QString& text = pdf.text;
-    QCOMPARE(pdf.a4Pages, 1);
-    QVERIFY2(text.contains(QStringLiteral("Les mentions sont trop longues pour tenir sur la")),
-             qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("Bon pour accord")));
+    QCOMPARE(pdf.a4Pages, 3);
+    QVERIFY2(!text.contains(QStringLiteral("trop longues")), qPrintable(text));
+    const QString missing =
+        MissingInOrder(text, QStringList{"Observations"} + mentions +
+                                 QStringList{"Bon pour accord", "Signature du client :"});
+    for (const char* page : {"Page 1/3", "Page 2/3", "Page 3/3"})
+        QVERIFY2(text.contains(QLatin1String(page)), page);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" absent de :\n") + text));
 }
 
 void TestQuoteMentions::wordDocumentCarriesThem() {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -99,6 +100,9 @@ private slots:
     void printingTwiceGivesTheSameDocument();
     void exportsFromThePreview();
     void exportThatCannotBeWritten();
+    void notesGrowAndPushDown_data();
+    void notesGrowAndPushDown();
+    void printThatFailsSaysSo();
     void printButtonOpensThePreview();
 };
 
@@ -370,6 +374,97 @@ void TestQuotePrint::exportThatCannotBeWritten() {
     // Nothing left behind: no temporary file beside the folder.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(QFileInfo(taken).isDir());
+}
+
+void TestQuotePrint::notesGrowAndPushDown_data() {
+    QTest::addColumn<int>("notes");  // lines
+    QTest::addColumn<int>("pages");
+    QTest::newRow("one line") << 1 << 1;
+    QTest::newRow("8 lines") << 8 << 1;
+    QTest::newRow("10 lines") << 10 << 1;
+    QTest::newRow("60 lines") << 60 << 2;
+    QTest::newRow("one word of 3 000 characters") << -3000 << 2;
+}
+
+// The notes frame holds every line of the notes, grows with them and pushes the observations and
+// the acceptance down, over the next page when needed; no text is ever printed over another.
+void TestQuotePrint::notesGrowAndPushDown() {
+    QFETCH(int, notes);
+    QFETCH(int, pages);
+    PrintProject p;
+    const int num = PrintProject::quote();
+    QStringList lines;
+    for (int i = 1; i <= notes; ++i) lines << QStringLiteral("Note %1 : accès par la cour").arg(i);
+    SaveQuoteNotes(num, notes > 0 ? lines.join(QLatin1Char('\n')) : QString(-notes, QChar('x')));
+    const QuoteReport report = BuildQuoteReport(num, QDate(2025, 3, 7));
+    const QVector<QVector<SheetItem>> laid = LayOutQuoteSheet(report);
+    QCOMPARE(laid.size(), pages);
+    int noteLines = 0;
+    for (const QVector<SheetItem>& page : laid) {
+        QVector<QRectF> frames;  // of the notes, across the page
+        for (const SheetItem& it : page)
+            if (it.kind == SheetItem::Kind::Frame && it.rect.width() > 150) frames << it.rect;
+        for (int i = 0; i < page.size(); ++i) {
+            const SheetItem& a = page[i];
+            QVERIFY2(QRectF(10, 10, 190, 277).contains(a.rect), qPrintable(a.text));
+            if (a.kind != SheetItem::Kind::Text) continue;
+            for (int j = i + 1; j < page.size(); ++j)
+                if (page[j].kind == SheetItem::Kind::Text)
+                    QVERIFY2(!a.rect.intersects(page[j].rect),
+                             qPrintable(a.text + QStringLiteral(" / ") + page[j].text));
+            if (!a.text.startsWith(QStringLiteral("Note ")) && !a.text.startsWith(QLatin1Char('x')))
+                continue;
+            ++noteLines;
+            bool framed = false;
+            for (const QRectF& f : frames) framed = framed || f.contains(a.rect);
+            QVERIFY2(framed, qPrintable(a.text));
+        }
+        for (const SheetItem& it : page)
+            if (it.text == QLatin1String("Observations"))
+                for (const QRectF& f : frames) QVERIFY(it.rect.top() >= f.bottom());
+    }
+    // A word wider than the frame is broken, never cut.
+    if (notes > 0)
+        QCOMPARE(noteLines, notes);
+    else
+        QVERIFY(noteLines > 20);
+    const PdfFacts pdf = ReadPdf(QuotePdf(report));
+    QCOMPARE(pdf.a4Pages, pages);
+    const QString missing = MissingInOrder(
+        pdf.text,
+        (notes > 0 ? lines : QStringList{QString(40, QChar('x'))}) +
+            QStringList{"Observations", "Devis valable jusqu'au 05 juin 2025", "Bon pour accord"});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+}
+
+// A print that cannot start says so in French, and the preview stays open.
+void TestQuotePrint::printThatFailsSaysSo() {
+    PrintProject p;
+    Tfrm_Previsu preview(BuildQuoteReport(PrintProject::quote()));
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = dir.filePath(QStringLiteral("absent/devis.pdf"));
+    printer.setOutputFileName(path);
+    try {
+        preview.printOn(printer);
+        QFAIL("a print that could not start passed for done");
+    } catch (const VelmoError& e) {
+        QCOMPARE(e.message(),
+                 QStringLiteral("L'impression dans le fichier « %1 » n'a pas pu se faire : le "
+                                "dossier n'existe pas ou n'accepte pas l'écriture.")
+                     .arg(QDir::toNativeSeparators(path)));
+    }
+    // Printed where it can be: every page.
+    printer.setOutputFileName(dir.filePath(QStringLiteral("devis.pdf")));
+    preview.printOn(printer);
+    QCOMPARE(ReadPdf([&] {
+                 QFile f(printer.outputFileName());
+                 f.open(QIODevice::ReadOnly);
+                 return f.readAll();
+             }())
+                 .a4Pages,
+             1);
 }
 
 void TestQuotePrint::printButtonOpensThePreview() {

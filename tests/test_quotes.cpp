@@ -13,6 +13,7 @@
 #include "data/Query.h"
 #include "data/Settings.h"
 #include "platform/Grid.h"
+#include "quotes/QuoteReport.h"
 #include "quotes/Quotes.h"
 #include "quotes/QuotesLauncher.h"
 #include "quotes/UF_Devis.h"
@@ -113,6 +114,11 @@ private slots:
     void sellingPriceRule_data();
     void sellingPriceRule();
     void lineEditingRules();
+    void clearedCostHoldsNothing_data();
+    void clearedCostHoldsNothing();
+    void damagedLinesAreRefused_data();
+    void damagedLinesAreRefused();
+    void noRateWithoutProfit();
     void summaryWithOnlyLabour();
     void noLineWithoutHeader();
     void headerChecks_data();
@@ -131,6 +137,8 @@ private slots:
     void oneCommitPerOperation();
 
     void headerDialogOnCreation();
+    void newQuoteProposesTheLastVat_data();
+    void newQuoteProposesTheLastVat();
     void headerDialogRefusesBeforeWriting_data();
     void headerDialogRefusesBeforeWriting();
     void editDialogPreselection_data();
@@ -143,6 +151,8 @@ private slots:
     void windowRefusedHeaderEdit();
     void windowNotesSavedOnClose();
     void windowDeleteLine();
+    void windowRefusesDamagedQuote();
+    void gridOffersARowAfterTheLast();
     void launcherOpensTheWindow();
 };
 
@@ -275,10 +285,11 @@ void TestQuotes::lineEditingRules() {
              (QStringList{"1|2|1|Plomberie|0|0", "1|2|3||100|110"}));
     QCOMPARE(sheet.categoryTotal(), 110.0);
 
-    // Clearing an amount empties the price and stores nothing.
+    // Clearing an amount empties the price; the row, blank now, holds nothing any more.
     sheet.typeCell(2, 1, QString());
     QCOMPARE(sheet.rows()[2].price, QString());
-    QCOMPARE(QuoteProject::lineCount(), 2);
+    QCOMPARE(QuoteProject::dump().split('\n').mid(1), QStringList{"1|2|1|Plomberie|0|0"});
+    QCOMPARE(sheet.categoryTotal(), 0.0);
 
     // A decimal or a sign is refused with the field named; nothing stored.
     const QString before = QuoteProject::dump();
@@ -311,6 +322,158 @@ void TestQuotes::lineEditingRules() {
     sheet.selectView(QuoteSiteCosts);
     QCOMPARE(sheet.rows()[0].price, QString());
     QCOMPARE(sheet.categoryTotal(), 75.0);
+}
+
+void TestQuotes::clearedCostHoldsNothing_data() {
+    QTest::addColumn<QString>("nature");
+    QTest::addColumn<QStringList>(
+        "typed");  // costs typed one after the other; "-" clears the nature
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("emptied") << "" << QStringList{"500", ""} << QStringList();
+    QTest::newRow("zero") << "" << QStringList{"500", "0"} << QStringList();
+    QTest::newRow("emptied, nature kept")
+        << "Receveur" << QStringList{"500", ""} << QStringList{"1|1|1|Receveur|0|0"};
+    QTest::newRow("zero, nature kept")
+        << "Receveur" << QStringList{"500", "0"} << QStringList{"1|1|1|Receveur|0|0"};
+    QTest::newRow("emptied, then the nature")
+        << "Receveur" << QStringList{"500", "", "-"} << QStringList();
+    QTest::newRow("typed again") << "" << QStringList{"500", "", "80"}
+                                 << QStringList{"1|1|1||80|96"};
+}
+
+// A row that shows nothing holds nothing: the stored line, the totals and the printed quote
+// follow a cost taken away, in the transaction of the edit.
+void TestQuotes::clearedCostHoldsNothing() {
+    QFETCH(QString, nature);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, stored);
+    QuoteProject p;
+    const int num = QuoteProject::create(QStringLiteral("MARTIN"));
+    QuoteSheet sheet(num);
+    if (!nature.isEmpty()) sheet.typeCell(0, 0, nature);
+    long lastCommits = 0;
+    for (const QString& t : typed) {
+        DiskCounter counter;
+        if (t == QLatin1String("-"))
+            sheet.typeCell(0, 0, QString());
+        else
+            sheet.typeCell(0, 1, t);
+        lastCommits = counter.commits();
+    }
+    QCOMPARE(lastCommits, 1L);
+    QCOMPARE(QuoteProject::dump().split('\n').mid(1), stored.isEmpty() ? QStringList() : stored);
+    double total = 0;
+    for (const QString& line : stored) total += line.section(QLatin1Char('|'), 5).toDouble();
+    QCOMPARE(sheet.categoryTotal(), total);
+    QCOMPARE(LoadQuoteTotals(num).price, total);
+    QCOMPARE(BuildQuoteReport(num).rows.size(), stored.isEmpty() ? 4 : 5);
+    // Every stored line shows in a row of the view, where "Supprimer une ligne" reaches it.
+    QuoteSheet again(num);
+    for (const QString& line : stored)
+        QVERIFY(!again.rows()[line.section(QLatin1Char('|'), 2, 2).toInt() - 1].blank());
+}
+
+void TestQuotes::damagedLinesAreRefused_data() {
+    QTest::addColumn<QString>("lines");  // values of Detail_Devis rows for quote 1
+    QTest::addColumn<QString>("message");
+    const QString tail = QStringLiteral(
+        " Il ne peut être ni modifié ni imprimé ; vous pouvez le supprimer (« Supprimer »).");
+    QTest::newRow("far position")
+        << "(1,1,2147483647,'Sable',10,12)"
+        << "Le devis n° 1 est endommagé : une ligne de « Fournitures » est rangée à la position "
+           "« 2147483647 », hors de la grille (1 à 200)." +
+               tail;
+    QTest::newRow("position 0") << "(1,4,0,'Pose',3,120)"
+                                << "Le devis n° 1 est endommagé : une ligne de « Main d'oeuvre » "
+                                   "est rangée à la position « 0 », hors de la grille (1 à 200)." +
+                                       tail;
+    QTest::newRow("position 201")
+        << "(1,2,201,'',10,11)"
+        << "Le devis n° 1 est endommagé : une ligne de « Sous traitance » est rangée à la position "
+           "« 201 », hors de la grille (1 à 200)." +
+               tail;
+    QTest::newRow("no such category") << "(1,7,1,'X',10,10)"
+                                      << "Le devis n° 1 est endommagé : une de ses lignes est "
+                                         "rangée dans une catégorie qui n'existe pas (7)." +
+                                             tail;
+    QTest::newRow("two in one place")
+        << "(1,3,2,'Benne',100,100),(1,3,2,'Benne bis',50,50)"
+        << "Le devis n° 1 est endommagé : deux lignes de « Frais chantier » occupent la position "
+           "2." +
+               tail;
+}
+
+// Lines the grid cannot show are said to be damage, never loaded nor charged unseen; the quote
+// can still be left or deleted.
+void TestQuotes::damagedLinesAreRefused() {
+    QFETCH(QString, lines);
+    QFETCH(QString, message);
+    QuoteProject p;
+    QuoteProject::create(QStringLiteral("MARTIN"));
+    QuoteProject::create(QStringLiteral("DURAND"));
+    Query(QStringLiteral("Insert into Detail_Devis (Num,Categorie,Ordre,Libelle,Debourse,PV) "
+                         "values ") +
+          lines)
+        .exec();
+    QCOMPARE(QuoteLinesDamage(1), message);
+    QCOMPARE(QuoteLinesDamage(2), QString());
+    QuoteSheet sheet(1);
+    QCOMPARE(sheet.damage(), message);
+    QVERIFY(sheet.rows().size() <= QuoteMaxLines);
+    for (int v = QuoteSupplies; v <= QuoteLabour; ++v) {
+        sheet.selectView(v);
+        QCOMPARE(sheet.rowsOffered(), QuoteGridRows);
+        try {
+            sheet.typeCell(0, 1, QStringLiteral("5"));
+            QFAIL("a damaged quote took a line");
+        } catch (const VelmoError& e) {
+            QCOMPARE(e.message(), message);
+        }
+    }
+    try {
+        BuildQuoteReport(1);
+        QFAIL("a damaged quote was printed");
+    } catch (const VelmoError& e) {
+        QCOMPARE(e.message(), message);
+    }
+    sheet.showNext();
+    QCOMPARE(sheet.damage(), QString());
+    sheet.showPrevious();
+    sheet.deleteShown();
+    QCOMPARE(QuoteProject::clients(), QStringList{"1:DURAND"});
+    QCOMPARE(QuoteProject::lineCount(), 0);
+}
+
+// Without a profit there is no rate: no header is written, and the window says so before its
+// dialog opens.
+void TestQuotes::noRateWithoutProfit() {
+    QuoteProject p;
+    QuoteProject::create(QStringLiteral("MARTIN"));
+    QuoteProject::setProfit(0);
+    const QString before = QuoteProject::dump();
+    const QString message = QStringLiteral("Vous devez d'abord saisir votre bénéfice!");
+    try {
+        CreateQuote(QuoteProject::input(QStringLiteral("DURAND")));
+        QFAIL("a quote without profit");
+    } catch (const VelmoError& e) {
+        QCOMPARE(e.message(), message);
+    }
+    QVERIFY_THROWS_EXCEPTION(
+        VelmoError, ReviseQuoteHeader(1, QuoteProject::input(QStringLiteral("MARTIN")), QString()));
+    QCOMPARE(QuoteProject::dump(), before);
+
+    WriteSetting(Settings::LastQuote, QStringLiteral("1"));
+    Tfrm_Devis window;
+    window.show();
+    ModalDriver modal;
+    for (QPushButton* b : {window.Bbtn_Nouveau, window.BBTN_Modifier}) {
+        p.boxes.clear();
+        b->click();
+        QCOMPARE(p.boxes.messages(), QStringList{message});
+        QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Error);
+    }
+    QVERIFY(modal.seen.isEmpty());
+    QCOMPARE(QuoteProject::dump(), before);
 }
 
 void TestQuotes::summaryWithOnlyLabour() {
@@ -664,19 +827,19 @@ void TestQuotes::headerDialogOnCreation() {
     QVERIFY(QTest::qWaitForWindowActive(&d));
     QCOMPARE(d.windowTitle(), QStringLiteral("Nouveau Devis : Informations générales"));
     QCOMPARE(d.Cbx_Cas->currentText(), Case3);
-    QCOMPARE(d.vatChoice(), int(Tfrm_NouveauDevis::Vat0));
+    QCOMPARE(d.vatChoice(), int(Tfrm_NouveauDevis::Vat20));
     QVERIFY(d.edt_Tva->isHidden());
-    QCOMPARE(d.edt_Tva->text(), QStringLiteral("0"));
+    QCOMPARE(d.edt_Tva->text(), QStringLiteral("20"));
     QCOMPARE(d.edt_marge->text(), QStringLiteral("10"));
     QCOMPARE(d.edt_ST->text(), QStringLiteral("0"));
 
-    // "Autre" shows the VAT field with its text; "20 %" hides it and sets 20.
+    // "Autre" shows the VAT field with its text; "0 %" hides it and sets 0.
     d.vatButtons[Tfrm_NouveauDevis::VatOther]->click();
     QVERIFY(d.edt_Tva->isVisible());
-    QCOMPARE(d.edt_Tva->text(), QStringLiteral("0"));
-    d.vatButtons[Tfrm_NouveauDevis::Vat20]->click();
-    QVERIFY(d.edt_Tva->isHidden());
     QCOMPARE(d.edt_Tva->text(), QStringLiteral("20"));
+    d.vatButtons[Tfrm_NouveauDevis::Vat0]->click();
+    QVERIFY(d.edt_Tva->isHidden());
+    QCOMPARE(d.edt_Tva->text(), QStringLiteral("0"));
 
     // Letters are not taken in the number fields; a comma only in the VAT field.
     d.edt_marge->clear();
@@ -697,6 +860,35 @@ void TestQuotes::headerDialogOnCreation() {
     QTest::keyClick(d.edt_nom, Qt::Key_Return);
     QVERIFY(d.edt_prenom->hasFocus());
     QVERIFY(d.isVisible());
+}
+
+void TestQuotes::newQuoteProposesTheLastVat_data() {
+    QTest::addColumn<QStringList>("rates");  // of the quotes stored, in order of creation
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("first quote") << QStringList() << int(Tfrm_NouveauDevis::Vat20) << "20";
+    QTest::newRow("last at 5,5") << QStringList{"20", "5.5"} << int(Tfrm_NouveauDevis::Vat55)
+                                 << "5.5";
+    QTest::newRow("last at 8,5") << QStringList{"10", "8,5"} << int(Tfrm_NouveauDevis::VatOther)
+                                 << "8,50";
+    QTest::newRow("last at 0") << QStringList{"0"} << int(Tfrm_NouveauDevis::Vat0) << "0";
+}
+
+void TestQuotes::newQuoteProposesTheLastVat() {
+    QFETCH(QStringList, rates);
+    QFETCH(int, choice);
+    QFETCH(QString, text);
+    QuoteProject p;
+    for (const QString& rate : rates)
+        CreateQuote(QuoteProject::input(QStringLiteral("MARTIN"), Case3, rate));
+    Tfrm_NouveauDevis d;
+    QCOMPARE(d.vatChoice(), choice);
+    QCOMPARE(d.edt_Tva->text(), text);
+    QCOMPARE(d.edt_Tva->isHidden(), choice != Tfrm_NouveauDevis::VatOther);
+    // Kept as proposed, it stores the rate of the last quote.
+    d.edt_nom->setText(QStringLiteral("DURAND"));
+    QCOMPARE(CheckQuoteHeader(d.input()).txtva,
+             rates.isEmpty() ? 20.0 : LoadQuoteHeader(LastQuoteNumber())->txtva);
 }
 
 void TestQuotes::headerDialogRefusesBeforeWriting_data() {
@@ -1002,17 +1194,63 @@ void TestQuotes::windowDeleteLine() {
     QCOMPARE(window.Grille->Cells(0, 0), QString());
     QCOMPARE(window.edt_Total->text(), QStringLiteral("24"));
 
-    // A cost emptied on a row without nature clears it and stores nothing; cents are refused.
+    // A cost emptied on a row without nature clears it, its stored line and its total with it;
+    // cents are refused.
     ReplaceInGrid(window.Grille, 1, 2, QStringLiteral("50"));
+    QCOMPARE(window.edt_Total->text(), QStringLiteral("84"));
     ReplaceInGrid(window.Grille, 1, 2, QString());
     QCOMPARE(window.Grille->Cells(1, 2), QString());
     QCOMPARE(window.Grille->Cells(2, 2), QString());
-    QCOMPARE(QuoteProject::lineCount(), 2);
+    QCOMPARE(window.edt_Total->text(), QStringLiteral("24"));
     ReplaceInGrid(window.Grille, 1, 1, QStringLiteral("20,5"));
     QCOMPARE(p.boxes.last(),
              QStringLiteral("Le déboursé se saisit en euros entiers, sans centimes."));
-    QCOMPARE(QuoteProject::dump().split('\n').mid(1),
-             (QStringList{"1|1|2|Colle|20|24", "1|1|3||50|60"}));
+    QCOMPARE(QuoteProject::dump().split('\n').mid(1), (QStringList{"1|1|2|Colle|20|24"}));
+}
+
+void TestQuotes::windowRefusesDamagedQuote() {
+    QuoteProject p;
+    QuoteProject::create(QStringLiteral("MARTIN"));
+    QuoteProject::create(QStringLiteral("DURAND"));
+    Query(QStringLiteral("Insert into Detail_Devis (Num,Categorie,Ordre,Libelle,Debourse,PV) "
+                         "values (2,1,2147483647,'Sable',10,12)"))
+        .exec();
+    WriteSetting(Settings::LastQuote, QStringLiteral("2"));
+    Tfrm_Devis window;
+    window.show();
+    QCOMPARE(p.boxes.messages(), QStringList{QuoteLinesDamage(2)});
+    QCOMPARE(window.NumDevis(), 2);
+    QCOMPARE(window.Grille->rowCount(), QuoteGridRows);
+    QVERIFY(!window.Grille->isEnabled());
+    p.boxes.clear();
+    window.BBTN_Imprimer->click();
+    window.BBTN_Modifier->click();
+    QCOMPARE(p.boxes.messages(), (QStringList{QuoteLinesDamage(2), QuoteLinesDamage(2)}));
+    window.SpeedButton1->click();
+    QCOMPARE(window.NumDevis(), 1);
+    QVERIFY(window.Grille->isEnabled());
+}
+
+// A category holds more lines than the 16 rows first shown: one empty row stays offered under
+// the last one filled, up to the 200 positions a quote keeps.
+void TestQuotes::gridOffersARowAfterTheLast() {
+    QuoteProject p;
+    QuoteProject::create(QStringLiteral("MARTIN"));
+    WriteSetting(Settings::LastQuote, QStringLiteral("1"));
+    Tfrm_Devis window;
+    window.show();
+    QCOMPARE(window.Grille->rowCount(), QuoteGridRows);
+    ReplaceInGrid(window.Grille, 1, 15, QStringLiteral("30"));
+    QCOMPARE(window.Grille->rowCount(), 17);
+    ReplaceInGrid(window.Grille, 1, 16, QStringLiteral("40"));
+    QCOMPARE(window.Grille->rowCount(), 18);
+    QuoteSheet sheet(1);
+    QCOMPARE(sheet.rowsOffered(), 18);
+    sheet.typeCell(QuoteMaxLines - 1, 1, QStringLiteral("50"));
+    QCOMPARE(sheet.rowsOffered(), QuoteMaxLines);
+    sheet.typeCell(QuoteMaxLines, 1, QStringLiteral("60"));
+    QCOMPARE(QuoteProject::lineCount(), 3);
+    QCOMPARE(QuoteLinesDamage(1), QString());
 }
 
 void TestQuotes::launcherOpensTheWindow() {

@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "shell/UF_Principal.h"
+#include "support/DiskCounters.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -108,8 +109,15 @@ QString OpenFixture(const QStringList& changes) {
     return file;
 }
 
+// What data version 17 added, taken away: the schema as version 16 left it.
+const QStringList Before17 = {
+    QStringLiteral("Drop index Devis_Num"),
+    QStringLiteral("Drop index Detail_Devis_Num_Categorie"),
+};
+
 QStringList OldProject(int version) {
     QStringList changes = OldTaux + OldNatures + AtVersion(version);
+    if (version < 17) changes += Before17;
     if (version < 6) changes += WithoutParametre;
     if (version < 4) changes += WithoutMargin;
     return changes;
@@ -135,8 +143,8 @@ QStringList Rows(const QString& sql) {
 // Every table except the given ones, rows sorted, with the table's definition.
 QStringList DumpExcept(const QStringList& skipped) {
     QStringList out;
-    for (const QString& t :
-         Rows(QStringLiteral("Select name, sql from sqlite_master order by name"))) {
+    for (const QString& t : Rows(QStringLiteral(
+             "Select name, sql from sqlite_master where type = 'table' order by name"))) {
         const QString name = t.section(QLatin1Char('|'), 0, 0);
         if (skipped.contains(name, Qt::CaseInsensitive)) continue;
         out << t;
@@ -224,6 +232,9 @@ private slots:
     void versionOneAddsPurchaseValueOnlyWithSupplies_data();
     void versionOneAddsPurchaseValueOnlyWithSupplies();
     void versionTwoReachesTheCurrentOneInOnePass();
+    void sixteenTakesItsStepInOneTransaction();
+    void quoteQueriesUseTheirIndex_data();
+    void quoteQueriesUseTheirIndex();
     void failingStatementUndoesItsStepOnly();
     void versionFifteenKeepsTheOriginalRules();
     void currentOrNewerVersionIsLeftAlone_data();
@@ -512,6 +523,69 @@ void TestUpgrades::versionTwoReachesTheCurrentOneInOnePass() {
 
     QVERIFY(!ProjectDatabase().inTransaction());
     QVERIFY(!QFile::exists(ProjectFolder() + QStringLiteral("Velmo.abs-journal")));
+}
+
+// A project as version 16 left it, with its quotes: one silent step, one commit, every quote kept.
+void TestUpgrades::sixteenTakesItsStepInOneTransaction() {
+    TempAppData app;
+    DialogRecorder dialogs;
+    OpenFixture(OldProject(16) +
+                QStringList{
+                    QStringLiteral("Insert into Devis (num, Nom, prenom, cas, txtva, margeben, "
+                                   "txhorairefact, coeffFour, margeST, Memo) values (1, 'MARTIN', "
+                                   "'Jean', 3, 20, 25, 40, 1.5, 10, 'Accès par la cour')"),
+                    QStringLiteral("Insert into Detail_Devis values (1, 1, 1, 'Receveur', 1000, "
+                                   "1200)"),
+                    QStringLiteral("Insert into Detail_Devis values (1, 4, 1, 'Pose', 11, 440)"),
+                });
+    const QStringList quotes = Rows(QStringLiteral("Select * from Devis")) +
+                               Rows(QStringLiteral("Select * from Detail_Devis order by 2"));
+    const QStringList taux = TauxRows();
+    DiskCounter counter;
+    MiseAJour(AskUser);
+    QCOMPARE(counter.commits(), 1L);
+    QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(GetVersionClient(), CurrentDataVersion);
+    QCOMPARE(TauxRows(), taux);
+    QCOMPARE(
+        Rows(QStringLiteral("Select name from sqlite_master where type = 'index' order by 1")),
+        (QStringList{QStringLiteral("Detail_Devis_Num_Categorie"), QStringLiteral("Devis_Num")}));
+    QCOMPARE(Rows(QStringLiteral("Select num, Nom, prenom, cas, txtva, margeben, txhorairefact, "
+                                 "coeffFour, margeST, Memo from Devis")) +
+                 Rows(QStringLiteral("Select Num, Categorie, Ordre, Libelle, Debourse, PV from "
+                                     "Detail_Devis order by 2")),
+             quotes);
+    QVERIFY(!QFile::exists(ProjectFolder() + QStringLiteral("Velmo.abs-journal")));
+}
+
+void TestUpgrades::quoteQueriesUseTheirIndex_data() {
+    QTest::addColumn<bool>("upgraded");
+    QTest::newRow("new project") << false;
+    QTest::newRow("upgraded from 16") << true;
+}
+
+// Reading a quote goes to its lines, not through the lines of every quote.
+void TestUpgrades::quoteQueriesUseTheirIndex() {
+    QFETCH(bool, upgraded);
+    TempAppData app;
+    DialogRecorder dialogs;
+    if (upgraded) {
+        OpenFixture(OldProject(16));
+        MiseAJour(AskUser);
+    } else {
+        app.openNewProject();
+    }
+    for (const char* sql :
+         {"Select Ordre, Libelle, Debourse, PV from Detail_Devis where Num = 3 and Categorie = 1 "
+          "order by Ordre",
+          "Select Categorie, Sum(PV) from Detail_Devis where Num = 3 group by Categorie",
+          "Select * from Devis where Num = 3"}) {
+        const QString plan =
+            Rows(QStringLiteral("Explain query plan ") + QString::fromLatin1(sql)).join(';');
+        QVERIFY2(plan.contains(QStringLiteral("USING INDEX")) ||
+                     plan.contains(QStringLiteral("USING COVERING INDEX")),
+                 qPrintable(QString::fromLatin1(sql) + QStringLiteral(" : ") + plan));
+    }
 }
 
 void TestUpgrades::failingStatementUndoesItsStepOnly() {

@@ -216,6 +216,13 @@ QStringList FixedStatements(int step) {
                     "Create table Chiffres_Cotisations (Jeu integer, Chiffre text, Valeur float)"),
                 QStringLiteral("Update Version set version = 16"),
             };
+        case 16:
+            return {
+                QStringLiteral("Create index if not exists Devis_Num on Devis (num)"),
+                QStringLiteral("Create index if not exists Detail_Devis_Num_Categorie on "
+                               "Detail_Devis (Num, Categorie, Ordre)"),
+                QStringLiteral("Update Version set version = 17"),
+            };
         default:
             return {};
     }

@@ -13,6 +13,9 @@ CREATE TABLE Devis (num INTEGER, Nom TEXT, prenom TEXT, cas INTEGER, txtva FLOAT
   txhorairefact FLOAT, coeffFour FLOAT, margeST FLOAT, Memo TEXT);
 CREATE TABLE Detail_Devis (Num INTEGER, Categorie INTEGER, Ordre INTEGER, Libelle TEXT, Debourse FLOAT,
   PV FLOAT);
+-- A quote is read by its number, its lines by quote and category in the order of the grid.
+CREATE INDEX Devis_Num ON Devis (num);
+CREATE INDEX Detail_Devis_Num_Categorie ON Detail_Devis (Num, Categorie, Ordre);
 CREATE TABLE version (Version integer);
 CREATE TABLE parametre (Param_Cle SHORTINT NOT NULL, Param_Memo TEXT);
 CREATE TABLE Regles_Cotisations (Jeu INTEGER);

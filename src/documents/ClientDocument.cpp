@@ -4,8 +4,6 @@
 
 #include "data/Errors.h"
 
-const QString FranchiseMention = QStringLiteral("TVA non applicable, art. 293 B du CGI");
-
 namespace {
 
 bool Filled(const QString& s) {

@@ -107,7 +107,9 @@ struct DocumentTotals {
     Cents due = 0;  // ttc + the adjustments
 };
 
-extern const QString FranchiseMention;  // "TVA non applicable, art. 293 B du CGI"
+// The same definition, token for token, as the invoices' until they use this one: one inline
+// variable for the linker.
+inline const QString FranchiseMention = QStringLiteral("TVA non applicable, art. 293 B du CGI");
 
 // The totals of `doc` from its lines: HT = sum of the line totals; VAT per rate on the HT of that
 // rate; TTC = HT + VAT. Throws VelmoError with a French message when a line is beyond what a

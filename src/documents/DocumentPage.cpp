@@ -5,11 +5,12 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextLayout>
 #include <algorithm>
 #include <vector>
 
 #include "data/Errors.h"
+#include "documents/Paginate.h"
+#include "documents/TextLines.h"
 
 namespace {
 
@@ -47,25 +48,6 @@ QFont StyleFont(TextStyle s) {
     return f;
 }
 
-// Typed text as the page prints it: a tab is a space, other control characters go.
-QString PageText(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        const ushort u = text[i].unicode();
-        if (u == '\r') {
-            if (i + 1 >= text.size() || text[i + 1] != QLatin1Char('\n')) out += QLatin1Char('\n');
-        } else if (u == 0x2028 || u == 0x2029 || u == '\n') {
-            out += QLatin1Char('\n');
-        } else if (u == '\t') {
-            out += QLatin1Char(' ');
-        } else if (u >= 0x20 && !(u >= 0x7F && u < 0xA0)) {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 // The text without its blank lines at the start and its blank end.
 QString Trimmed(const QString& text) {
     QString s = PageText(text);
@@ -92,31 +74,8 @@ public:
         return metrics_[int(s)].elidedText(text, Qt::ElideRight, width * kx_);
     }
 
-    // The lines of `text` in `width`: at word boundaries, inside a word too long for the width;
-    // an empty line for each empty paragraph.
     QStringList wrap(const QString& text, TextStyle s, double width) const {
-        QStringList out;
-        const QFont font = StyleFont(s);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        for (const QString& paragraph : PageText(text).split(QLatin1Char('\n'))) {
-            if (paragraph.trimmed().isEmpty()) {
-                out << QString();
-                continue;
-            }
-            QTextLayout layout(paragraph, font, device_);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
-                // A text measured to fit exactly stays on one line.
-                l.setLineWidth(std::max(width, 1.0) * kx_ + 1);
-                QString part = paragraph.mid(l.textStart(), l.textLength());
-                while (!part.isEmpty() && part.back().isSpace()) part.chop(1);
-                out << part;
-            }
-            layout.endLayout();
-        }
-        return out;
+        return WrapText(text, StyleFont(s), width, device_);
     }
 
 private:
@@ -569,17 +528,10 @@ private:
             pages.append(QVector<PageItem>());
             c = Cursor();
         };
-        for (int a = 0; a < slices_.size();) {
-            int b = a + 1;
-            while (b < slices_.size() && slices_[b].keepWithPrevious) ++b;
-            if (!c.empty && !fits(c, a, b)) newPage();
-            const bool whole = fits(c, a, b);
-            for (int i = a; i < b; ++i) {
-                if (!whole && !c.empty && !fits(c, i, i + 1)) newPage();
-                step(c, slices_[i], &pages.last());
-            }
-            a = b;
-        }
+        Paginate(slices_.size(),
+                 {[&](int i) { return slices_[i].keepWithPrevious; }, [&] { return c.empty; },
+                  [&](int from, int to) { return fits(c, from, to); },
+                  [&](int i) { step(c, slices_[i], &pages.last()); }, newPage});
         if (c.box >= 0) closeBox(c, &pages.last());
         return pages;
     }

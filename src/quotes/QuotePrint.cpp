@@ -7,10 +7,13 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 #include "data/Errors.h"
+#include "documents/Paginate.h"
+#include "documents/TextLines.h"
 
 namespace {
 
@@ -18,9 +21,23 @@ constexpr double PageWidth = 210;
 constexpr double PageHeight = 297;
 constexpr double Margin = 10;
 constexpr double PrintableWidth = PageWidth - 2 * Margin;
+constexpr double X0 = Margin;
+constexpr double Right = Margin + PrintableWidth;
+constexpr double PageNumberHeight = 6;  // kept free at the bottom of every page
+constexpr double Bottom = PageHeight - Margin - PageNumberHeight;
 constexpr double HeaderBand = 62;
 constexpr double DataBand = 9;
 constexpr double SmallestPoints = 6;
+constexpr double DetailsWidth = 120;
+constexpr double NotesLeft = X0 + 3;
+constexpr double NotesWidth = 182;
+constexpr double NotesMinHeight = 19;
+constexpr double NotesPad = 0.5;
+constexpr double TextWidth = 182;
+constexpr double TextGap = 1.5;
+constexpr double AcceptanceWidth = 80;
+constexpr double AcceptanceHeight = 26;
+constexpr int Resolution = 600;
 
 QFont ReportFont(double points = 10, bool bold = false) {
     QFont f(QStringLiteral("Liberation Sans"));
@@ -30,20 +47,41 @@ QFont ReportFont(double points = 10, bool bold = false) {
     return f;
 }
 
-// Millimetres on the painter's device.
-class Page {
-public:
-    explicit Page(QPainter& p) : p_(p), k_(p.device()->logicalDpiX() / 25.4) {}
+// A vertical piece of the sheet; pages break between slices.
+struct Slice {
+    double height = 0;
+    double gapBefore = 0;  // dropped at the top of a page
+    bool keepWithPrevious = false;
+    bool framed = false;       // inside the notes frame
+    QVector<SheetItem> items;  // y from the slice's top
+};
 
-    QRectF rect(double x, double y, double w, double h) const {
-        return QRectF(x * k_, y * k_, w * k_, h * k_);
+// Lays the sheet out in millimetres, measured with the fonts of the PDF writer so that the
+// preview, the printer and the PDF break the pages alike.
+class SheetComposer {
+public:
+    explicit SheetComposer(const QuoteReport& r) : r_(r) {
+        reference_.setResolution(Resolution);
+        k_ = reference_.logicalDpiX() / 25.4;
     }
+
+    QVector<QVector<SheetItem>> run() {
+        details();
+        band();
+        rows();
+        footer();
+        return paginate();
+    }
+
+private:
     double widthOf(const QString& text, const QFont& font) const {
-        return QFontMetricsF(font, p_.device()).horizontalAdvance(text) / k_;
+        return QFontMetricsF(font, &reference_).horizontalAdvance(text) / k_;
     }
-    // Height in millimetres of `text` wrapped in `width`.
+    double lineOf(const QFont& font) const {
+        return QFontMetricsF(font, &reference_).lineSpacing() / k_;
+    }
     double heightOf(const QString& text, const QFont& font, double width) const {
-        return QFontMetricsF(font, p_.device())
+        return QFontMetricsF(font, &reference_)
                    .boundingRect(QRectF(0, 0, width * k_, 1e6), Qt::TextWordWrap, text)
                    .height() /
                k_;
@@ -51,165 +89,240 @@ public:
 
     // One line of text at (x, y) in a box w × h. A growing box widens with its text up to
     // `room`; a text still too wide is drawn smaller, down to 6 pt, then wrapped: never cut.
-    void text(double x, double y, double w, double h, const QString& text, QFont font,
-              Qt::Alignment align = Qt::AlignLeft, double room = 0) {
-        if (text.isEmpty()) return;
+    void text(QVector<SheetItem>& items, double x, double y, double w, double h, const QString& t,
+              QFont font, Qt::Alignment align = Qt::AlignLeft, double room = 0) const {
+        if (t.isEmpty()) return;
         const double limit = qMax(w, room);
-        while (widthOf(text, font) > limit && font.pointSizeF() > SmallestPoints)
+        while (widthOf(t, font) > limit && font.pointSizeF() > SmallestPoints)
             font.setPointSizeF(font.pointSizeF() - 0.5);
-        const double needed = widthOf(text, font);
+        const double needed = widthOf(t, font);
         const double width = qMin(qMax(w, needed), limit);
         if (align & Qt::AlignRight && width > w) x -= width - w;
         int flags = int(align) | Qt::AlignTop;
         if (needed > width) {
             flags |= Qt::TextWordWrap;
-            h = qMax(h, heightOf(text, font, width));
+            h = qMax(h, heightOf(t, font, width));
         }
-        p_.setFont(font);
-        p_.drawText(rect(x, y, width, h), flags, text);
+        items.append({SheetItem::Kind::Text, QRectF(x, y, width, h), t, font, flags});
     }
 
-    // A block of several lines in a box of fixed width; drawn smaller until it fits `h`.
-    void block(double x, double y, double w, double h, const QString& text, QFont font) {
-        while (heightOf(text, font, w) > h && font.pointSizeF() > SmallestPoints)
-            font.setPointSizeF(font.pointSizeF() - 0.5);
-        p_.setFont(font);
-        p_.drawText(rect(x, y, w, qMax(h, heightOf(text, font, w))),
-                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    // The wrapped lines of `t` at (x, …) in `width`, a slice each, the first after `gap`.
+    void flow(const QString& t, const QFont& font, double x, double width, double gap,
+              bool keepFirst, bool framed = false) {
+        const QStringList lines = WrapText(t, font, width, &reference_);
+        for (int i = 0; i < lines.size(); ++i) {
+            Slice s;
+            s.height = lineOf(font);
+            s.gapBefore = i == 0 ? gap : 0;
+            s.keepWithPrevious = i == 0 ? keepFirst : false;
+            s.framed = framed;
+            text(s.items, x, 0, width, s.height, lines[i], font);
+            slices_.append(s);
+        }
     }
-
-    void frame(double x, double y, double w, double h) {
-        p_.save();
-        p_.setPen(QPen(Qt::black, 0.2 * k_));
-        p_.setBrush(Qt::NoBrush);
-        p_.drawRect(rect(x, y, w, h));
-        p_.restore();
-    }
-
-private:
-    QPainter& p_;
-    double k_;
-};
-
-}  // namespace
-
-namespace {
-constexpr double DetailsWidth = 120;
-constexpr double ObservationsTop = 43;  // in the footer band, under its caption
-constexpr double TextWidth = 182;
-constexpr double TextGap = 1.5;
-constexpr double AcceptanceWidth = 80;
-constexpr double AcceptanceHeight = 26;
-
-// The texts above the header band and in the observations area, at one font size.
-struct Additions {
-    double points = 10;
-    double top = 0;           // height above the header band
-    double observations = 0;  // height of the observations area
-};
-
-QStringList ObservationTexts(const QuoteReport& r) {
-    QStringList texts;
-    for (const QString& t : {r.validity, r.paymentTerms, r.mentions})
-        if (!t.isEmpty()) texts << t;
-    return texts;
-}
-
-Additions Measure(const Page& page, const QuoteReport& r, double points) {
-    Additions a;
-    a.points = points;
-    const QFont font = ReportFont(points);
-    a.top = qMax(5.0, r.details.isEmpty() ? 0 : page.heightOf(r.details, font, DetailsWidth)) + 4;
-    for (const QString& t : ObservationTexts(r))
-        a.observations += page.heightOf(t, font, TextWidth) + TextGap;
-    a.observations += 2 + AcceptanceHeight;
-    return a;
-}
-}  // namespace
-
-void PaintQuotePage(QPainter& painter, const QuoteReport& r) {
-    painter.save();
-    painter.setPen(Qt::black);
-    Page page(painter);
-    const QFont normal = ReportFont();
-    const QFont bold = ReportFont(10, true);
-    const QFont title = ReportFont(12, true);
-    const double x0 = Margin;
-    const double right = Margin + PrintableWidth;
-
-    // The details and the observations share the room the bands leave; they are drawn smaller
-    // rather than pushed off the page.
-    const double bands = Margin + HeaderBand + DataBand * r.rows.size() + ObservationsTop;
-    const double bottom = PageHeight - Margin;
-    Additions add = Measure(page, r, 10);
-    while (bands + add.top + add.observations > bottom && add.points > SmallestPoints)
-        add = Measure(page, r, add.points - 0.5);
-    const bool fits = bands + add.top + add.observations <= bottom;
-    const QFont addition = ReportFont(add.points);
 
     // Who issues the quote, and when.
-    page.block(x0 + 6.0, Margin, DetailsWidth, add.top, r.details, addition);
-    page.text(right - 64, Margin, 64, 5, r.issued, normal, Qt::AlignRight);
-
-    // Header of the data band.
-    double y = Margin + add.top;
-    page.text(x0 + 6.0, y + 4.2, 25, 5, r.devis, normal, Qt::AlignLeft, 52.1 - 6.0 - 1);
-    page.text(x0 + 52.1, y + 4.2, 25, 5, r.nomPrenom, normal, Qt::AlignLeft, 155.1 - 52.1 - 1);
-    page.text(x0 + 155.1, y + 4.0, 25, 5, r.dateText(), normal, Qt::AlignLeft,
-              right - (x0 + 155.1));
-    page.text(x0 + 6.0, y + 12.9, 25, 5, r.cas, normal, Qt::AlignLeft, right - (x0 + 6.0));
-    page.text(x0 + 6.0, y + 21.6, 25, 5, r.tva, normal, Qt::AlignLeft, 94.1 - 6.0 - 1);
-    page.text(x0 + 94.1, y + 21.6, 25, 5, r.margeBenInfos, normal, Qt::AlignLeft,
-              right - (x0 + 94.1));
-    page.text(x0 + 6.0, y + 30.3, 25, 5, r.tauxH, normal, Qt::AlignLeft, 94.1 - 6.0 - 1);
-    page.text(x0 + 94.1, y + 30.3, 25, 5, r.coeffFour, normal, Qt::AlignLeft, right - (x0 + 94.1));
-    page.text(x0 + 6.0, y + 39.0, 25, 5, r.st, normal, Qt::AlignLeft, right - (x0 + 6.0));
-    page.text(x0 + 6.0, y + 53.0, 28, 6, QStringLiteral("Natures"), title);
-    page.text(x0 + 122.1, y + 52.9, 21, 6, QStringLiteral("Déboursé"), title, Qt::AlignLeft, 34);
-    page.text(x0 + 157.0, y + 53.0, 27, 6, QStringLiteral("Montant HT"), title, Qt::AlignLeft,
-              right - (x0 + 157.0));
-    y += HeaderBand;
-
-    // One data band a row.
-    for (const QuoteReportRow& row : r.rows) {
-        page.text(x0 + 6.0, y + 2.0, 105, 5, row.categorie, normal);
-        page.text(x0 + 112.0, y + 2.0, 25, 5, row.nbHeures, normal, Qt::AlignRight, 40);
-        page.text(x0 + 153.1, y + 1.5, 25, 5, row.total, normal, Qt::AlignRight, 40);
-        y += DataBand;
+    void details() {
+        const QFont normal = ReportFont();
+        const int first = slices_.size();
+        if (!r_.details.isEmpty()) flow(r_.details, normal, X0 + 6.0, DetailsWidth, 0, false);
+        if (slices_.size() == first) slices_.append(Slice{5, 0, false, false, {}});
+        text(slices_[first].items, Right - 64, 0, 64, 5, r_.issued, normal, Qt::AlignRight);
     }
 
-    // Footer of the data band.
-    page.text(x0 + 78.0, y + 1.0, 100, 5, r.mtDevis, bold, Qt::AlignRight, 100);
-    page.text(x0 + 3.0, y + 7.6, 25, 4, QStringLiteral("Notes :"), bold);
-    page.frame(x0 + 3.0, y + 13.7, 182, 19);
-    page.block(x0 + 4.0, y + 14.2, 180, 18, r.notes, normal);
-    page.text(x0 + 3.0, y + 37.6, 25, 4, QStringLiteral("Observations"), bold);
+    // The header of the data band, as the template places it.
+    void band() {
+        const QFont normal = ReportFont();
+        const QFont title = ReportFont(12, true);
+        Slice s;
+        s.height = HeaderBand;
+        s.gapBefore = 4;
+        QVector<SheetItem>& i = s.items;
+        text(i, X0 + 6.0, 4.2, 25, 5, r_.devis, normal, Qt::AlignLeft, 52.1 - 6.0 - 1);
+        text(i, X0 + 52.1, 4.2, 25, 5, r_.nomPrenom, normal, Qt::AlignLeft, 155.1 - 52.1 - 1);
+        text(i, X0 + 155.1, 4.0, 25, 5, r_.dateText(), normal, Qt::AlignLeft, Right - (X0 + 155.1));
+        text(i, X0 + 6.0, 12.9, 25, 5, r_.cas, normal, Qt::AlignLeft, Right - (X0 + 6.0));
+        text(i, X0 + 6.0, 21.6, 25, 5, r_.tva, normal, Qt::AlignLeft, 94.1 - 6.0 - 1);
+        text(i, X0 + 94.1, 21.6, 25, 5, r_.margeBenInfos, normal, Qt::AlignLeft,
+             Right - (X0 + 94.1));
+        text(i, X0 + 6.0, 30.3, 25, 5, r_.tauxH, normal, Qt::AlignLeft, 94.1 - 6.0 - 1);
+        text(i, X0 + 94.1, 30.3, 25, 5, r_.coeffFour, normal, Qt::AlignLeft, Right - (X0 + 94.1));
+        text(i, X0 + 6.0, 39.0, 25, 5, r_.st, normal, Qt::AlignLeft, Right - (X0 + 6.0));
+        text(i, X0 + 6.0, 53.0, 28, 6, QStringLiteral("Natures"), title);
+        text(i, X0 + 122.1, 52.9, 21, 6, QStringLiteral("Déboursé"), title, Qt::AlignLeft, 34);
+        text(i, X0 + 157.0, 53.0, 27, 6, QStringLiteral("Montant HT"), title, Qt::AlignLeft,
+             Right - (X0 + 157.0));
+        slices_.append(s);
+    }
 
-    // Validity, terms, mentions, and where the client accepts.
-    y += ObservationsTop;
-    if (fits) {
-        for (const QString& t : ObservationTexts(r)) {
-            const double h = page.heightOf(t, addition, TextWidth);
-            page.block(x0 + 3.0, y, TextWidth, h, t, addition);
-            y += h + TextGap;
+    // One data band a row, kept with the header above them.
+    void rows() {
+        const QFont normal = ReportFont();
+        for (const QuoteReportRow& row : r_.rows) {
+            Slice s;
+            s.height = DataBand;
+            s.keepWithPrevious = true;
+            text(s.items, X0 + 6.0, 2.0, 105, 5, row.categorie, normal);
+            text(s.items, X0 + 112.0, 2.0, 25, 5, row.nbHeures, normal, Qt::AlignRight, 40);
+            text(s.items, X0 + 153.1, 1.5, 25, 5, row.total, normal, Qt::AlignRight, 40);
+            slices_.append(s);
         }
-    } else {
-        page.block(x0 + 3.0, y, TextWidth, 10,
-                   r.validity + QStringLiteral("\nLes mentions sont trop longues pour tenir sur la "
-                                               "page : raccourcissez-les dans « Mentions du "
-                                               "devis »."),
-                   bold);
-        y += 10;
     }
-    y += 2;
-    // Under the right end of the notes frame.
-    const double ax = x0 + 3.0 + TextWidth - AcceptanceWidth;
-    page.frame(ax, y, AcceptanceWidth, AcceptanceHeight);
-    page.text(ax + 2, y + 2, AcceptanceWidth - 4, 5, r.acceptance, bold);
-    double ay = y + 8;
-    for (const QString& line : r.acceptanceLines) {
-        page.text(ax + 2, ay, AcceptanceWidth - 4, 5, line, normal);
-        ay += 6;
+
+    // The total, the notes in a frame that grows with them, the observations and the
+    // acceptance: each pushes what follows down, onto the next page when the page is full.
+    void footer() {
+        const QFont normal = ReportFont();
+        const QFont bold = ReportFont(10, true);
+        Slice total;
+        total.height = 7.6;
+        total.keepWithPrevious = true;
+        text(total.items, X0 + 78.0, 1.0, 100, 5, r_.mtDevis, bold, Qt::AlignRight, 100);
+        slices_.append(total);
+
+        Slice notes;
+        notes.height = 13.7 - 7.6;
+        text(notes.items, X0 + 3.0, 0, 25, 4, QStringLiteral("Notes :"), bold);
+        slices_.append(notes);
+        const int first = slices_.size();
+        flow(r_.notes, normal, NotesLeft + 1, NotesWidth - 2, 0, true, true);
+        double height = 0;
+        for (int i = first; i < slices_.size(); ++i) height += slices_[i].height;
+        if (height < NotesMinHeight - 2 * NotesPad)
+            slices_.append(Slice{
+                NotesMinHeight - 2 * NotesPad - height, 0, slices_.size() == first, true, {}});
+
+        Slice caption;
+        caption.gapBefore = 37.6 - (13.7 + NotesMinHeight);
+        caption.height = 43 - 37.6;
+        text(caption.items, X0 + 3.0, 0, 25, 4, QStringLiteral("Observations"), bold);
+        slices_.append(caption);
+        bool firstText = true;
+        for (const QString& t : {r_.validity, r_.paymentTerms, r_.mentions}) {
+            if (t.isEmpty()) continue;
+            flow(t, normal, X0 + 3.0, TextWidth, firstText ? 0 : TextGap, firstText);
+            firstText = false;
+        }
+
+        // Under the right end of the notes frame, never alone at the top of a page.
+        Slice acceptance;
+        acceptance.gapBefore = TextGap + 2;
+        acceptance.height = AcceptanceHeight;
+        acceptance.keepWithPrevious = true;
+        const double ax = X0 + 3.0 + TextWidth - AcceptanceWidth;
+        acceptance.items.append({SheetItem::Kind::Frame,
+                                 QRectF(ax, 0, AcceptanceWidth, AcceptanceHeight), QString(),
+                                 QFont(), 0});
+        text(acceptance.items, ax + 2, 2, AcceptanceWidth - 4, 5, r_.acceptance, bold);
+        double ay = 8;
+        for (const QString& line : r_.acceptanceLines) {
+            text(acceptance.items, ax + 2, ay, AcceptanceWidth - 4, 5, line, normal);
+            ay += 6;
+        }
+        slices_.append(acceptance);
+    }
+
+    // Where the flow stands on the current page.
+    struct Cursor {
+        double y = Margin;
+        bool empty = true;
+        double frameTop = -1;  // where the open notes frame began; -1 when none is open
+    };
+    static void closeFrame(Cursor& c, QVector<SheetItem>* out) {
+        c.y += NotesPad;
+        if (out)
+            out->append({SheetItem::Kind::Frame,
+                         QRectF(NotesLeft, c.frameTop, NotesWidth, c.y - c.frameTop), QString(),
+                         QFont(), 0});
+        c.frameTop = -1;
+    }
+    static void step(Cursor& c, const Slice& s, QVector<SheetItem>* out) {
+        if (c.frameTop >= 0 && !s.framed) closeFrame(c, out);
+        if (!c.empty) c.y += s.gapBefore;
+        if (s.framed && c.frameTop < 0) {
+            c.frameTop = c.y;
+            c.y += NotesPad;
+        }
+        if (out)
+            for (SheetItem it : s.items) {
+                it.rect.translate(0, c.y);
+                out->append(it);
+            }
+        c.y += s.height;
+        c.empty = false;
+    }
+    bool fits(const Cursor& c, int from, int to) const {
+        Cursor t = c;
+        for (int i = from; i < to; ++i) step(t, slices_[i], nullptr);
+        return t.y + (t.frameTop >= 0 ? NotesPad : 0) <= Bottom + 1e-9;
+    }
+
+    // Greedy by groups of slices kept together; a group taller than a page breaks where it
+    // must. The notes frame is closed at the bottom of a page and opened again on the next.
+    QVector<QVector<SheetItem>> paginate() const {
+        QVector<QVector<SheetItem>> pages(1);
+        Cursor c;
+        auto newPage = [&] {
+            if (c.frameTop >= 0) closeFrame(c, &pages.last());
+            pages.append(QVector<SheetItem>());
+            c = Cursor();
+        };
+        Paginate(slices_.size(),
+                 {[&](int i) { return slices_[i].keepWithPrevious; }, [&] { return c.empty; },
+                  [&](int from, int to) { return fits(c, from, to); },
+                  [&](int i) { step(c, slices_[i], &pages.last()); }, newPage});
+        if (c.frameTop >= 0) closeFrame(c, &pages.last());
+        if (pages.size() > 1) {
+            const QFont small = ReportFont(8);
+            for (int p = 0; p < pages.size(); ++p)
+                pages[p].append({SheetItem::Kind::Text,
+                                 QRectF(X0, PageHeight - Margin - 4, PrintableWidth, 4),
+                                 QStringLiteral("Page %1/%2").arg(p + 1).arg(pages.size()), small,
+                                 int(Qt::AlignRight | Qt::AlignTop)});
+        }
+        return pages;
+    }
+
+    const QuoteReport& r_;
+    mutable QBuffer nowhere_;
+    mutable QPdfWriter reference_{&nowhere_};
+    double k_ = 1;
+    QVector<Slice> slices_;
+};
+
+}  // namespace
+
+QVector<QVector<SheetItem>> LayOutQuoteSheet(const QuoteReport& report) {
+    return SheetComposer(report).run();
+}
+
+void PaintQuoteSheet(QPainter& painter, QPagedPaintDevice& device, const QuoteReport& report) {
+    const QVector<QVector<SheetItem>> pages = LayOutQuoteSheet(report);
+    const double kx = device.logicalDpiX() / 25.4;
+    const double ky = device.logicalDpiY() / 25.4;
+    // A printer that keeps its margins puts the origin inside them.
+    QPointF origin;
+    const QPageLayout layout = device.pageLayout();
+    if (layout.mode() == QPageLayout::StandardMode) {
+        const QMarginsF m = layout.margins(QPageLayout::Millimeter);
+        origin = QPointF(m.left(), m.top());
+    }
+    painter.save();
+    painter.setPen(QPen(Qt::black, 0.2 * kx));
+    painter.setBrush(Qt::NoBrush);
+    for (int p = 0; p < pages.size(); ++p) {
+        if (p > 0 && !device.newPage())
+            throw VelmoError(QStringLiteral("La page %1 n'a pas pu être commencée.").arg(p + 1));
+        for (const SheetItem& it : pages[p]) {
+            const QRectF r((it.rect.left() - origin.x()) * kx, (it.rect.top() - origin.y()) * ky,
+                           it.rect.width() * kx, it.rect.height() * ky);
+            if (it.kind == SheetItem::Kind::Frame) {
+                painter.drawRect(r);
+            } else {
+                painter.setFont(it.font);
+                painter.drawText(r, it.flags, it.text);
+            }
+        }
     }
     painter.restore();
 }
@@ -222,13 +335,48 @@ QByteArray QuotePdf(const QuoteReport& report) {
         QPdfWriter writer(&buffer);
         writer.setTitle(report.title);
         writer.setCreator(QStringLiteral("Velmo"));
-        writer.setResolution(600);
+        writer.setResolution(Resolution);
         writer.setPageLayout(
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        QPainter painter(&writer);
-        PaintQuotePage(painter, report);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw VelmoError(QStringLiteral("Le document PDF n'a pas pu être préparé."));
+        PaintQuoteSheet(painter, writer, report);
+        painter.end();
     }
     return bytes;
+}
+
+namespace {
+QString PrintFailure(const QPrinter& printer) {
+    if (!printer.outputFileName().isEmpty())
+        return QStringLiteral(
+                   "L'impression dans le fichier « %1 » n'a pas pu se faire : le dossier n'existe "
+                   "pas ou n'accepte pas l'écriture.")
+            .arg(QDir::toNativeSeparators(printer.outputFileName()));
+    if (printer.printerName().isEmpty())
+        return QStringLiteral(
+            "L'impression n'a pas pu se faire : aucune imprimante n'est installée sur cet "
+            "ordinateur.");
+    return QStringLiteral(
+               "L'impression n'a pas pu se faire : l'imprimante « %1 » ne répond pas ou refuse le "
+               "document. Vérifiez qu'elle est allumée et reliée, puis imprimez de nouveau.")
+        .arg(printer.printerName());
+}
+}  // namespace
+
+void PrintPages(QPrinter& printer,
+                const std::function<void(QPainter&, QPagedPaintDevice&)>& paint) {
+    QPainter painter;
+    if (!painter.begin(&printer)) throw VelmoError(PrintFailure(printer));
+    try {
+        paint(painter, printer);
+    } catch (...) {
+        printer.abort();
+        throw;
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        throw VelmoError(PrintFailure(printer));
 }
 
 Docx::Document QuoteDocument(const QuoteReport& r) {

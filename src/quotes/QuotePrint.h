@@ -1,17 +1,39 @@
 #pragma once
 #include <QByteArray>
+#include <QFont>
+#include <QRectF>
 #include <QString>
+#include <QVector>
+#include <functional>
 
 #include "platform/Docx.h"
 #include "quotes/QuoteReport.h"
 
+class QPagedPaintDevice;
 class QPainter;
+class QPrinter;
 
-// The printed quote on an A4 page (10 mm margins, Liberation Sans for Arial), painted on any
-// device whose coordinates start at the paper's corner: the preview, the printer, a PDF.
-void PaintQuotePage(QPainter& painter, const QuoteReport& report);
-// The page as a one-page PDF document.
+// The craftsman's costing sheet on A4 pages (10 mm margins, Liberation Sans for Arial): the
+// template's header and data bands, then the total, the notes in a frame that grows with them,
+// the observations and the acceptance, which go on over the next page when the first is full.
+struct SheetItem {
+    enum class Kind { Text, Frame };
+    Kind kind = Kind::Text;
+    QRectF rect;  // millimetres from the paper's top left corner
+    QString text;
+    QFont font;
+    int flags = 0;  // alignment and wrapping, as QPainter::drawText takes them
+};
+QVector<QVector<SheetItem>> LayOutQuoteSheet(const QuoteReport& report);
+// Paints the pages of the sheet on `device` (a new page each): the preview, a printer, a PDF.
+void PaintQuoteSheet(QPainter& painter, QPagedPaintDevice& device, const QuoteReport& report);
+// The sheet as a PDF document.
 QByteArray QuotePdf(const QuoteReport& report);
+
+// Paints pages on a printer; throws VelmoError with a French message when the printer cannot
+// start (none installed, a file that cannot be written) or fails on the way, so that a print that
+// did not happen is never taken for one that did.
+void PrintPages(QPrinter& printer, const std::function<void(QPainter&, QPagedPaintDevice&)>& paint);
 // The same content as a Word document.
 Docx::Document QuoteDocument(const QuoteReport& report);
 

@@ -47,6 +47,7 @@ QString SafeFileName(const QString& title, const QString& extension) {
 QuoteReport BuildQuoteReport(int num, const QDate& date) {
     const std::optional<QuoteHeader> header = num ? LoadQuoteHeader(num) : std::nullopt;
     if (!header) throw VelmoError(NoQuoteToPrintMessage);
+    if (const QString damage = QuoteLinesDamage(num); !damage.isEmpty()) throw VelmoError(damage);
     const QuotePricing p = QuotePricing::of(*header);
     const QuoteHeaderTexts t = HeaderTexts(*header);
     const QuoteTotals totals = LoadQuoteTotals(num);

@@ -8,8 +8,10 @@
 #include "data/Errors.h"
 #include "data/Numbers.h"
 #include "data/Query.h"
+#include "data/SharedQueries.h"
 
 const QString NoQuoteMessage = QStringLiteral("Il n'y a pas encore de devis");
+const QString QuoteNeedsProfitMessage = QStringLiteral("Vous devez d'abord saisir votre bénéfice!");
 const QString NoHeaderLinesMessage = QStringLiteral(
     "Aucun devis n'est affiché : créez-le avec « Nouveau » avant d'en saisir les lignes.");
 
@@ -185,6 +187,57 @@ int OpeningQuoteNumber(int remembered) {
     return LastQuoteNumber();
 }
 
+void CheckQuoteRateAvailable() {
+    if (QueryProfitTotal() == 0) throw VelmoError(QuoteNeedsProfitMessage);
+}
+
+double ProposedVatRate() {
+    Query q(QStringLiteral("Select txtva from Devis order by num desc limit 1"));
+    q.open();
+    return q.eof() ? 20 : q.number(QStringLiteral("txtva"));
+}
+
+QString QuoteLinesDamage(int num) {
+    const QString head = QStringLiteral("Le devis n° %1 est endommagé : ").arg(num);
+    const QString tail = QStringLiteral(
+        " Il ne peut être ni modifié ni imprimé ; vous pouvez le supprimer (« Supprimer »).");
+    {
+        Query q(QStringLiteral(
+            "Select Categorie, Ordre from Detail_Devis where Num = :N and not (typeof(Ordre) = "
+            "'integer' and Ordre between 1 and :M and Categorie in (1, 2, 3, 4)) limit 1"));
+        q.bind(KeyN, num).bind(QStringLiteral("M"), QuoteMaxLines);
+        q.open();
+        if (!q.eof()) {
+            const int c = q.integer(QStringLiteral("Categorie"));
+            if (c < QuoteSupplies || c > QuoteLabour)
+                return head +
+                       QStringLiteral(
+                           "une de ses lignes est rangée dans une catégorie qui "
+                           "n'existe pas (%1).")
+                           .arg(q.text(QStringLiteral("Categorie")).left(40)) +
+                       tail;
+            return head +
+                   QStringLiteral(
+                       "une ligne de « %1 » est rangée à la position « %2 », hors de "
+                       "la grille (1 à %3).")
+                       .arg(QuoteViewCaption(c), q.text(QStringLiteral("Ordre")).left(40))
+                       .arg(QuoteMaxLines) +
+                   tail;
+        }
+    }
+    Query q(
+        QStringLiteral("Select Categorie, Ordre from Detail_Devis where Num = :N group by "
+                       "Categorie, Ordre having count(*) > 1 limit 1"));
+    q.bind(KeyN, num);
+    q.open();
+    if (q.eof()) return QString();
+    return head +
+           QStringLiteral("deux lignes de « %1 » occupent la position %2.")
+               .arg(QuoteViewCaption(q.integer(QStringLiteral("Categorie"))))
+               .arg(q.integer(QStringLiteral("Ordre"))) +
+           tail;
+}
+
 int VatChoiceOf(double txtva) {
     // The text holds no sign: the multiplier is never below 1.
     const double tva = txtva / 100 + 1;
@@ -201,15 +254,22 @@ QString VatChoiceText(int choice) {
                                                          : QString();
 }
 
+QuoteVatForm VatForm(double txtva) {
+    QuoteVatForm f;
+    f.choice = VatChoiceOf(txtva);
+    f.text = f.choice == QuoteVatOther ? FloatToFixed(txtva, 2) : VatChoiceText(f.choice);
+    return f;
+}
+
 QuoteHeaderForm HeaderForm(const QuoteHeader& h) {
     const QuotePricing p = QuotePricing::of(h);
     QuoteHeaderForm f;
-    f.vatChoice = VatChoiceOf(h.txtva);
+    const QuoteVatForm vat = VatForm(h.txtva);
+    f.vatChoice = vat.choice;
     f.input.nom = h.nom;
     f.input.prenom = h.prenom;
     f.input.caseText = BillingCaseLabel(h.cas == 1 ? 1 : 3);
-    f.input.vatText = f.vatChoice == QuoteVatOther ? FloatToFixed((p.tva - 1) * 100, 2)
-                                                   : VatChoiceText(f.vatChoice);
+    f.input.vatText = vat.text;
     f.input.marginText = QString::number(MarginOnCostToSales((p.margeBenCalcul - 1) * 100));
     // A whole percentage as typed; an older stored value keeps its decimals.
     f.input.stText = PlainNumberText(std::round((p.st - 1) * 10000) / 100);
@@ -227,6 +287,7 @@ double CheckedNumber(QuoteField field, const QString& typed, const NumberRule& r
 }  // namespace
 
 QuoteHeader CheckQuoteHeader(const QuoteHeaderInput& input) {
+    CheckQuoteRateAvailable();
     QuoteHeader h;
     if (input.nom.trimmed().isEmpty())
         throw QuoteHeaderError(
@@ -432,6 +493,7 @@ bool QuoteSheet::show(int num, bool withView) {
     num_ = num;
     header_ = LoadQuoteHeader(num);
     pricing_ = header_ ? QuotePricing::of(*header_) : QuotePricing{};
+    damage_ = header_ ? QuoteLinesDamage(num) : QString();
     if (!header_) view_ = QuoteSupplies;
     if (withView || !header_) loadRows();
     refreshTotals();
@@ -469,15 +531,17 @@ void QuoteSheet::loadRows() {
         return;
     }
     rows_ = QVector<QuoteRow>(QuoteGridRows);
+    if (!damage_.isEmpty()) return;
     Query q(QStringLiteral(
         "Select Ordre, Libelle, Debourse, PV from Detail_Devis where Num = :N and Categorie = :C "
         "order by Ordre"));
     q.bind(KeyN, num_).bind(KeyC, view_);
     for (q.open(); !q.eof(); q.next()) {
         const int ordre = q.integer(QStringLiteral("Ordre"));
-        if (ordre < 1) continue;
+        if (ordre < 1 || ordre > QuoteMaxLines) continue;  // said by QuoteLinesDamage
         if (ordre > rows_.size()) rows_.resize(ordre);
         QuoteRow& r = rows_[ordre - 1];
+        r.stored = true;
         r.nature = q.text(QStringLiteral("Libelle"));
         r.amount = NumberText(q.number(QStringLiteral("Debourse")));
         // Site costs show no price until a row is edited: it equals the cost.
@@ -485,10 +549,26 @@ void QuoteSheet::loadRows() {
     }
 }
 
-void QuoteSheet::typeCell(int row, int column, const QString& text) {
-    if (view_ < QuoteSupplies || view_ > QuoteLabour || row < 0 || column < 0 || column > 1) return;
+int QuoteSheet::rowsOffered() const {
+    if (view_ < QuoteSupplies || view_ > QuoteLabour) return QuoteGridRows;
+    int last = -1;
+    for (int i = 0; i < rows_.size(); ++i)
+        if (!rows_[i].blank()) last = i;
+    return std::clamp(last + 2, QuoteGridRows, QuoteMaxLines);
+}
+
+void QuoteSheet::checkEditable() const {
     if (!header_) throw VelmoError(NoHeaderLinesMessage);
-    QuoteRow r = row < rows_.size() ? rows_[row] : QuoteRow{};
+    if (!damage_.isEmpty()) throw VelmoError(damage_);
+}
+
+void QuoteSheet::typeCell(int row, int column, const QString& text) {
+    if (view_ < QuoteSupplies || view_ > QuoteLabour || row < 0 || row >= QuoteMaxLines ||
+        column < 0 || column > 1)
+        return;
+    checkEditable();
+    const QuoteRow old = row < rows_.size() ? rows_[row] : QuoteRow{};
+    QuoteRow r = old;
     if (column == 0) {
         r.nature = text;
     } else if (text.trimmed().isEmpty()) {
@@ -504,14 +584,16 @@ void QuoteSheet::typeCell(int row, int column, const QString& text) {
     if (row >= rows_.size()) rows_.resize(row + 1);
     if (r.amount.isEmpty()) {
         r.price.clear();
-        rows_[row] = r;
-        return;
+        // A row never stored waits for a cost; a stored one follows what it shows.
+        if (!old.stored || (old.amount.isEmpty() && old.nature == r.nature)) {
+            rows_[row] = r;
+            return;
+        }
+    } else {
+        // An editor left without a change stores nothing.
+        if (old.nature == r.nature && old.amount == r.amount && !old.price.isEmpty()) return;
+        r.price = NumberText(pricing_.sellingPrice(view_, TextNumber(r.amount)));
     }
-    // An editor left without a change stores nothing.
-    if (row < rows_.size() && rows_[row].nature == r.nature && rows_[row].amount == r.amount &&
-        !rows_[row].price.isEmpty())
-        return;
-    r.price = NumberText(pricing_.sellingPrice(view_, TextNumber(r.amount)));
     QVector<QuoteRow> rows = rows_;
     rows[row] = r;
     storeRows(rows);
@@ -519,7 +601,7 @@ void QuoteSheet::typeCell(int row, int column, const QString& text) {
 
 void QuoteSheet::clearRow(int row) {
     if (view_ < QuoteSupplies || view_ > QuoteLabour || row < 0 || row >= rows_.size()) return;
-    if (!header_) throw VelmoError(NoHeaderLinesMessage);
+    checkEditable();
     QVector<QuoteRow> rows = rows_;
     rows[row] = QuoteRow{};
     storeRows(rows);
@@ -548,7 +630,8 @@ void QuoteSheet::saveCategory() {
         del.exec();
     }
     for (int i = 0; i < rows_.size(); ++i) {
-        const QuoteRow& r = rows_[i];
+        QuoteRow& r = rows_[i];
+        r.stored = !r.blank();
         if (r.blank()) continue;
         const double cost = r.amount.isEmpty() ? 0 : TextNumber(r.amount);
         const double price = r.amount.isEmpty() ? 0 : pricing_.sellingPrice(view_, cost);

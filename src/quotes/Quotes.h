@@ -18,7 +18,8 @@ enum QuoteCategory : int {
     QuoteLabour = 4,
     QuoteSummary = 5,
 };
-constexpr int QuoteGridRows = 16;  // rows a view shows (more when stored lines go further)
+constexpr int QuoteGridRows = 16;   // rows a view shows at least
+constexpr int QuoteMaxLines = 200;  // rows a view can hold: positions 1..200
 constexpr int QuoteNameLength = 30;
 
 QString QuoteViewCaption(int view);           // "Fournitures" .. "Devis"
@@ -71,6 +72,16 @@ int LastQuoteNumber();  // 0 when there is none
 // 0 stays 0 (no quote shown).
 int OpeningQuoteNumber(int remembered);
 
+// A quote takes its hourly rate from the billing figures, which come from the profit: without a
+// profit there is no rate, and no header is written. Throws VelmoError (QuoteNeedsProfitMessage).
+void CheckQuoteRateAvailable();
+// The VAT rate (percent) a new quote proposes: the rate of the newest quote, 20 for the first.
+double ProposedVatRate();
+
+// Why the stored lines of quote `num` cannot be shown as they are (a position outside the grid,
+// two lines in one place, a category that does not exist); empty when they can.
+QString QuoteLinesDamage(int num);
+
 // The header as typed in the header dialog.
 struct QuoteHeaderInput {
     QString nom;
@@ -94,6 +105,12 @@ enum QuoteVatChoice : int { QuoteVat0, QuoteVat55, QuoteVat10, QuoteVat20, Quote
 int VatChoiceOf(double txtva);
 // The VAT text a fixed choice stands for ("5.5"); empty for "Autre".
 QString VatChoiceText(int choice);
+// A VAT rate as the dialog shows it: its choice and the text of its field.
+struct QuoteVatForm {
+    int choice = QuoteVat0;
+    QString text;
+};
+QuoteVatForm VatForm(double txtva);
 
 // A stored header turned back into the header dialog's fields, for "Modifier".
 struct QuoteHeaderForm {
@@ -141,6 +158,7 @@ struct QuoteRow {
     QString nature;
     QString amount;
     QString price;
+    bool stored = false;  // the row has its line in the project
     bool blank() const { return nature.isEmpty() && amount.isEmpty(); }
 };
 
@@ -166,6 +184,11 @@ public:
     const QuotePricing& pricing() const { return pricing_; }
     int view() const { return view_; }
     const QVector<QuoteRow>& rows() const { return rows_; }
+    // The rows a grid offers: every filled row and one empty row after them, 16 at least.
+    int rowsOffered() const;
+    // Why the quote shown cannot be edited nor printed (its stored lines are damaged); empty
+    // when it can. Its rows are then empty.
+    const QString& damage() const { return damage_; }
 
     // Loads the header of `num`; with `withView` the current view too. False when not stored:
     // the view is then the supplies.
@@ -181,9 +204,11 @@ public:
     void deleteShown();
 
     // The user typed `text` in column 0 (nature) or 1 (cost, hours) of a row of a line view.
-    // The row is priced and the category stored with it in one transaction, unless its cost is
-    // empty (the price is then emptied and nothing is stored). Refused with a French message
-    // when the quote shown has no stored header or the cost is not a whole number.
+    // The row is priced and the category stored with it in one transaction. A cost emptied (or
+    // 0 on a row without nature) empties the price; the row's stored line then follows, in the
+    // same transaction: gone when the row shows nothing, at 0 when it keeps its nature. A nature
+    // alone on a row never stored waits for a cost. Refused with a French message when the
+    // quote shown has no stored header, is damaged, or the cost is not a whole number.
     void typeCell(int row, int column, const QString& text);
     // Empties a row of a line view and stores its category, in one transaction.
     void clearRow(int row);
@@ -194,6 +219,7 @@ public:
     double quoteTotalWithVat() const;
 
 private:
+    void checkEditable() const;
     void loadRows();
     void saveCategory();
     void storeRows(const QVector<QuoteRow>& rows);
@@ -206,7 +232,9 @@ private:
     QVector<QuoteRow> rows_;
     QuoteTotals::Category categoryTotal_;
     double quotePrice_ = 0;
+    QString damage_;
 };
 
-extern const QString NoQuoteMessage;        // "Il n'y a pas encore de devis"
-extern const QString NoHeaderLinesMessage;  // lines typed for a quote without header
+extern const QString NoQuoteMessage;           // "Il n'y a pas encore de devis"
+extern const QString QuoteNeedsProfitMessage;  // "Vous devez d'abord saisir votre bénéfice!"
+extern const QString NoHeaderLinesMessage;     // lines typed for a quote without header

@@ -330,6 +330,7 @@ bool Tfrm_Devis::AfficheDevis(int num) {
 void Tfrm_Devis::showQuote() {
     showHeader();
     showView();
+    if (!sheet_->damage().isEmpty()) Dialogs::ShowError(sheet_->damage(), this);
 }
 
 void Tfrm_Devis::showHeader() {
@@ -386,11 +387,11 @@ void Tfrm_Devis::showRow(int row) {
 
 void Tfrm_Devis::showGrid() {
     PrepareQuoteGrid(Grille, sheet_->view());
-    Grille->setRowCount(qMax<int>(QuoteGridRows, sheet_->rows().size()));
+    Grille->setRowCount(sheet_->rowsOffered());
     for (int r = 0; r < Grille->rowCount(); ++r) showRow(r);
-    // Lines only for a quote whose header is stored; the summary stays readable, its columns
-    // take no edit.
-    Grille->setEnabled(sheet_->hasHeader());
+    // Lines only for a quote whose header is stored and whose lines are sound; the summary
+    // stays readable, its columns take no edit.
+    Grille->setEnabled(sheet_->hasHeader() && sheet_->damage().isEmpty());
 }
 
 void Tfrm_Devis::showTotals() {
@@ -411,6 +412,9 @@ void Tfrm_Devis::GrilleAfterEdit(int col, int row, const QString& value) {
         ~Refresh() {
             window->showRow(row);
             window->showTotals();
+            // One empty row stays offered under the last one filled.
+            if (window->Grille->rowCount() < window->sheet_->rowsOffered())
+                window->Grille->setRowCount(window->sheet_->rowsOffered());
         }
     } refresh{this, row};
     sheet_->typeCell(row, col, value);
@@ -423,6 +427,7 @@ void Tfrm_Devis::EnregistreMemo() {
 
 void Tfrm_Devis::Bbtn_NouveauClick() {
     Grille->commitEdit();
+    CheckQuoteRateAvailable();
     EnregistreMemo();
     Tfrm_NouveauDevis dialog(this);
     if (dialog.exec() != QDialog::Accepted) return;
@@ -433,6 +438,8 @@ void Tfrm_Devis::Bbtn_NouveauClick() {
 void Tfrm_Devis::BBTN_ModifierClick() {
     Grille->commitEdit();
     if (!sheet_->hasHeader()) throw VelmoError(NoQuoteMessage);
+    CheckQuoteRateAvailable();
+    if (!sheet_->damage().isEmpty()) throw VelmoError(sheet_->damage());
     EnregistreMemo();
     Tfrm_NouveauDevis dialog(this);
     dialog.setWindowTitle(QStringLiteral("Modification des informations générales du devis"));

@@ -58,6 +58,9 @@ Tfrm_NouveauDevis::Tfrm_NouveauDevis(QWidget* parent) : CheckedDialog(parent) {
         const int current = CurrentBillingCase();
         Cbx_Cas->setCurrentIndex(current == 1 ? 0 : current == 3 ? 1 : -1);
         edt_marge->setText(QString::number(MarginOnCostToSales(StoredMarginOnCost())));
+        const QuoteVatForm vat = VatForm(ProposedVatRate());
+        edt_Tva->setText(vat.text);
+        setVatChoice(vat.choice);
     });
     edt_nom->setFocus();
 }

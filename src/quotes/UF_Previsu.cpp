@@ -63,7 +63,7 @@ void Tfrm_Previsu::buildPreview() {
     Preview->setZoomMode(QPrintPreviewWidget::FitInView);
     connect(Preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
         QPainter painter(printer);
-        PaintQuotePage(painter, report_);
+        RunGuarded([&] { PaintQuoteSheet(painter, *printer, report_); }, this);
     });
 }
 
@@ -111,8 +111,13 @@ void Tfrm_Previsu::SB_PrintClick() {
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Imprimer le devis"));
     if (dialog.exec() != QDialog::Accepted) return;
-    QPainter painter(&printer);
-    PaintQuotePage(painter, report_);
+    printOn(printer);
+}
+
+void Tfrm_Previsu::printOn(QPrinter& printer) {
+    PrintPages(printer, [this](QPainter& painter, QPagedPaintDevice& device) {
+        PaintQuoteSheet(painter, device, report_);
+    });
 }
 
 void Tfrm_Previsu::exportTo(const QString& caption, const QString& extension, const QString& filter,

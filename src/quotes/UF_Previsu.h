@@ -29,6 +29,8 @@ public:
     // The export steps of the buttons, each asking where to write.
     void Button5Click();
     void BBTN_PdfClick();
+    // Printing once the print dialog has said where; a French message when it fails.
+    void printOn(QPrinter& printer);
 
 protected:
     void showEvent(QShowEvent* event) override;
