@@ -8,8 +8,10 @@
 
 #include "data/Numbers.h"
 #include "data/Query.h"
+#include "documents/Identity.h"
 #include "quotes/QuotePrint.h"
 #include "quotes/Quotes.h"
+#include "support/SampleDocuments.h"
 #include "support/TestSupport.h"
 
 // A project whose billing parameters the test sets itself: a profit of 30 000, case 3 chosen,
@@ -21,6 +23,14 @@ struct QuoteFixture : ProjectFixture {
         setCoefficient(3, 3, 40);
         setCoefficient(3, 2, 1.5);
         setCoefficient(1, 1, 30);
+    }
+    // The plumber of the sample documents, with a SIRET whose key holds, as the project's identity.
+    static SellerIdentity setSeller(VatRegime regime = VatRegime::Assujetti) {
+        SellerIdentity s = SamplePlumber();
+        s.siret = QStringLiteral("123 456 789 00015");
+        s.vatRegime = regime;
+        SaveSellerIdentity(s);
+        return s;
     }
     static void setProfit(int total) {
         Query q(QStringLiteral("Update Rubriques set Total_Rubrique = :T where cle_rubrique = 1"));

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -16,6 +17,7 @@
 #include "data/Query.h"
 #include "data/Settings.h"
 #include "platform/Docx.h"
+#include "quotes/QuoteDocument.h"
 #include "quotes/QuotePrint.h"
 #include "quotes/QuoteReport.h"
 #include "quotes/Quotes.h"
@@ -334,8 +336,9 @@ void TestQuotePrint::exportsFromThePreview() {
         const QString name = QFileInfo(path).fileName();
         return dir.filePath(proposed.size() == 1 ? name : QStringLiteral("devis"));
     });
-    Tfrm_Previsu preview(BuildQuoteReport(num));
+    Tfrm_Previsu preview(BuildQuoteReport(num), BuildClientQuote(num));
     preview.show();
+    preview.RB_Fiche->click();
     QCOMPARE(preview.Titre, QStringLiteral("DEVIS_DUBOIS/LEROY Jean"));
     QCOMPARE(preview.Preview->pageCount(), 1);
     preview.Button5->click();
@@ -362,7 +365,8 @@ void TestQuotePrint::exportThatCannotBeWritten() {
     for (const QString& path : {absent, taken}) {
         Dialogs::SetSaveFileChooser(
             [&](const QString&, const QString&, const QString&) { return path; });
-        Tfrm_Previsu preview(r);
+        Tfrm_Previsu preview(r, BuildClientQuote(r.num));
+        preview.RB_Fiche->click();
         preview.Button5->click();
         Dialogs::SetSaveFileChooser({});
         QVERIFY2(p.boxes.last().startsWith(
@@ -440,7 +444,9 @@ void TestQuotePrint::notesGrowAndPushDown() {
 // A print that cannot start says so in French, and the preview stays open.
 void TestQuotePrint::printThatFailsSaysSo() {
     PrintProject p;
-    Tfrm_Previsu preview(BuildQuoteReport(PrintProject::quote()));
+    const int num = PrintProject::quote();
+    Tfrm_Previsu preview(BuildQuoteReport(num), BuildClientQuote(num));
+    preview.RB_Fiche->click();
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -484,7 +490,9 @@ void TestQuotePrint::printButtonOpensThePreview() {
     });
     window.BBTN_Imprimer->click();
     QVERIFY(modal.finished());
-    QCOMPARE(title, QStringLiteral("Prévisualisation de l'impression / DEVIS_MARTIN Jean"));
+    // The client's quote first, under the reference its issue will take.
+    QCOMPARE(title, QStringLiteral("Prévisualisation de l'impression / DEVIS_D%1-0001_MARTIN Jean")
+                        .arg(QDate::currentDate().year()));
     QCOMPARE(pages, 1);
     QCOMPARE(BuildQuoteReport(1).notes, QStringLiteral("Tapé avant d'imprimer"));
 }

@@ -59,7 +59,9 @@ struct QuoteProject : QuoteFixture {
             for (int i = 0; i < h.fieldCount(); ++i) f << h.text(i);
             out << f.join(QLatin1Char('|'));
         }
-        Query l(QStringLiteral("Select * from Detail_Devis order by Num, Categorie, Ordre"));
+        Query l(
+            QStringLiteral("Select Num, Categorie, Ordre, Libelle, Debourse, PV from "
+                           "Detail_Devis order by Num, Categorie, Ordre"));
         for (l.open(); !l.eof(); l.next()) {
             QStringList f;
             for (int i = 0; i < l.fieldCount(); ++i) f << l.text(i);
@@ -532,9 +534,9 @@ void TestQuotes::headerChecks_data() {
                              << "20"
                              << "0" << int(QuoteField::Nom)
                              << "Vous devez au moins saisir le nom de votre client,merci";
-    QTest::newRow("name too long") << QString(31, 'A') << Case3 << "20"
+    QTest::newRow("name too long") << QString(39, 'A') << Case3 << "20"
                                    << "20"
-                                   << "0" << int(QuoteField::Nom) << "Nom : 30 caractères au plus.";
+                                   << "0" << int(QuoteField::Nom) << "Nom : 38 caractères au plus.";
     QTest::newRow("no case") << "MARTIN"
                              << ""
                              << "20"

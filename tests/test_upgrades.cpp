@@ -14,6 +14,9 @@
 #include "inputs/Contributions.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "quotes/QuoteDocument.h"
+#include "quotes/Quotes.h"
+#include "shell/Projects.h"
 #include "shell/UF_Principal.h"
 #include "support/DiskCounters.h"
 #include "support/TestSupport.h"
@@ -110,10 +113,18 @@ QString OpenFixture(const QStringList& changes) {
 }
 
 // What data version 17 added, taken away: the schema as version 16 left it.
-const QStringList Before17 = {
-    QStringLiteral("Drop index Devis_Num"),
-    QStringLiteral("Drop index Detail_Devis_Num_Categorie"),
-};
+const QStringList Before17 = [] {
+    QStringList s = {QStringLiteral("Drop index Devis_Num"),
+                     QStringLiteral("Drop index Detail_Devis_Num_Categorie"),
+                     QStringLiteral("Drop table Emission_Devis"),
+                     QStringLiteral("Alter table Detail_Devis drop column Quantite"),
+                     QStringLiteral("Alter table Detail_Devis drop column Unite")};
+    for (const char* c : {"Civilite", "Adresse", "CodePostal", "Ville", "Telephone", "Email",
+                          "Chantier_Adresse", "Chantier_CodePostal", "Chantier_Ville", "Reference",
+                          "Date_Emission", "Date_Validite", "Reference_Precedente"})
+        s << QStringLiteral("Alter table Devis drop column %1").arg(QString::fromLatin1(c));
+    return s;
+}();
 
 QStringList OldProject(int version) {
     QStringList changes = OldTaux + OldNatures + AtVersion(version);
@@ -155,18 +166,22 @@ QStringList DumpExcept(const QStringList& skipped) {
     return out;
 }
 
-// "table: column TYPE, ..." for every table, names folded: what a project's schema holds,
-// whichever statement made it.
+// Tables with their columns and types, indexes with their table and columns, by name.
 QStringList Schema() {
     QStringList out;
-    for (const QString& table :
-         Rows(QStringLiteral("Select lower(name) from sqlite_master where type = 'table' order "
-                             "by 1")))
-        out << table + QStringLiteral(": ") +
-                   Rows(QStringLiteral("Select lower(name) || ' ' || upper(type) from "
-                                       "pragma_table_info('%1') order by cid")
-                            .arg(table))
-                       .join(QStringLiteral(", "));
+    for (const QString& t : Rows(QStringLiteral(
+             "Select type, name, tbl_name from sqlite_master where name not like 'sqlite_%' "
+             "order by type, name"))) {
+        const QStringList f = t.split(QLatin1Char('|'));
+        const QString columns =
+            f[0] == QLatin1String("table")
+                ? Rows(QStringLiteral("Select name, upper(type) from pragma_table_info('%1')")
+                           .arg(f[1]))
+                      .join(QLatin1Char(','))
+                : Rows(QStringLiteral("Select name from pragma_index_info('%1')").arg(f[1]))
+                      .join(QLatin1Char(','));
+        out << f.join(QLatin1Char(' ')) + QStringLiteral(" : ") + columns;
+    }
     return out;
 }
 
@@ -240,6 +255,8 @@ private slots:
     void currentOrNewerVersionIsLeftAlone_data();
     void currentOrNewerVersionIsLeftAlone();
     void mainWindowUpgradesTheProjectItOpens();
+    void newerProjectIsRefused();
+    void readOnlyFifteenShowsItsQuotes();
 };
 
 void TestUpgrades::skeletonIsCurrentWithTheRowsEveryProjectNeeds() {
@@ -525,7 +542,8 @@ void TestUpgrades::versionTwoReachesTheCurrentOneInOnePass() {
     QVERIFY(!QFile::exists(ProjectFolder() + QStringLiteral("Velmo.abs-journal")));
 }
 
-// A project as version 16 left it, with its quotes: one silent step, one commit, every quote kept.
+// A project as version 16 left it, with its quotes: one silent step, one commit, every quote kept,
+// and the schema of a new project.
 void TestUpgrades::sixteenTakesItsStepInOneTransaction() {
     TempAppData app;
     DialogRecorder dialogs;
@@ -547,15 +565,24 @@ void TestUpgrades::sixteenTakesItsStepInOneTransaction() {
     QVERIFY(dialogs.shown.isEmpty());
     QCOMPARE(GetVersionClient(), CurrentDataVersion);
     QCOMPARE(TauxRows(), taux);
-    QCOMPARE(
-        Rows(QStringLiteral("Select name from sqlite_master where type = 'index' order by 1")),
-        (QStringList{QStringLiteral("Detail_Devis_Num_Categorie"), QStringLiteral("Devis_Num")}));
     QCOMPARE(Rows(QStringLiteral("Select num, Nom, prenom, cas, txtva, margeben, txhorairefact, "
                                  "coeffFour, margeST, Memo from Devis")) +
                  Rows(QStringLiteral("Select Num, Categorie, Ordre, Libelle, Debourse, PV from "
                                      "Detail_Devis order by 2")),
              quotes);
+    // Not issued, no client address, no quantity: as a quote typed before.
+    QCOMPARE(Rows(QStringLiteral("Select count(*) from Devis where Reference is null and Adresse "
+                                 "is null")),
+             QStringList{QStringLiteral("1")});
+    QCOMPARE(Rows(QStringLiteral("Select count(*) from Detail_Devis where Quantite is null")),
+             QStringList{QStringLiteral("2")});
+    QCOMPARE(Rows(QStringLiteral("Select count(*) from Emission_Devis")),
+             QStringList{QStringLiteral("0")});
     QVERIFY(!QFile::exists(ProjectFolder() + QStringLiteral("Velmo.abs-journal")));
+    const QStringList upgraded = Schema();
+    ProjectDatabase().disconnect();
+    app.openNewProject(QStringLiteral("NEUF"));
+    QCOMPARE(upgraded, Schema());
 }
 
 void TestUpgrades::quoteQueriesUseTheirIndex_data() {
@@ -592,7 +619,7 @@ void TestUpgrades::failingStatementUndoesItsStepOnly() {
     TempAppData app;
     DialogRecorder dialogs;
     // At version 4 the table parametre must not exist yet: creating it again fails.
-    QStringList changes = OldTaux + OldNatures + AtVersion(4);
+    QStringList changes = OldTaux + OldNatures + AtVersion(4) + Before17;
     OpenFixture(changes);
 
     try {
@@ -626,7 +653,7 @@ void TestUpgrades::versionFifteenKeepsTheOriginalRules() {
     app.openNewProject(QStringLiteral("NEUF"));
     const QStringList newSchema = Schema();
     ProjectDatabase().disconnect();
-    OpenFixture(AtVersion(15) +
+    OpenFixture(AtVersion(15) + Before17 +
                 QStringList{
                     QStringLiteral("Delete from Taux where Cle_Taux = 14"),
                     QStringLiteral("Update Rubriques set Total_Rubrique = 30000 where "
@@ -637,7 +664,11 @@ void TestUpgrades::versionFifteenKeepsTheOriginalRules() {
     ComputeContributions(30000);
     const QStringList taux = TauxRows();
     const qint64 total = QueryContributionsTotal();
-    const QStringList others = DumpExcept({QStringLiteral("Taux"), QStringLiteral("version")});
+    // The quote tables take their own step (the client's quote): they are looked at there.
+    const QStringList quoteTables = {QStringLiteral("Devis"), QStringLiteral("Detail_Devis"),
+                                     QStringLiteral("Emission_Devis")};
+    const QStringList others =
+        DumpExcept(QStringList{QStringLiteral("Taux"), QStringLiteral("version")} + quoteTables);
 
     MiseAJour(AskUser);
     QVERIFY(dialogs.shown.isEmpty());
@@ -648,8 +679,10 @@ void TestUpgrades::versionFifteenKeepsTheOriginalRules() {
     QCOMPARE(ProjectRuleSet(), RuleSet::Original);
     QCOMPARE(TauxRows(), taux);
     QCOMPARE(
-        DumpExcept({QStringLiteral("Taux"), QStringLiteral("version"),
-                    QStringLiteral("Regles_Cotisations"), QStringLiteral("Chiffres_Cotisations")}),
+        DumpExcept(QStringList{QStringLiteral("Taux"), QStringLiteral("version"),
+                               QStringLiteral("Regles_Cotisations"),
+                               QStringLiteral("Chiffres_Cotisations")} +
+                   quoteTables),
         others);
     ComputeContributions(30000);
     QCOMPARE(TauxRows(), taux);
@@ -710,6 +743,66 @@ void TestUpgrades::mainWindowUpgradesTheProjectItOpens() {
     QVERIFY2(dialogs.last().contains(QStringLiteral("table parametre already exists")),
              qPrintable(dialogs.last()));
     QCOMPARE(GetVersionClient(), 5);
+}
+
+// A project written by a later program is not opened: this one would misread or undo its data.
+void TestUpgrades::newerProjectIsRefused() {
+    TempAppData app;
+    DialogRecorder dialogs;
+    const QString file = OpenFixture(AtVersion(CurrentDataVersion + 1));
+    ProjectDatabase().disconnect();
+    const QByteArray before = FileBytes(file);
+    const QString message =
+        QStringLiteral(
+            "Le dossier « ANCIEN » ne peut pas être ouvert : il a été enregistré par une version "
+            "plus récente de Velmo (données de version %1, ce programme lit jusqu'à la version "
+            "%2). Installez la dernière version de Velmo pour l'ouvrir.")
+            .arg(CurrentDataVersion + 1)
+            .arg(CurrentDataVersion);
+    try {
+        CheckProjectFile(file);
+        QFAIL("a newer project was taken");
+    } catch (const DatabaseError& e) {
+        QCOMPARE(e.message(), message);
+    }
+    WriteSettingText(QStringLiteral("Projet"), QStringLiteral("ProjetEnCours"),
+                     QFileInfo(file).absolutePath());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, LoadCurrentProject());
+    QVERIFY(!ProjectOpen());
+    QCOMPARE(FileBytes(file), before);
+}
+
+// A read-only project waits at version 15 for a writable copy; its quotes are shown meanwhile.
+void TestUpgrades::readOnlyFifteenShowsItsQuotes() {
+    TempAppData app;
+    DialogRecorder dialogs;
+    const QString file = OpenFixture(
+        OldProject(15) +
+        QStringList{
+            QStringLiteral("Insert into Devis (num, Nom, prenom, cas, txtva, margeben, "
+                           "txhorairefact, coeffFour, margeST) values (1, 'MARTIN', 'Jean', "
+                           "3, 20, 25, 40, 1.5, 10)"),
+            QStringLiteral("Insert into Detail_Devis values (1, 1, 1, 'Receveur', 1000, "
+                           "1200)")});
+    ProjectDatabase().disconnect();
+    UnwritableFile locked(file);
+    UnwritableFile folder(QFileInfo(file).absolutePath());
+    if (!locked.made() || !folder.made()) QSKIP("the system will not make the file read-only");
+    WriteSettingText(QStringLiteral("Projet"), QStringLiteral("ProjetEnCours"),
+                     QFileInfo(file).absolutePath());
+    QVERIFY(LoadCurrentProject());
+    QVERIFY(ProjectDatabase().readOnly());
+    MiseAJour(AskUser);
+    QCOMPARE(GetVersionClient(), 15);
+    QCOMPARE(ListQuotes().value(0).nom, QStringLiteral("MARTIN"));
+    const QuoteSheet sheet(1);
+    QCOMPARE(sheet.header().reference, QString());
+    QCOMPARE(sheet.rows()[0].nature, QStringLiteral("Receveur"));
+    QCOMPARE(sheet.rows()[0].quantity, QString());
+    // Its client's quote previews; issuing it waits for a writable copy.
+    QCOMPARE(BuildClientQuote(1).lines.size(), 1);
+    QVERIFY_THROWS_EXCEPTION(VelmoError, IssueClientQuote(1));
+    QCOMPARE(GetVersionClient(), 15);
 }
 
 VELMO_TEST_MAIN(TestUpgrades)

@@ -130,6 +130,18 @@ QString ProjectFileProblem(sqlite3* db) {
                    "son fichier de données n'est pas celui d'un dossier Velmo (tables absentes : "
                    "%1)")
             .arg(missing.join(QStringLiteral(", ")));
+    // What a later program wrote, this one would misread or undo.
+    if (tables.contains(QStringLiteral("version"))) {
+        bool ok = false;
+        const int version = SingleText(db, "SELECT max(Version) FROM version").toInt(&ok);
+        if (ok && version > CurrentDataVersion)
+            return QStringLiteral(
+                       "il a été enregistré par une version plus récente de Velmo (données de "
+                       "version %1, ce programme lit jusqu'à la version %2). Installez la "
+                       "dernière version de Velmo pour l'ouvrir")
+                .arg(version)
+                .arg(CurrentDataVersion);
+    }
     return QString();
 }
 

@@ -216,13 +216,31 @@ QStringList FixedStatements(int step) {
                     "Create table Chiffres_Cotisations (Jeu integer, Chiffre text, Valeur float)"),
                 QStringLiteral("Update Version set version = 16"),
             };
-        case 16:
-            return {
-                QStringLiteral("Create index if not exists Devis_Num on Devis (num)"),
-                QStringLiteral("Create index if not exists Detail_Devis_Num_Categorie on "
-                               "Detail_Devis (Num, Categorie, Ordre)"),
-                QStringLiteral("Update Version set version = 17"),
-            };
+        case 16: {
+            // The client's quote: its lines' quantity and unit, the client's address, the
+            // reference it is issued under and every reference ever issued.
+            QStringList s;
+            for (const char* column :
+                 {"Civilite", "Adresse", "CodePostal", "Ville", "Telephone", "Email",
+                  "Chantier_Adresse", "Chantier_CodePostal", "Chantier_Ville", "Reference",
+                  "Date_Emission", "Date_Validite", "Reference_Precedente"})
+                s << QStringLiteral("Alter table Devis add column %1 TEXT")
+                         .arg(QString::fromLatin1(column));
+            s << QStringLiteral("Alter table Detail_Devis add column Quantite FLOAT")
+              << QStringLiteral("Alter table Detail_Devis add column Unite TEXT")
+              << QStringLiteral(
+                     "Create table Emission_Devis (Reference TEXT NOT NULL, Sequence INTEGER, "
+                     "Date_Emission TEXT, Client TEXT, Total_HT INTEGER, Total_TTC INTEGER, "
+                     "Remplace TEXT)")
+              << QStringLiteral(
+                     "Create unique index Emission_Devis_Reference on Emission_Devis (Reference)")
+              << QStringLiteral("Create index if not exists Devis_Num on Devis (num)")
+              << QStringLiteral(
+                     "Create index if not exists Detail_Devis_Num_Categorie on "
+                     "Detail_Devis (Num, Categorie, Ordre)")
+              << QStringLiteral("Update Version set version = 17");
+            return s;
+        }
         default:
             return {};
     }

@@ -10,9 +10,17 @@ CREATE TABLE Coefficient (Cas INTEGER, Cle_Coeff INTEGER, Valeur FLOAT);
 CREATE TABLE Temps (Cle_temps INTEGER, Nom_Temps TEXT, Nb_Temps INTEGER, Unite_Temps TEXT);
 CREATE TABLE Total_Temps (cle_temps INTEGER, Valeur FLOAT);
 CREATE TABLE Devis (num INTEGER, Nom TEXT, prenom TEXT, cas INTEGER, txtva FLOAT, margeben FLOAT,
-  txhorairefact FLOAT, coeffFour FLOAT, margeST FLOAT, Memo TEXT);
+  txhorairefact FLOAT, coeffFour FLOAT, margeST FLOAT, Memo TEXT, Civilite TEXT, Adresse TEXT,
+  CodePostal TEXT, Ville TEXT, Telephone TEXT, Email TEXT, Chantier_Adresse TEXT,
+  Chantier_CodePostal TEXT, Chantier_Ville TEXT, Reference TEXT, Date_Emission TEXT,
+  Date_Validite TEXT, Reference_Precedente TEXT);
 CREATE TABLE Detail_Devis (Num INTEGER, Categorie INTEGER, Ordre INTEGER, Libelle TEXT, Debourse FLOAT,
-  PV FLOAT);
+  PV FLOAT, Quantite FLOAT, Unite TEXT);
+-- Every reference a quote was issued under, kept when the quote is deleted or issued anew, so
+-- that no number is given twice.
+CREATE TABLE Emission_Devis (Reference TEXT NOT NULL, Sequence INTEGER, Date_Emission TEXT,
+  Client TEXT, Total_HT INTEGER, Total_TTC INTEGER, Remplace TEXT);
+CREATE UNIQUE INDEX Emission_Devis_Reference ON Emission_Devis (Reference);
 -- A quote is read by its number, its lines by quote and category in the order of the grid.
 CREATE INDEX Devis_Num ON Devis (num);
 CREATE INDEX Detail_Devis_Num_Categorie ON Detail_Devis (Num, Categorie, Ordre);

@@ -1,5 +1,7 @@
 #include "documents/DocumentDocx.h"
 
+#include "documents/DocumentPage.h"
+
 namespace {
 
 constexpr double TextWidth = 190;  // A4 less the word-processing margins of 10 mm
@@ -119,4 +121,8 @@ Docx::Document ClientDocumentDocx(const ClientDocument& doc) {
     d.setFooter(SellerLegalLines(doc.seller),
                 QStringList{doc.title.trimmed(), reference}.join(QLatin1Char(' ')).trimmed());
     return d;
+}
+
+QByteArray DocumentWord(const ClientDocument& doc) {
+    return ClientDocumentDocx(doc).package();
 }

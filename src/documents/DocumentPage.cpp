@@ -578,7 +578,11 @@ void PaintLayout(QPainter& painter, QPagedPaintDevice& device, const DocumentLay
             const QRectF r((it.rect.left() - origin.x()) * kx, (it.rect.top() - origin.y()) * ky,
                            it.rect.width() * kx, it.rect.height() * ky);
             if (it.kind == PageItem::Kind::Rule) {
-                painter.fillRect(r, it.light ? QColor(160, 160, 160) : QColor(Qt::black));
+                // At a screen's resolution a rule of 0.2 mm is less than a dot: drawn as one.
+                QRectF rule = r;
+                if (rule.width() < 1) rule.setWidth(1);
+                if (rule.height() < 1) rule.setHeight(1);
+                painter.fillRect(rule, it.light ? QColor(160, 160, 160) : QColor(Qt::black));
             } else {
                 painter.setFont(fonts[size_t(it.style)]);
                 painter.drawText(QPointF(r.left(), r.top() + it.baseline * ky), it.text);

@@ -67,3 +67,6 @@ enum class PdfFlavour {
 };
 // The document as PDF bytes (fonts embedded); throws VelmoError with a French message.
 QByteArray DocumentPdf(const ClientDocument& doc, PdfFlavour flavour = PdfFlavour::Plain);
+// The document as a word-processing file (.docx), with the content and table of its pages.
+// Made by the word-processing writer (DocumentDocx.cpp, with the windows, as platform/Docx is).
+QByteArray DocumentWord(const ClientDocument& doc);

@@ -420,10 +420,10 @@ Docx::Document QuoteDocument(const QuoteReport& r) {
     return d;
 }
 
-QString ProposedExportPath(const QuoteReport& report, const QString& extension) {
+QString ProposedExportPath(const QString& title, const QString& extension) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty()) folder = QDir::homePath();
-    return QDir(folder).filePath(SafeFileName(report.title, extension));
+    return QDir(folder).filePath(SafeFileName(title, extension));
 }
 
 namespace {

@@ -37,8 +37,8 @@ void PrintPages(QPrinter& printer, const std::function<void(QPainter&, QPagedPai
 // The same content as a Word document.
 Docx::Document QuoteDocument(const QuoteReport& report);
 
-// Where an export is proposed: the user's documents folder, the report's title made a file name.
-QString ProposedExportPath(const QuoteReport& report, const QString& extension);
+// Where an export is proposed: the user's documents folder, `title` made a file name.
+QString ProposedExportPath(const QString& title, const QString& extension);
 // Writes a file whole or not at all (a temporary file renamed at the end); throws VelmoError with
 // a French message when it cannot be written, and leaves no partial file.
 void SaveExport(const QString& path, const QByteArray& bytes);

@@ -1,5 +1,6 @@
 #include "quotes/Quotes.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +10,8 @@
 #include "data/Numbers.h"
 #include "data/Query.h"
 #include "data/SharedQueries.h"
+#include "documents/Identity.h"
+#include "documents/Money.h"
 
 const QString NoQuoteMessage = QStringLiteral("Il n'y a pas encore de devis");
 const QString QuoteNeedsProfitMessage = QStringLiteral("Vous devez d'abord saisir votre bénéfice!");
@@ -36,18 +39,38 @@ NumberRule CostRule(int category) {
     return rule;
 }
 
+const char* const ClientColumns[] = {
+    "Civilite", "Adresse",          "CodePostal",          "Ville",         "Telephone",
+    "Email",    "Chantier_Adresse", "Chantier_CodePostal", "Chantier_Ville"};
+
+QStringList ClientValues(const QuoteHeader& h) {
+    return {h.civilite, h.adresse,         h.codePostal,         h.ville,        h.telephone,
+            h.email,    h.chantierAdresse, h.chantierCodePostal, h.chantierVille};
+}
+
+// The header as the dialog writes it; the issue of the client's document is written apart.
 void WriteHeader(const QuoteHeader& h, bool update) {
     Query q;
+    QStringList columns, values;
+    for (const char* c : ClientColumns) {
+        columns << QString::fromLatin1(c);
+        values << QStringLiteral(":") + QString::fromLatin1(c);
+    }
     if (update) {
         q.add(QStringLiteral(
             "Update Devis set Nom = :N, prenom = :P, cas = :cas, txtva = :T, margeben = :M,"));
-        q.add(QStringLiteral(
-            "txhorairefact = :H, coeffFour = :F, margeST = :ST, Memo = :memo where num = :C"));
+        q.add(QStringLiteral("txhorairefact = :H, coeffFour = :F, margeST = :ST, Memo = :memo,"));
+        QStringList sets;
+        for (int i = 0; i < columns.size(); ++i)
+            sets << columns[i] + QStringLiteral(" = ") + values[i];
+        q.add(sets.join(QStringLiteral(", ")) + QStringLiteral(" where num = :C"));
     } else {
         q.add(QStringLiteral(
-            "Insert into Devis (num,Nom,prenom,cas,txtva,margeben,txhorairefact,coeffFour,margeST,"
-            "Memo)"));
-        q.add(QStringLiteral("values (:C,:N,:P,:cas,:T,:M,:H,:F,:ST,:memo)"));
+                  "Insert into Devis (num,Nom,prenom,cas,txtva,margeben,txhorairefact,coeffFour,"
+                  "margeST,Memo,") +
+              columns.join(QLatin1Char(',')) + QLatin1Char(')'));
+        q.add(QStringLiteral("values (:C,:N,:P,:cas,:T,:M,:H,:F,:ST,:memo,") +
+              values.join(QLatin1Char(',')) + QLatin1Char(')'));
     }
     q.bind(KeyC, h.num)
         .bind(KeyN, h.nom)
@@ -59,7 +82,33 @@ void WriteHeader(const QuoteHeader& h, bool update) {
         .bind(QStringLiteral("F"), h.coeffFour)
         .bind(QStringLiteral("ST"), h.margeST)
         .bind(QStringLiteral("memo"), h.memo);
+    const QStringList client = ClientValues(h);
+    for (int i = 0; i < columns.size(); ++i) q.bind(columns[i], client[i]);
     q.exec();
+}
+
+// A column data version 16 added, read as empty from a project not brought to it yet (a
+// read-only one is shown as it is).
+QString Later(const Query& q, const QString& field) {
+    return q.text(q.fieldIndex(field));
+}
+
+QDate StoredDate(const Query& q, const QString& field) {
+    return QDate::fromString(Later(q, field), Qt::ISODate);
+}
+
+NumberRule QuantityRule() {
+    NumberRule rule;
+    rule.field = QStringLiteral("Quantité");
+    rule.decimals = 3;
+    rule.minimum = 0.001;
+    rule.maximum = 999999.999;
+    return rule;
+}
+
+// A quantity as the grid shows it: "12,5", "3".
+QString QuantityText(double quantity) {
+    return FormatQuantity(QuantityUnits(quantity));
 }
 }  // namespace
 
@@ -147,6 +196,12 @@ QuoteHeaderTexts HeaderTexts(const QuoteHeader& h) {
     t.coeffBeforeMargin = FormatNumber(p.coeffBeforeMargin(), 2);
     t.vat = FormatNumber(h.txtva, 2) + QStringLiteral(" %");
     t.st = FormatNumber(h.margeST, 2) + QStringLiteral(" %");
+    t.reference =
+        h.issued()
+            ? QStringLiteral("%1, émis le %2")
+                  .arg(h.reference, QLocale(QLocale::French, QLocale::France)
+                                        .toString(h.dateEmission, QStringLiteral("dd MMMM yyyy")))
+            : QStringLiteral("pas encore émis");
     return t;
 }
 
@@ -166,6 +221,15 @@ std::optional<QuoteHeader> LoadQuoteHeader(int num) {
     h.coeffFour = q.number(QStringLiteral("coeffFour"));
     h.margeST = q.number(QStringLiteral("margeST"));
     h.memo = q.text(QStringLiteral("Memo"));
+    QString* client[] = {&h.civilite,     &h.adresse, &h.codePostal,      &h.ville,
+                         &h.telephone,    &h.email,   &h.chantierAdresse, &h.chantierCodePostal,
+                         &h.chantierVille};
+    for (int i = 0; i < int(std::size(client)); ++i)
+        *client[i] = Later(q, QString::fromLatin1(ClientColumns[i]));
+    h.reference = Later(q, QStringLiteral("Reference"));
+    h.dateEmission = StoredDate(q, QStringLiteral("Date_Emission"));
+    h.dateValidite = StoredDate(q, QStringLiteral("Date_Validite"));
+    h.referencePrecedente = Later(q, QStringLiteral("Reference_Precedente"));
     return h;
 }
 
@@ -187,6 +251,13 @@ int OpeningQuoteNumber(int remembered) {
     return LastQuoteNumber();
 }
 
+QString IssuedQuoteMessage(const QuoteHeader& h) {
+    return QStringLiteral(
+               "Le devis %1 a été émis : il ne change plus, sauf à l'émettre de nouveau sous une "
+               "nouvelle référence.")
+        .arg(h.reference);
+}
+
 void CheckQuoteRateAvailable() {
     if (QueryProfitTotal() == 0) throw VelmoError(QuoteNeedsProfitMessage);
 }
@@ -194,7 +265,9 @@ void CheckQuoteRateAvailable() {
 double ProposedVatRate() {
     Query q(QStringLiteral("Select txtva from Devis order by num desc limit 1"));
     q.open();
-    return q.eof() ? 20 : q.number(QStringLiteral("txtva"));
+    if (!q.eof()) return q.number(QStringLiteral("txtva"));
+    // A craftsman under the franchise charges no VAT.
+    return LoadSellerIdentity().vatRegime == VatRegime::Franchise ? 0 : 20;
 }
 
 QString QuoteLinesDamage(int num) {
@@ -273,10 +346,61 @@ QuoteHeaderForm HeaderForm(const QuoteHeader& h) {
     f.input.marginText = QString::number(MarginOnCostToSales((p.margeBenCalcul - 1) * 100));
     // A whole percentage as typed; an older stored value keeps its decimals.
     f.input.stText = PlainNumberText(std::round((p.st - 1) * 10000) / 100);
+    f.input.civilite = h.civilite;
+    f.input.adresse = h.adresse;
+    f.input.codePostal = h.codePostal;
+    f.input.ville = h.ville;
+    f.input.telephone = h.telephone;
+    f.input.email = h.email;
+    f.input.chantierAdresse = h.chantierAdresse;
+    f.input.chantierCodePostal = h.chantierCodePostal;
+    f.input.chantierVille = h.chantierVille;
     return f;
 }
 
 namespace {
+// An address as typed in its lines: each trimmed, the empty ones dropped.
+QString AddressText(const QString& typed) {
+    QStringList lines;
+    for (const QString& l : typed.split(QLatin1Char('\n')))
+        if (!l.trimmed().isEmpty()) lines << l.trimmed();
+    return lines.join(QLatin1Char('\n'));
+}
+
+void CheckClientFields(const QuoteHeaderInput& in) {
+    CheckLines<QuoteHeaderError, QuoteField>(
+        {{QuoteField::Nom, "Nom", in.nom, QuoteNameLength},
+         {QuoteField::Prenom, "Prénom", in.prenom, QuoteNameLength},
+         {QuoteField::Civilite, "Civilité", in.civilite, QuoteCivilityLength},
+         {QuoteField::CodePostal, "Code postal", in.codePostal, QuotePostcodeLength},
+         {QuoteField::Ville, "Ville", in.ville, QuoteNameLength},
+         {QuoteField::Telephone, "Téléphone", in.telephone, PhoneLength},
+         {QuoteField::Email, "E-mail", in.email, EmailLength},
+         {QuoteField::ChantierCodePostal, "Code postal du chantier", in.chantierCodePostal,
+          QuotePostcodeLength},
+         {QuoteField::ChantierVille, "Ville du chantier", in.chantierVille, QuoteNameLength}});
+    const struct {
+        QuoteField field;
+        const char* caption;
+        const QString& text;
+    } addresses[] = {{QuoteField::Adresse, "Adresse", in.adresse},
+                     {QuoteField::ChantierAdresse, "Adresse du chantier", in.chantierAdresse}};
+    for (const auto& a : addresses) {
+        const QString caption = QString::fromUtf8(a.caption);
+        const QStringList lines = AddressText(a.text).split(QLatin1Char('\n'));
+        if (lines.size() > QuoteAddressLines)
+            throw QuoteHeaderError(
+                a.field,
+                QStringLiteral("%1 : %2 lignes au plus.").arg(caption).arg(QuoteAddressLines));
+        for (const QString& line : lines) {
+            const QString problem = LineProblem(caption, line, QuoteNameLength);
+            if (!problem.isEmpty()) throw QuoteHeaderError(a.field, problem);
+        }
+    }
+    const QString email = EmailProblem(QStringLiteral("E-mail"), in.email);
+    if (!email.isEmpty()) throw QuoteHeaderError(QuoteField::Email, email);
+}
+
 double CheckedNumber(QuoteField field, const QString& typed, const NumberRule& rule) {
     try {
         return ParseTypedNumber(typed, rule);
@@ -293,15 +417,18 @@ QuoteHeader CheckQuoteHeader(const QuoteHeaderInput& input) {
         throw QuoteHeaderError(
             QuoteField::Nom,
             QStringLiteral("Vous devez au moins saisir le nom de votre client,merci"));
-    if (input.nom.size() > QuoteNameLength)
-        throw QuoteHeaderError(QuoteField::Nom,
-                               QStringLiteral("Nom : %1 caractères au plus.").arg(QuoteNameLength));
-    if (input.prenom.size() > QuoteNameLength)
-        throw QuoteHeaderError(
-            QuoteField::Prenom,
-            QStringLiteral("Prénom : %1 caractères au plus.").arg(QuoteNameLength));
+    CheckClientFields(input);
     h.nom = input.nom;
     h.prenom = input.prenom;
+    h.civilite = input.civilite.trimmed();
+    h.adresse = AddressText(input.adresse);
+    h.codePostal = input.codePostal.trimmed();
+    h.ville = input.ville.trimmed();
+    h.telephone = input.telephone.trimmed();
+    h.email = input.email.trimmed();
+    h.chantierAdresse = AddressText(input.chantierAdresse);
+    h.chantierCodePostal = input.chantierCodePostal.trimmed();
+    h.chantierVille = input.chantierVille.trimmed();
     h.cas = BillingCaseNumber(input.caseText);
     if (h.cas == 0)
         throw QuoteHeaderError(QuoteField::Cas,
@@ -351,7 +478,9 @@ void ReviseQuoteHeader(int num, const QuoteHeaderInput& input, const QString& no
     h.num = num;
     h.memo = NotesForStorage(notes);
     Transaction t;
-    if (!QuoteExists(num)) throw VelmoError(NoQuoteMessage);
+    const std::optional<QuoteHeader> stored = LoadQuoteHeader(num);
+    if (!stored) throw VelmoError(NoQuoteMessage);
+    if (stored->issued()) throw VelmoError(IssuedQuoteMessage(*stored));
     WriteHeader(h, true);
     RepriceQuoteLines(num);
     t.commit();
@@ -406,11 +535,13 @@ QString NotesForDisplay(const QString& stored) {
 
 bool SaveQuoteNotes(int num, const QString& text) {
     const QString stored = NotesForStorage(text);
-    Query q(QStringLiteral("Select Memo from devis where Num = :N"));
+    Query q(QStringLiteral("Select Memo, Reference from devis where Num = :N"));
     q.bind(KeyN, num);
     q.open();
     if (q.eof()) return false;
     if (q.text(QStringLiteral("Memo")) == stored) return true;
+    if (!q.text(QStringLiteral("Reference")).isEmpty())
+        throw VelmoError(IssuedQuoteMessage(*LoadQuoteHeader(num)));
     Query w(QStringLiteral("Update Devis set Memo = :M where Num = :N"));
     w.bind(QStringLiteral("M"), stored).bind(KeyN, num);
     w.exec();
@@ -419,10 +550,10 @@ bool SaveQuoteNotes(int num, const QString& text) {
 
 QVector<QuoteListEntry> ListQuotes() {
     QVector<QuoteListEntry> list;
-    Query q(QStringLiteral("Select Num,Nom,Prenom from Devis Order by Num desc"));
+    Query q(QStringLiteral("Select * from Devis Order by Num desc"));
     for (q.open(); !q.eof(); q.next())
         list.append({q.integer(QStringLiteral("Num")), q.text(QStringLiteral("Nom")),
-                     q.text(QStringLiteral("Prenom"))});
+                     q.text(QStringLiteral("Prenom")), Later(q, QStringLiteral("Reference"))});
     return list;
 }
 
@@ -533,8 +664,7 @@ void QuoteSheet::loadRows() {
     rows_ = QVector<QuoteRow>(QuoteGridRows);
     if (!damage_.isEmpty()) return;
     Query q(QStringLiteral(
-        "Select Ordre, Libelle, Debourse, PV from Detail_Devis where Num = :N and Categorie = :C "
-        "order by Ordre"));
+        "Select * from Detail_Devis where Num = :N and Categorie = :C order by Ordre"));
     q.bind(KeyN, num_).bind(KeyC, view_);
     for (q.open(); !q.eof(); q.next()) {
         const int ordre = q.integer(QStringLiteral("Ordre"));
@@ -546,6 +676,9 @@ void QuoteSheet::loadRows() {
         r.amount = NumberText(q.number(QStringLiteral("Debourse")));
         // Site costs show no price until a row is edited: it equals the cost.
         if (view_ != QuoteSiteCosts) r.price = NumberText(q.number(QStringLiteral("PV")));
+        if (!Later(q, QStringLiteral("Quantite")).isEmpty())
+            r.quantity = QuantityText(q.number(QStringLiteral("Quantite")));
+        r.unit = Later(q, QStringLiteral("Unite"));
     }
 }
 
@@ -560,17 +693,31 @@ int QuoteSheet::rowsOffered() const {
 void QuoteSheet::checkEditable() const {
     if (!header_) throw VelmoError(NoHeaderLinesMessage);
     if (!damage_.isEmpty()) throw VelmoError(damage_);
+    if (header_->issued()) throw VelmoError(IssuedQuoteMessage(*header_));
 }
 
 void QuoteSheet::typeCell(int row, int column, const QString& text) {
+    const bool forClient = column == ColQuantity || column == ColUnit;
     if (view_ < QuoteSupplies || view_ > QuoteLabour || row < 0 || row >= QuoteMaxLines ||
-        column < 0 || column > 1)
+        !(column == ColNature || column == ColCost || forClient) ||
+        (forClient && view_ == QuoteLabour))
         return;
     checkEditable();
     const QuoteRow old = row < rows_.size() ? rows_[row] : QuoteRow{};
     QuoteRow r = old;
-    if (column == 0) {
+    if (column == ColNature) {
+        const QString problem = ControlCharacterProblem(QStringLiteral("Nature"), text);
+        if (!problem.isEmpty()) throw VelmoError(problem);
         r.nature = text;
+    } else if (column == ColQuantity) {
+        r.quantity = text.trimmed().isEmpty()
+                         ? QString()
+                         : QuantityText(ParseTypedNumber(text, QuantityRule()));
+    } else if (column == ColUnit) {
+        const QString problem =
+            LineProblem(QStringLiteral("Unité"), text.trimmed(), QuoteUnitLength);
+        if (!problem.isEmpty()) throw VelmoError(problem);
+        r.unit = text.trimmed();
     } else if (text.trimmed().isEmpty()) {
         r.amount.clear();
     } else {
@@ -585,13 +732,16 @@ void QuoteSheet::typeCell(int row, int column, const QString& text) {
     if (r.amount.isEmpty()) {
         r.price.clear();
         // A row never stored waits for a cost; a stored one follows what it shows.
-        if (!old.stored || (old.amount.isEmpty() && old.nature == r.nature)) {
+        if (!old.stored || (old.amount.isEmpty() && old.nature == r.nature &&
+                            old.quantity == r.quantity && old.unit == r.unit)) {
             rows_[row] = r;
             return;
         }
     } else {
         // An editor left without a change stores nothing.
-        if (old.nature == r.nature && old.amount == r.amount && !old.price.isEmpty()) return;
+        if (old.nature == r.nature && old.amount == r.amount && old.quantity == r.quantity &&
+            old.unit == r.unit && !old.price.isEmpty())
+            return;
         r.price = NumberText(pricing_.sellingPrice(view_, TextNumber(r.amount)));
     }
     QVector<QuoteRow> rows = rows_;
@@ -636,14 +786,18 @@ void QuoteSheet::saveCategory() {
         const double cost = r.amount.isEmpty() ? 0 : TextNumber(r.amount);
         const double price = r.amount.isEmpty() ? 0 : pricing_.sellingPrice(view_, cost);
         Query ins(QStringLiteral(
-            "Insert into Detail_devis (Num,categorie,Ordre,libelle,debourse,pv) values "
-            "(:N,:C,:O,:L,:D,:PV)"));
+            "Insert into Detail_devis (Num,categorie,Ordre,libelle,debourse,pv,Quantite,Unite) "
+            "values (:N,:C,:O,:L,:D,:PV,:Q,:U)"));
         ins.bind(KeyN, num_)
             .bind(KeyC, view_)
             .bind(QStringLiteral("O"), i + 1)
             .bind(QStringLiteral("L"), r.nature)
             .bind(QStringLiteral("D"), cost)
-            .bind(QStringLiteral("PV"), price);
+            .bind(QStringLiteral("PV"), price)
+            .bind(QStringLiteral("Q"), r.quantity.isEmpty()
+                                           ? QVariant()
+                                           : QVariant(ParseTypedNumber(r.quantity, QuantityRule())))
+            .bind(QStringLiteral("U"), r.unit.isEmpty() ? QVariant() : QVariant(r.unit));
         ins.exec();
     }
 }

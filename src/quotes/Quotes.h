@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <QVector>
 #include <array>
@@ -18,9 +19,17 @@ enum QuoteCategory : int {
     QuoteLabour = 4,
     QuoteSummary = 5,
 };
-constexpr int QuoteGridRows = 16;   // rows a view shows at least
-constexpr int QuoteMaxLines = 200;  // rows a view can hold: positions 1..200
-constexpr int QuoteNameLength = 30;
+constexpr int QuoteGridRows = 16;    // rows a view shows at least
+constexpr int QuoteMaxLines = 200;   // rows a view can hold: positions 1..200
+constexpr int QuoteNameLength = 38;  // a line of a French postal address
+constexpr int QuoteAddressLines = 3;
+constexpr int QuotePostcodeLength = 10;
+constexpr int QuoteCivilityLength = 20;
+constexpr int QuoteUnitLength = 12;
+
+// The columns of a line view's grid: nature, cost (hours for labour), price before margin, and
+// for the client's document an optional quantity and unit (not in the labour view).
+enum QuoteColumn : int { ColNature = 0, ColCost = 1, ColPrice = 2, ColQuantity = 3, ColUnit = 4 };
 
 QString QuoteViewCaption(int view);           // "Fournitures" .. "Devis"
 QString QuoteCategoryTotalCaption(int view);  // "Total Fournitures"; empty for the summary
@@ -38,8 +47,17 @@ struct QuoteHeader {
     double coeffFour = 0;
     double margeST = 0;
     QString memo;
+    // Where the client receives the quote (the address has up to three lines) and, when it is
+    // elsewhere, the worksite.
+    QString civilite, adresse, codePostal, ville, telephone, email;
+    QString chantierAdresse, chantierCodePostal, chantierVille;
+    // The issue of the client's document: empty until it is first printed or exported.
+    QString reference;
+    QDate dateEmission, dateValidite;
+    QString referencePrecedente;  // the issue the next one replaces, after an edit
 
     QString clientText() const { return nom + QLatin1Char(' ') + prenom; }
+    bool issued() const { return !reference.isEmpty(); }
 };
 
 // The figures a shown quote is priced and totalled with.
@@ -61,6 +79,7 @@ struct QuotePricing {
 // The labels of the "Informations générales" box, as displayed.
 struct QuoteHeaderTexts {
     QString client, cas, rateBeforeMargin, margin, rate, coeffBeforeMargin, coeff, vat, st;
+    QString reference;  // "D2026-0001, émis le 07 mars 2026" or "pas encore émis"
 };
 QuoteHeaderTexts HeaderTexts(const QuoteHeader& header);
 
@@ -90,9 +109,28 @@ struct QuoteHeaderInput {
     QString vatText;
     QString marginText;  // whole margin in percent of sales
     QString stText;
+    // The client's address and contact (initialised, so that a header may be given without).
+    QString civilite{}, adresse{}, codePostal{}, ville{}, telephone{}, email{};
+    QString chantierAdresse{}, chantierCodePostal{}, chantierVille{};
 };
 // A header value refused, with the field that holds it.
-enum class QuoteField { Nom, Prenom, Cas, ST, Tva, Marge };
+enum class QuoteField {
+    Nom,
+    Prenom,
+    Cas,
+    ST,
+    Tva,
+    Marge,
+    Civilite,
+    Adresse,
+    CodePostal,
+    Ville,
+    Telephone,
+    Email,
+    ChantierAdresse,
+    ChantierCodePostal,
+    ChantierVille
+};
 class QuoteHeaderError : public VelmoError {
 public:
     QuoteHeaderError(QuoteField f, const QString& message) : VelmoError(message), field(f) {}
@@ -159,6 +197,8 @@ struct QuoteRow {
     QString amount;
     QString price;
     bool stored = false;  // the row has its line in the project
+    QString quantity{};   // as shown ("12,5"); empty: the client reads 1 forfait
+    QString unit{};
     bool blank() const { return nature.isEmpty() && amount.isEmpty(); }
 };
 
@@ -167,6 +207,7 @@ struct QuoteListEntry {
     int num = 0;
     QString nom;
     QString prenom;
+    QString reference{};  // empty when never issued
 };
 QVector<QuoteListEntry> ListQuotes();
 // The summary view: the category rows then the four closing rows, one empty row between two.
@@ -203,7 +244,8 @@ public:
     // number, else the one before; none after deleting the first.
     void deleteShown();
 
-    // The user typed `text` in column 0 (nature) or 1 (cost, hours) of a row of a line view.
+    // The user typed `text` in a column (QuoteColumn) of a row of a line view: its nature, its
+    // cost (hours), or for the client's document its quantity and unit (not for labour).
     // The row is priced and the category stored with it in one transaction. A cost emptied (or
     // 0 on a row without nature) empties the price; the row's stored line then follows, in the
     // same transaction: gone when the row shows nothing, at 0 when it keeps its nature. A nature
@@ -237,4 +279,6 @@ private:
 
 extern const QString NoQuoteMessage;           // "Il n'y a pas encore de devis"
 extern const QString QuoteNeedsProfitMessage;  // "Vous devez d'abord saisir votre bénéfice!"
-extern const QString NoHeaderLinesMessage;     // lines typed for a quote without header
+// Why an issued quote takes no change until it is released (ReleaseQuoteIssue).
+QString IssuedQuoteMessage(const QuoteHeader& header);
+extern const QString NoHeaderLinesMessage;  // lines typed for a quote without header

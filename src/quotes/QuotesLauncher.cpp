@@ -2,8 +2,10 @@
 
 #include "quotes/UF_Devis.h"
 
-void OpenQuoteFunction(QWidget* parent, const QString& caption) {
+void OpenQuoteFunction(QWidget* parent, const QString& caption,
+                       std::function<bool(QWidget*)> editDetails) {
     Tfrm_Devis window(parent);
     window.setWindowTitle(caption);
+    window.setDetailsEditor(std::move(editDetails));
     window.exec();
 }

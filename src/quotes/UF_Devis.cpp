@@ -22,17 +22,18 @@
 #include "platform/Grid.h"
 #include "platform/Guard.h"
 #include "platform/ScreenParts.h"
+#include "quotes/QuoteDocument.h"
 #include "quotes/QuoteReport.h"
 #include "quotes/UF_ListeDevis.h"
 #include "quotes/UF_MentionsDevis.h"
 #include "quotes/UF_NouveauDevis.h"
-#include "quotes/UF_Previsu.h"
 
 namespace {
 
 constexpr int HeaderHeight = 22;
 constexpr int RowHeight = 20;
 constexpr int PanelWidth = 159;
+constexpr int GridWidth = 550;
 
 }  // namespace
 
@@ -46,9 +47,13 @@ void PrepareQuoteGrid(Grid* grid, int view) {
         captions[2] = QStringLiteral("MONTANT HT");
     }
     const bool lines = view != QuoteSummary;
-    GridColumn nature = GridColumn::text(captions[0], 325, lines);
+    // Quantity and unit are for the client's document; labour counts its hours.
+    const bool counted = lines && view != QuoteLabour;
+    GridColumn nature = GridColumn::text(captions[0], counted ? 255 : 375, lines);
     GridColumn cost = GridColumn::integer(captions[1], 75, lines);
     GridColumn price = GridColumn::integer(captions[2], 100, false);
+    GridColumn quantity = GridColumn::text(QStringLiteral("QTÉ"), 55, counted);
+    GridColumn unit = GridColumn::text(QStringLiteral("UNITÉ"), 65, counted);
     // An empty cost is not a cost of 0: the row is not priced.
     cost.defaultText.clear();
     cost.wholeMessage = view == QuoteLabour
@@ -57,11 +62,15 @@ void PrepareQuoteGrid(Grid* grid, int view) {
                                   "Le déboursé se saisit en euros entiers, sans "
                                   "centimes.");
     price.defaultText.clear();
-    grid->setColumns({nature, cost, price});
+    quantity.maxLength = 12;
+    unit.maxLength = QuoteUnitLength;
+    grid->setColumns({nature, cost, price, quantity, unit});
+    grid->setColumnHidden(ColQuantity, !counted);
+    grid->setColumnHidden(ColUnit, !counted);
     grid->setRowCount(0);
     grid->setRowCount(QuoteGridRows);
     grid->setAllHeadersColour(ColourFromBgr(ReadOnlyColumnColour));
-    grid->setColumnColour(2, ColourFromBgr(TotalCellColour));
+    grid->setColumnColour(ColPrice, ColourFromBgr(TotalCellColour));
 }
 
 Tfrm_Devis::Tfrm_Devis(QWidget* parent) : CheckedDialog(parent) {
@@ -162,6 +171,7 @@ void Tfrm_Devis::buildInformation() {
         return c;
     };
     pair(QStringLiteral("Client : "), QStringLiteral("LBL_Client"), &LBL_Client);
+    pair(QStringLiteral("Devis client : "), QStringLiteral("LBL_Reference"), &LBL_Reference);
     LBL_Cas = new QLabel(GroupBox1);
     LBL_Cas->setObjectName(QStringLiteral("LBL_Cas"));
     LBL_Cas->setAccessibleName(QStringLiteral("Cas de facturation"));
@@ -194,10 +204,15 @@ void Tfrm_Devis::buildGrid() {
     Grille->horizontalHeader()->setFixedHeight(HeaderHeight);
     Grille->verticalHeader()->setDefaultSectionSize(RowHeight);
     Grille->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Grille->setFixedSize(500 + 2 * Grille->frameWidth() + 18,
+    Grille->setFixedSize(GridWidth + 2 * Grille->frameWidth() + 18,
                          2 * Grille->frameWidth() + HeaderHeight + QuoteGridRows * RowHeight);
     Grille->setAfterEdit(
         [this](int col, int row, const QString& value) { GrilleAfterEdit(col, row, value); });
+    Grille->setBeforeEdit([this](int, int) {
+        bool go = false;
+        RunGuarded([&] { go = confirmEditIssued(); }, this);
+        return go;
+    });
 }
 
 void Tfrm_Devis::buildTotalsAndNotes() {
@@ -254,7 +269,7 @@ void Tfrm_Devis::arrange() {
     main->setSpacing(0);
     main->addWidget(Panel1);
     main->addLayout(content, 1);
-    resize(728, 718);
+    resize(PanelWidth + GridWidth + 2 + 18 + 24 + 10, 740);
 }
 
 void Tfrm_Devis::connectCommands() {
@@ -314,6 +329,17 @@ bool Tfrm_Devis::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Memo1 && event->type() == QEvent::FocusOut && !closed_ && sheet_) {
         RunGuarded([this] { EnregistreMemo(); }, this);
     }
+    if (watched == Memo1 && event->type() == QEvent::KeyPress && Memo1->isReadOnly() && sheet_) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool edits = (!key->text().isEmpty() && key->key() != Qt::Key_Tab &&
+                            key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Escape) ||
+                           key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut);
+        if (edits) {
+            bool go = false;
+            RunGuarded([&] { go = confirmEditIssued(); }, this);
+            if (!go) return true;
+        }
+    }
     return CheckedDialog::eventFilter(watched, event);
 }
 
@@ -345,6 +371,7 @@ void Tfrm_Devis::showHeader() {
     Lbl_CoeffAvtMarge->setText(t.coeffBeforeMargin);
     LBL_Tva->setText(t.vat);
     LBL_ST->setText(t.st);
+    LBL_Reference->setText(t.reference);
     // Case 1 carries no supplies of its own: the coefficients are not shown.
     const bool coefficients = !found || sheet_->header().cas != 1;
     for (QWidget* w :
@@ -352,6 +379,26 @@ void Tfrm_Devis::showHeader() {
           static_cast<QWidget*>(captionCoeff), static_cast<QWidget*>(LBl_Coeff)})
         w->setVisible(coefficients);
     Memo1->setPlainText(found ? NotesForDisplay(sheet_->header().memo) : QString());
+    // The notes of an issued quote wait for the question before the first key changes them.
+    Memo1->setReadOnly(found && sheet_->header().issued());
+}
+
+bool Tfrm_Devis::confirmEditIssued() {
+    if (!sheet_->hasHeader() || !sheet_->header().issued()) return true;
+    const QuoteHeader& h = sheet_->header();
+    if (!Dialogs::AskYesNo(
+            QStringLiteral("Le devis %1 a été émis le %2 : votre client l'a peut-être déjà "
+                           "reçu.\nLe modifier quand même ? Il sera émis de nouveau, sous une "
+                           "nouvelle référence, à sa prochaine impression ou exportation ; la "
+                           "référence %1 reste enregistrée.")
+                .arg(h.reference, FrenchDate(h.dateEmission)),
+            this))
+        return false;
+    ReleaseQuoteIssue(NumDevis());
+    sheet_->show(NumDevis(), false);
+    LBL_Reference->setText(HeaderTexts(sheet_->header()).reference);
+    Memo1->setReadOnly(false);
+    return true;
 }
 
 void Tfrm_Devis::Label1Click(int view) {
@@ -380,9 +427,11 @@ void Tfrm_Devis::showView() {
 void Tfrm_Devis::showRow(int row) {
     const QVector<QuoteRow>& rows = sheet_->rows();
     const QuoteRow r = row < rows.size() ? rows[row] : QuoteRow{};
-    Grille->setCells(0, row, r.nature);
-    Grille->setCells(1, row, r.amount);
-    Grille->setCells(2, row, r.price);
+    Grille->setCells(ColNature, row, r.nature);
+    Grille->setCells(ColCost, row, r.amount);
+    Grille->setCells(ColPrice, row, r.price);
+    Grille->setCells(ColQuantity, row, r.quantity);
+    Grille->setCells(ColUnit, row, r.unit);
 }
 
 void Tfrm_Devis::showGrid() {
@@ -440,6 +489,7 @@ void Tfrm_Devis::BBTN_ModifierClick() {
     if (!sheet_->hasHeader()) throw VelmoError(NoQuoteMessage);
     CheckQuoteRateAvailable();
     if (!sheet_->damage().isEmpty()) throw VelmoError(sheet_->damage());
+    if (!confirmEditIssued()) return;
     EnregistreMemo();
     Tfrm_NouveauDevis dialog(this);
     dialog.setWindowTitle(QStringLiteral("Modification des informations générales du devis"));
@@ -492,7 +542,10 @@ void Tfrm_Devis::BBTN_ImprimerClick() {
     if (!sheet_->hasHeader()) throw VelmoError(NoQuoteToPrintMessage);
     // The notes print as the memo holds them.
     EnregistreMemo();
-    ShowReportPreview(BuildQuoteReport(NumDevis()), this);
+    ShowReportPreview(NumDevis(), this, detailsEditor_);
+    // Printed or exported, the client's quote is issued now.
+    sheet_->show(NumDevis(), false);
+    showHeader();
 }
 
 void Tfrm_Devis::BBTN_SupLigneClick() {
@@ -505,6 +558,7 @@ void Tfrm_Devis::BBTN_SupLigneClick() {
                           this);
         return;
     }
+    if (!confirmEditIssued()) return;
     const QString name = rows[row].nature.trimmed();
     if (!Dialogs::ConfirmDeletion(
             name.isEmpty()

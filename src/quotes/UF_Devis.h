@@ -4,6 +4,7 @@
 
 #include "platform/CheckedDialog.h"
 #include "quotes/Quotes.h"
+#include "quotes/UF_Previsu.h"
 
 class Grid;
 class QFrame;
@@ -28,6 +29,8 @@ public:
     // The number of the quote shown; 0 when none.
     int NumDevis() const { return sheet_ ? sheet_->number() : 0; }
     const QuoteSheet& sheet() const { return *sheet_; }
+    // What "fill them in now" opens when a client's quote is issued without SIRET or trade name.
+    void setDetailsEditor(DetailsEditor editor) { detailsEditor_ = std::move(editor); }
     int view() const { return sheet_->view(); }
     // The view selection flow, as a click on the view's label.
     void selectView(int view);
@@ -55,6 +58,7 @@ public:
     QLabel* Lbl_CoeffAvtMarge;
     QLabel* LBl_Coeff;
     QLabel* LBL_ST;
+    QLabel* LBL_Reference;
     QLabel* captionCoeffAvtMarge;
     QLabel* captionCoeff;
 
@@ -96,6 +100,9 @@ private:
     void BBTN_SupLigneClick();
     void EnregistreMemo();
 
+    // Before a change to an issued quote: the question whether to issue it anew under a new
+    // reference; false when the change must not happen.
+    bool confirmEditIssued();
     void showQuote();
     void showHeader();
     void showView();
@@ -104,6 +111,7 @@ private:
     void showTotals();
 
     std::unique_ptr<QuoteSheet> sheet_;
+    DetailsEditor detailsEditor_;
     bool firstTime_ = true;
     bool closed_ = false;
 };

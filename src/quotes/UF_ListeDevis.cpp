@@ -18,8 +18,9 @@ Tfrm_ListeDevis::Tfrm_ListeDevis(QWidget* parent) : CheckedDialog(parent) {
     Grille->setObjectName(QStringLiteral("Grille"));
     Grille->setAccessibleName(QStringLiteral("Liste des Devis"));
     Grille->setColumns({GridColumn::integer(QStringLiteral("Num"), 80, false),
-                        GridColumn::text(QStringLiteral("Nom"), 260, false),
-                        GridColumn::text(QStringLiteral("Prenom"), 260, false)});
+                        GridColumn::text(QStringLiteral("Nom"), 230, false),
+                        GridColumn::text(QStringLiteral("Prenom"), 200, false),
+                        GridColumn::text(QStringLiteral("Référence"), 110, false)});
     Grille->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grille->horizontalHeader()->setStretchLastSection(true);
@@ -47,6 +48,7 @@ Tfrm_ListeDevis::Tfrm_ListeDevis(QWidget* parent) : CheckedDialog(parent) {
             Grille->setCells(0, r, QString::number(list[r].num));
             Grille->setCells(1, r, list[r].nom);
             Grille->setCells(2, r, list[r].prenom);
+            Grille->setCells(3, r, list[r].reference);
         }
         if (!list.isEmpty()) Grille->setCurrentCell(0, 0);
     });

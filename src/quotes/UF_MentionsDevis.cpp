@@ -32,11 +32,11 @@ Tfrm_MentionsDevis::Tfrm_MentionsDevis(QWidget* parent) : CheckedDialog(parent) 
     Memo_Mentions->setObjectName(QStringLiteral("Memo_Mentions"));
     Memo_Mentions->setTabChangesFocus(true);
     Memo_Mentions->setPlaceholderText(
-        QStringLiteral("Par exemple : assurance professionnelle (assureur, numéro de contrat, "
-                       "zone couverte)."));
+        QStringLiteral("Par exemple : médiateur de la consommation, garanties, prix fermes pendant "
+                       "la durée de validité."));
     Lbl_Coordonnees = new QLabel(
-        QStringLiteral("Vos nom, adresse, SIRET et assurance se saisissent dans « Coordonnées de "
-                       "l'entrepreneur » : le devis les reprend tels quels."),
+        QStringLiteral("Vos nom, adresse, SIRET, régime de TVA et assurance se saisissent dans "
+                       "« Coordonnées de l'entrepreneur » : le devis les reprend."),
         this);
     Lbl_Coordonnees->setWordWrap(true);
 

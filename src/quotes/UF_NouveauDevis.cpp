@@ -1,6 +1,7 @@
 #include "quotes/UF_NouveauDevis.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -16,6 +17,7 @@
 #include "billing/Coefficients.h"
 #include "data/Numbers.h"
 #include "data/SharedQueries.h"
+#include "documents/Identity.h"
 #include "platform/ButtonRow.h"
 #include "platform/Dialogs.h"
 #include "platform/EnterMovesFocus.h"
@@ -40,6 +42,7 @@ Tfrm_NouveauDevis::Tfrm_NouveauDevis(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("frm_NouveauDevis"));
     setWindowTitle(QStringLiteral("Nouveau Devis : Informations générales"));
     buildFields();
+    buildClientFields();
     buildButtons();
     arrange();
     setTabOrders();
@@ -109,6 +112,47 @@ void Tfrm_NouveauDevis::buildFields() {
     edt_Tva->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
+void Tfrm_NouveauDevis::buildClientFields() {
+    GroupBox_Client = new QGroupBox(QStringLiteral("Coordonnées du client"), this);
+    GroupBox_Client->setObjectName(QStringLiteral("GroupBox_Client"));
+    Cbx_Civilite = new QComboBox(GroupBox_Client);
+    Cbx_Civilite->setObjectName(QStringLiteral("Cbx_Civilite"));
+    Cbx_Civilite->setEditable(true);
+    Cbx_Civilite->setInsertPolicy(QComboBox::NoInsert);
+    Cbx_Civilite->addItems(
+        {QString(), QStringLiteral("M."), QStringLiteral("Mme"), QStringLiteral("M. et Mme")});
+    Cbx_Civilite->setAccessibleName(QStringLiteral("Civilité"));
+    Cbx_Civilite->lineEdit()->setMaxLength(QuoteCivilityLength);
+    auto edit = [this](const char* name, const char* accessible, int length) {
+        return Edit(GroupBox_Client, QString::fromLatin1(name), QString::fromUtf8(accessible),
+                    QString(), length);
+    };
+    edt_Adresse = edit("edt_Adresse", "Adresse", QuoteNameLength);
+    edt_Adresse2 = edit("edt_Adresse2", "Complément d'adresse", QuoteNameLength);
+    edt_CodePostal = edit("edt_CodePostal", "Code postal", QuotePostcodeLength);
+    edt_Ville = edit("edt_Ville", "Ville", QuoteNameLength);
+    edt_Telephone = edit("edt_Telephone", "Téléphone", PhoneLength);
+    edt_Email = edit("edt_Email", "E-mail", EmailLength);
+    CB_Chantier =
+        new QCheckBox(QStringLiteral("Le chantier est à une autre adresse"), GroupBox_Client);
+    CB_Chantier->setObjectName(QStringLiteral("CB_Chantier"));
+    edt_ChantierAdresse = edit("edt_ChantierAdresse", "Adresse du chantier", QuoteNameLength);
+    edt_ChantierAdresse2 =
+        edit("edt_ChantierAdresse2", "Complément d'adresse du chantier", QuoteNameLength);
+    edt_ChantierCodePostal =
+        edit("edt_ChantierCodePostal", "Code postal du chantier", QuotePostcodeLength);
+    edt_ChantierVille = edit("edt_ChantierVille", "Ville du chantier", QuoteNameLength);
+    edt_CodePostal->setFixedWidth(80);
+    edt_ChantierCodePostal->setFixedWidth(80);
+    auto worksite = [this](bool on) {
+        for (QLineEdit* e :
+             {edt_ChantierAdresse, edt_ChantierAdresse2, edt_ChantierCodePostal, edt_ChantierVille})
+            e->setEnabled(on);
+    };
+    connect(CB_Chantier, &QCheckBox::toggled, this, worksite);
+    worksite(false);
+}
+
 void Tfrm_NouveauDevis::buildButtons() {
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -161,9 +205,38 @@ void Tfrm_NouveauDevis::arrange() {
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
 
+    auto* client = new QGridLayout(GroupBox_Client);
+    client->setHorizontalSpacing(8);
+    client->setVerticalSpacing(4);
+    auto row = [&](int r, const QString& caption, QWidget* field, const QString& caption2 = {},
+                   QWidget* field2 = nullptr) {
+        auto* l = new QLabel(caption, GroupBox_Client);
+        l->setBuddy(field);
+        client->addWidget(l, r, 0);
+        client->addWidget(field, r, 1, 1, field2 ? 1 : 3);
+        if (!field2) return;
+        auto* l2 = new QLabel(caption2, GroupBox_Client);
+        l2->setBuddy(field2);
+        client->addWidget(l2, r, 2);
+        client->addWidget(field2, r, 3);
+    };
+    row(0, QStringLiteral("Ci&vilité"), Cbx_Civilite);
+    row(1, QStringLiteral("A&dresse"), edt_Adresse);
+    row(2, QStringLiteral("Complément"), edt_Adresse2);
+    row(3, QStringLiteral("Code posta&l"), edt_CodePostal, QStringLiteral("V&ille"), edt_Ville);
+    row(4, QStringLiteral("&Téléphone"), edt_Telephone, QStringLiteral("&E-mail"), edt_Email);
+    client->addWidget(CB_Chantier, 5, 0, 1, 4);
+    row(6, QStringLiteral("Adresse du c&hantier"), edt_ChantierAdresse);
+    row(7, QStringLiteral("Complément"), edt_ChantierAdresse2);
+    row(8, QStringLiteral("Code postal"), edt_ChantierCodePostal, QStringLiteral("Ville"),
+        edt_ChantierVille);
+    client->setColumnStretch(1, 1);
+    client->setColumnStretch(3, 2);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 6);
     layout->addLayout(form);
+    layout->addWidget(GroupBox_Client);
     layout->addLayout(ButtonRow({BitBtn1, BitBtn2}));
     layout->addWidget(StatusBar1);
     setMinimumWidth(516);
@@ -177,26 +250,55 @@ void Tfrm_NouveauDevis::setTabOrders() {
     for (int i = 1; i < vatButtons.size(); ++i) setTabOrder(vatButtons[i - 1], vatButtons[i]);
     setTabOrder(vatButtons.last(), edt_Tva);
     setTabOrder(edt_Tva, edt_marge);
-    setTabOrder(edt_marge, BitBtn1);
-    setTabOrder(BitBtn1, BitBtn2);
+    QWidget* client[] = {edt_marge,
+                         Cbx_Civilite,
+                         edt_Adresse,
+                         edt_Adresse2,
+                         edt_CodePostal,
+                         edt_Ville,
+                         edt_Telephone,
+                         edt_Email,
+                         CB_Chantier,
+                         edt_ChantierAdresse,
+                         edt_ChantierAdresse2,
+                         edt_ChantierCodePostal,
+                         edt_ChantierVille,
+                         BitBtn1,
+                         BitBtn2};
+    for (size_t i = 1; i < std::size(client); ++i) setTabOrder(client[i - 1], client[i]);
 }
 
 // The status bar says what the focused field wants; Enter moves on.
 void Tfrm_NouveauDevis::installHints() {
     const QList<std::pair<QWidget*, const char*>> hints = {
-        {edt_nom, "Veuillez saisir le nom de votre client (30 car. max)"},
-        {edt_prenom, "Veuillez saisir le prénom de votre client (30 car. max)"},
+        {edt_nom, "Veuillez saisir le nom de votre client (38 car. max)"},
+        {edt_prenom, "Veuillez saisir le prénom de votre client (38 car. max)"},
         {Cbx_Cas, "Veuillez choisir le taux horaire de facturation à utiliser "},
         {edt_ST, "Veuillez saisir le pourcentage à appliquer à la sous-traitance (sans le %)"},
         {edt_Tva, "Veuillez saisir le taux de tva à appliquer au devis (sans le %)"},
         {edt_marge,
          "Veuillez saisir le taux de marge bénéficiaire à appliquer au devis (sans le %)"},
+        {Cbx_Civilite, "Civilité du client, imprimée devant son nom (M., Mme…)"},
+        {edt_Adresse, "Numéro et rue de votre client (38 car. max)"},
+        {edt_Adresse2, "Bâtiment, lieu-dit, boîte postale… (38 car. max)"},
+        {edt_CodePostal, "Code postal de votre client"},
+        {edt_Ville, "Ville de votre client (38 car. max)"},
+        {edt_Telephone, "Téléphone de votre client (il n'est pas imprimé)"},
+        {edt_Email, "E-mail de votre client (il n'est pas imprimé)"},
+        {CB_Chantier, "Cochez si les travaux ont lieu ailleurs qu'à l'adresse du client"},
+        {edt_ChantierAdresse, "Numéro et rue du chantier (38 car. max)"},
+        {edt_ChantierAdresse2, "Bâtiment, lieu-dit… du chantier (38 car. max)"},
+        {edt_ChantierCodePostal, "Code postal du chantier"},
+        {edt_ChantierVille, "Ville du chantier (38 car. max)"},
     };
     for (const auto& [w, hint] : hints) {
         w->setProperty(HintProperty, QString::fromUtf8(hint));
         w->installEventFilter(this);
     }
-    EnterMovesFocus::install({edt_nom, edt_prenom, Cbx_Cas, edt_ST, edt_Tva, edt_marge});
+    EnterMovesFocus::install({edt_nom, edt_prenom, Cbx_Cas, edt_ST, edt_Tva, edt_marge, edt_Adresse,
+                              edt_Adresse2, edt_CodePostal, edt_Ville, edt_Telephone, edt_Email,
+                              edt_ChantierAdresse, edt_ChantierAdresse2, edt_ChantierCodePostal,
+                              edt_ChantierVille});
 }
 
 bool Tfrm_NouveauDevis::eventFilter(QObject* watched, QEvent* event) {
@@ -239,11 +341,78 @@ void Tfrm_NouveauDevis::setHeader(const QuoteHeader& header) {
         setVatChoice(f.vatChoice);
     edt_marge->setText(f.input.marginText);
     edt_ST->setText(f.input.stText);
+    Cbx_Civilite->setCurrentText(f.input.civilite);
+    const auto split = [](const QString& address, QLineEdit* first, QLineEdit* second) {
+        first->setText(address.section(QLatin1Char('\n'), 0, 0));
+        second->setText(
+            address.section(QLatin1Char('\n'), 1).replace(QLatin1Char('\n'), QStringLiteral(", ")));
+    };
+    split(f.input.adresse, edt_Adresse, edt_Adresse2);
+    edt_CodePostal->setText(f.input.codePostal);
+    edt_Ville->setText(f.input.ville);
+    edt_Telephone->setText(f.input.telephone);
+    edt_Email->setText(f.input.email);
+    split(f.input.chantierAdresse, edt_ChantierAdresse, edt_ChantierAdresse2);
+    edt_ChantierCodePostal->setText(f.input.chantierCodePostal);
+    edt_ChantierVille->setText(f.input.chantierVille);
+    CB_Chantier->setChecked(
+        !(f.input.chantierAdresse + f.input.chantierCodePostal + f.input.chantierVille)
+             .trimmed()
+             .isEmpty());
 }
 
 QuoteHeaderInput Tfrm_NouveauDevis::input() const {
-    return {edt_nom->text(), edt_prenom->text(), Cbx_Cas->currentText(),
-            edt_Tva->text(), edt_marge->text(),  edt_ST->text()};
+    QuoteHeaderInput in{edt_nom->text(), edt_prenom->text(), Cbx_Cas->currentText(),
+                        edt_Tva->text(), edt_marge->text(),  edt_ST->text()};
+    in.civilite = Cbx_Civilite->currentText();
+    in.adresse = edt_Adresse->text() + QLatin1Char('\n') + edt_Adresse2->text();
+    in.codePostal = edt_CodePostal->text();
+    in.ville = edt_Ville->text();
+    in.telephone = edt_Telephone->text();
+    in.email = edt_Email->text();
+    if (CB_Chantier->isChecked()) {
+        in.chantierAdresse =
+            edt_ChantierAdresse->text() + QLatin1Char('\n') + edt_ChantierAdresse2->text();
+        in.chantierCodePostal = edt_ChantierCodePostal->text();
+        in.chantierVille = edt_ChantierVille->text();
+    }
+    return in;
+}
+
+QWidget* Tfrm_NouveauDevis::fieldWidget(QuoteField field) const {
+    switch (field) {
+        case QuoteField::Nom:
+            return edt_nom;
+        case QuoteField::Prenom:
+            return edt_prenom;
+        case QuoteField::Cas:
+            return Cbx_Cas;
+        case QuoteField::ST:
+            return edt_ST;
+        case QuoteField::Tva:
+            return edt_Tva;
+        case QuoteField::Marge:
+            return edt_marge;
+        case QuoteField::Civilite:
+            return Cbx_Civilite;
+        case QuoteField::Adresse:
+            return edt_Adresse;
+        case QuoteField::CodePostal:
+            return edt_CodePostal;
+        case QuoteField::Ville:
+            return edt_Ville;
+        case QuoteField::Telephone:
+            return edt_Telephone;
+        case QuoteField::Email:
+            return edt_Email;
+        case QuoteField::ChantierAdresse:
+            return edt_ChantierAdresse;
+        case QuoteField::ChantierCodePostal:
+            return edt_ChantierCodePostal;
+        case QuoteField::ChantierVille:
+            return edt_ChantierVille;
+    }
+    return edt_nom;
 }
 
 void Tfrm_NouveauDevis::BitBtn1Click() {
@@ -253,27 +422,8 @@ void Tfrm_NouveauDevis::BitBtn1Click() {
         CheckQuoteHeader(input());
     } catch (const QuoteHeaderError& e) {
         Dialogs::ShowError(e.message(), this);
-        QWidget* field = edt_nom;
-        switch (e.field) {
-            case QuoteField::Nom:
-                break;
-            case QuoteField::Prenom:
-                field = edt_prenom;
-                break;
-            case QuoteField::Cas:
-                field = Cbx_Cas;
-                break;
-            case QuoteField::ST:
-                field = edt_ST;
-                break;
-            case QuoteField::Tva:
-                if (vatChoice() != VatOther) setVatChoice(VatOther);
-                field = edt_Tva;
-                break;
-            case QuoteField::Marge:
-                field = edt_marge;
-                break;
-        }
+        if (e.field == QuoteField::Tva && vatChoice() != VatOther) setVatChoice(VatOther);
+        QWidget* field = fieldWidget(e.field);
         field->setFocus();
         return;
     }

@@ -5,6 +5,7 @@
 #include "quotes/Quotes.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -42,6 +43,20 @@ public:
     QVector<QRadioButton*> vatButtons;
     QLineEdit* edt_Tva;
     QLineEdit* edt_marge;
+    // The second section: where the client receives the quote, and the worksite.
+    QGroupBox* GroupBox_Client;
+    QComboBox* Cbx_Civilite;
+    QLineEdit* edt_Adresse;
+    QLineEdit* edt_Adresse2;
+    QLineEdit* edt_CodePostal;
+    QLineEdit* edt_Ville;
+    QLineEdit* edt_Telephone;
+    QLineEdit* edt_Email;
+    QCheckBox* CB_Chantier;
+    QLineEdit* edt_ChantierAdresse;
+    QLineEdit* edt_ChantierAdresse2;
+    QLineEdit* edt_ChantierCodePostal;
+    QLineEdit* edt_ChantierVille;
     QPushButton* BitBtn1;  // OK
     QPushButton* BitBtn2;  // Cancel
     QLabel* StatusBar1;
@@ -51,6 +66,7 @@ protected:
 
 private:
     void buildFields();
+    void buildClientFields();
     void buildButtons();
     void arrange();
     void setTabOrders();
@@ -58,6 +74,8 @@ private:
 
     void AfficheTVA();
     void BitBtn1Click();
+
+    QWidget* fieldWidget(QuoteField field) const;
 
     QButtonGroup* vatGroup_;
     QLabel* vatPercent_;

@@ -1,5 +1,6 @@
 #include "quotes/UF_Previsu.h"
 
+#include <QButtonGroup>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -8,11 +9,17 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "data/Database.h"
+#include "documents/DocumentPage.h"
+#include "documents/Identity.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "quotes/QuoteDocument.h"
 #include "quotes/QuotePrint.h"
+#include "quotes/Quotes.h"
 
 namespace {
 QPushButton* BarButton(QWidget* parent, const QString& name, const QString& caption) {
@@ -22,17 +29,29 @@ QPushButton* BarButton(QWidget* parent, const QString& name, const QString& capt
     return b;
 }
 
-// A4, the coordinates from the paper's corner, as the page is laid out.
+// A4, the coordinates from the paper's corner, as the pages are laid out.
 void SetUpPrinter(QPrinter& printer, const QString& title) {
     printer.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     printer.setFullPage(true);
     printer.setDocName(title);
 }
+
+// "Le numéro SIRET et le nom commercial", with its first letter up.
+QString Sentence(const QStringList& missing) {
+    QString s = missing.join(QStringLiteral(" et "));
+    if (!s.isEmpty()) s[0] = s[0].toUpper();
+    return s;
+}
 }  // namespace
 
-Tfrm_Previsu::Tfrm_Previsu(const QuoteReport& report, QWidget* parent)
-    : QDialog(parent), Titre(report.title), report_(report) {
+Tfrm_Previsu::Tfrm_Previsu(const QuoteReport& report, const ClientDocument& client, QWidget* parent,
+                           DetailsEditor editDetails)
+    : QDialog(parent),
+      report_(report),
+      client_(client),
+      day_(QDate::currentDate()),
+      editDetails_(std::move(editDetails)) {
     setObjectName(QStringLiteral("frm_Previsu"));
     setWindowTitle(QStringLiteral("Prévisualisation de l'impression"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
@@ -40,9 +59,20 @@ Tfrm_Previsu::Tfrm_Previsu(const QuoteReport& report, QWidget* parent)
     buildPreview();
     arrange();
     connectCommands();
+    choiceChanged();
 }
 
 void Tfrm_Previsu::buildBar() {
+    RB_Client = new QRadioButton(QStringLiteral("Devis &client"), this);
+    RB_Client->setObjectName(QStringLiteral("RB_Client"));
+    RB_Client->setToolTip(QStringLiteral("Ce que reçoit le client : les travaux à leur prix"));
+    RB_Fiche = new QRadioButton(QStringLiteral("Fiche de c&hiffrage"), this);
+    RB_Fiche->setObjectName(QStringLiteral("RB_Fiche"));
+    RB_Fiche->setToolTip(QStringLiteral("Votre fiche : déboursés, marge et coefficients"));
+    choice_ = new QButtonGroup(this);
+    choice_->addButton(RB_Client);
+    choice_->addButton(RB_Fiche);
+    RB_Client->setChecked(true);
     Btn_First = BarButton(this, QStringLiteral("Btn_First"), QStringLiteral("Début"));
     Button2 = BarButton(this, QStringLiteral("Button2"), QStringLiteral("Précédent"));
     Button3 = BarButton(this, QStringLiteral("Button3"), QStringLiteral("Suivant"));
@@ -63,12 +93,15 @@ void Tfrm_Previsu::buildPreview() {
     Preview->setZoomMode(QPrintPreviewWidget::FitInView);
     connect(Preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
         QPainter painter(printer);
-        RunGuarded([&] { PaintQuoteSheet(painter, *printer, report_); }, this);
+        RunGuarded([&] { paint(painter, *printer); }, this);
     });
 }
 
 void Tfrm_Previsu::arrange() {
     auto* bar = new QHBoxLayout;
+    bar->addWidget(RB_Client);
+    bar->addWidget(RB_Fiche);
+    bar->addSpacing(16);
     for (QPushButton* b : {Btn_First, Button2, Button3, Button4, SB_Print, Button5, BBTN_Pdf})
         bar->addWidget(b);
     bar->addStretch();
@@ -81,6 +114,9 @@ void Tfrm_Previsu::arrange() {
 }
 
 void Tfrm_Previsu::connectCommands() {
+    connect(choice_, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool checked) {
+        if (checked) choiceChanged();
+    });
     connect(Btn_First, &QPushButton::clicked, this, [this] { Preview->setCurrentPage(1); });
     connect(Button2, &QPushButton::clicked, this,
             [this] { Preview->setCurrentPage(qMax(1, Preview->currentPage() - 1)); });
@@ -100,12 +136,68 @@ Tfrm_Previsu::~Tfrm_Previsu() {
     delete printer_;
 }
 
+bool Tfrm_Previsu::clientChosen() const {
+    return RB_Client->isChecked();
+}
+
+void Tfrm_Previsu::choiceChanged() {
+    Titre = clientChosen() ? ClientQuoteTitle(client_, report_.nomPrenom) : report_.title;
+    printer_->setDocName(Titre);
+    Preview->updatePreview();
+}
+
+void Tfrm_Previsu::paint(QPainter& painter, QPagedPaintDevice& device) {
+    if (clientChosen())
+        PaintDocument(painter, device, client_);
+    else
+        PaintQuoteSheet(painter, device, report_);
+}
+
 void Tfrm_Previsu::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Preview->setFocus();
 }
 
+bool Tfrm_Previsu::readyToIssue() {
+    if (!clientChosen()) return true;
+    const std::optional<QuoteHeader> h = LoadQuoteHeader(report_.num);
+    if (!h || h->issued()) return true;
+    const QStringList missing = MissingForIssue(LoadSellerIdentity());
+    if (missing.isEmpty()) return true;
+    const bool one = missing.size() == 1;
+    const QString question =
+        QStringLiteral(
+            "%1 %2 dans vos coordonnées : un devis doit %3 porter.\n%4 maintenant ?\n"
+            "(« Non » : le devis est émis tel quel.)")
+            .arg(Sentence(missing),
+                 one ? QStringLiteral("n'est pas renseigné")
+                     : QStringLiteral("ne sont pas renseignés"),
+                 one ? QStringLiteral("le") : QStringLiteral("les"),
+                 one ? QStringLiteral("Le compléter") : QStringLiteral("Les compléter"));
+    if (!Dialogs::AskYesNo(question, this)) return true;
+    if (!editDetails_) {
+        Dialogs::ShowInfo(QStringLiteral("Complétez-les dans « Coordonnées de l'entrepreneur » "
+                                         "(menu Fonctions), puis imprimez de nouveau."),
+                          this);
+        return false;
+    }
+    if (!editDetails_(this)) return false;
+    client_ = BuildClientQuote(report_.num, day_);
+    choiceChanged();
+    return true;
+}
+
+void Tfrm_Previsu::issue(const std::function<void(const ClientDocument&)>& deliver) {
+    Transaction t;
+    const ClientDocument doc = IssueClientQuote(report_.num, day_);
+    deliver(doc);
+    t.commit();
+    client_ = doc;
+    choiceChanged();
+}
+
 void Tfrm_Previsu::SB_PrintClick() {
+    if (!readyToIssue()) return;
     QPrinter printer(QPrinter::HighResolution);
     SetUpPrinter(printer, Titre);
     QPrintDialog dialog(&printer, this);
@@ -115,35 +207,58 @@ void Tfrm_Previsu::SB_PrintClick() {
 }
 
 void Tfrm_Previsu::printOn(QPrinter& printer) {
-    PrintPages(printer, [this](QPainter& painter, QPagedPaintDevice& device) {
-        PaintQuoteSheet(painter, device, report_);
+    if (!clientChosen()) {
+        PrintPages(printer, [this](QPainter& painter, QPagedPaintDevice& device) {
+            PaintQuoteSheet(painter, device, report_);
+        });
+        return;
+    }
+    issue([&](const ClientDocument& doc) {
+        PrintPages(printer, [&](QPainter& painter, QPagedPaintDevice& device) {
+            PaintDocument(painter, device, doc);
+        });
     });
 }
 
 void Tfrm_Previsu::exportTo(const QString& caption, const QString& extension, const QString& filter,
-                            const QByteArray& bytes) {
+                            const std::function<QByteArray(const ClientDocument&)>& client,
+                            const std::function<QByteArray()>& sheet) {
+    if (!readyToIssue()) return;
     QString path =
-        Dialogs::AskSaveFileName(caption, ProposedExportPath(report_, extension), filter, this);
+        Dialogs::AskSaveFileName(caption, ProposedExportPath(Titre, extension), filter, this);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += extension;
-    SaveExport(path, bytes);
+    QString what = QStringLiteral("Le devis");
+    if (clientChosen()) {
+        issue([&](const ClientDocument& doc) { SaveExport(path, client(doc)); });
+        what = QStringLiteral("Le devis %1").arg(client_.reference);
+    } else {
+        SaveExport(path, sheet());
+    }
     Dialogs::ShowInfo(
-        QStringLiteral("Le devis est enregistré dans « %1 ».").arg(QDir::toNativeSeparators(path)),
+        QStringLiteral("%1 est enregistré dans « %2 ».").arg(what, QDir::toNativeSeparators(path)),
         this);
 }
 
 void Tfrm_Previsu::Button5Click() {
-    exportTo(QStringLiteral("Exporter vers WORD"), QStringLiteral(".docx"),
-             QStringLiteral("Document Word (*.docx)"), QuoteDocument(report_).package());
+    exportTo(
+        QStringLiteral("Exporter vers WORD"), QStringLiteral(".docx"),
+        QStringLiteral("Document Word (*.docx)"),
+        [](const ClientDocument& doc) { return DocumentWord(doc); },
+        [this] { return QuoteDocument(report_).package(); });
 }
 
 void Tfrm_Previsu::BBTN_PdfClick() {
-    exportTo(QStringLiteral("Exporter en PDF"), QStringLiteral(".pdf"),
-             QStringLiteral("Document PDF (*.pdf)"), QuotePdf(report_));
+    exportTo(
+        QStringLiteral("Exporter en PDF"), QStringLiteral(".pdf"),
+        QStringLiteral("Document PDF (*.pdf)"),
+        [](const ClientDocument& doc) { return DocumentPdf(doc); },
+        [this] { return QuotePdf(report_); });
 }
 
-void ShowReportPreview(const QuoteReport& report, QWidget* parent) {
-    Tfrm_Previsu preview(report, parent);
+void ShowReportPreview(int num, QWidget* parent, DetailsEditor editDetails) {
+    Tfrm_Previsu preview(BuildQuoteReport(num), BuildClientQuote(num), parent,
+                         std::move(editDetails));
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     preview.exec();
 }

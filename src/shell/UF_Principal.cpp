@@ -46,7 +46,10 @@ QHash<int, FunctionOpener>& Openers() {
         {static_cast<int>(FunctionWindow::Profit), OpenProfitFunction},
         {static_cast<int>(FunctionWindow::Overheads), OpenOverheadsFunction},
         {static_cast<int>(FunctionWindow::Contributions), OpenContributionsFunction},
-        {static_cast<int>(FunctionWindow::Quote), OpenQuoteFunction},
+        {static_cast<int>(FunctionWindow::Quote),
+         [](QWidget* parent, const QString& caption) {
+             OpenQuoteFunction(parent, caption, EditEntrepreneurDetails);
+         }},
         {static_cast<int>(FunctionWindow::ProductiveTime), OpenProductiveTimeFunction},
         {static_cast<int>(FunctionWindow::Coefficients), OpenCoefficientsFunction},
         {static_cast<int>(FunctionWindow::HourlyRates), OpenHourlyRatesFunction},
