@@ -678,12 +678,11 @@ void TestUpgrades::versionFifteenKeepsTheOriginalRules() {
     QCOMPARE(Count(QStringLiteral("Select count(*) from Chiffres_Cotisations")), 0);
     QCOMPARE(ProjectRuleSet(), RuleSet::Original);
     QCOMPARE(TauxRows(), taux);
-    QCOMPARE(
-        DumpExcept(QStringList{QStringLiteral("Taux"), QStringLiteral("version"),
-                               QStringLiteral("Regles_Cotisations"),
-                               QStringLiteral("Chiffres_Cotisations")} +
-                   quoteTables),
-        others);
+    QCOMPARE(DumpExcept(QStringList{QStringLiteral("Taux"), QStringLiteral("version"),
+                                    QStringLiteral("Regles_Cotisations"),
+                                    QStringLiteral("Chiffres_Cotisations")} +
+                        quoteTables),
+             others);
     ComputeContributions(30000);
     QCOMPARE(TauxRows(), taux);
     QCOMPARE(QueryContributionsTotal(), total);
