@@ -221,6 +221,8 @@ private slots:
     void roundingRefusals();
     void lineTotals_data();
     void lineTotals();
+    void vatAmounts_data();
+    void vatAmounts();
     void allocation_data();
     void allocation();
     void allocationAlwaysAddsUp();
@@ -311,6 +313,9 @@ void TestDocuments::lineTotals_data() {
     QTest::newRow("0,125 × 0,04") << qint64(125) << qint64(4) << qint64(1);  // 0,005
     QTest::newRow("0,333 × 1,00") << qint64(333) << qint64(100) << qint64(33);
     QTest::newRow("0,001 × 4,99") << qint64(1) << qint64(499) << qint64(0);
+    QTest::newRow("half a cent goes up") << qint64(500) << qint64(1) << qint64(1);
+    QTest::newRow("just under half a cent") << qint64(499) << qint64(1) << qint64(0);
+    QTest::newRow("0,125 m² × 33,33") << qint64(125) << qint64(3333) << qint64(417);
     QTest::newRow("largest") << MaxQuantity << MaxLineCents << qint64(0);
 }
 
@@ -324,6 +329,25 @@ void TestDocuments::lineTotals() {
         return;
     }
     QCOMPARE(LineTotal(quantity, unitPrice), total);
+}
+
+void TestDocuments::vatAmounts_data() {
+    QTest::addColumn<qint64>("base");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<qint64>("vat");
+    QTest::newRow("2 800,00 at 20 %") << qint64(280000) << 2000 << qint64(56000);
+    QTest::newRow("0,05 at 10 %: half a cent goes up") << qint64(5) << 1000 << qint64(1);
+    QTest::newRow("-0,05 at 10 %: half a cent goes down") << qint64(-5) << 1000 << qint64(-1);
+    QTest::newRow("1,25 at 5,5 %") << qint64(125) << 550 << qint64(7);
+    QTest::newRow("0,01 at 20 %") << qint64(1) << 2000 << qint64(0);
+    QTest::newRow("1 008,45 at 2,1 %") << qint64(100845) << 210 << qint64(2118);
+}
+
+void TestDocuments::vatAmounts() {
+    QFETCH(qint64, base);
+    QFETCH(int, rate);
+    QFETCH(qint64, vat);
+    QCOMPARE(VatAmount(base, rate), vat);
 }
 
 void TestDocuments::allocation_data() {

@@ -90,10 +90,6 @@ class TestFacturX : public QObject {
     Q_OBJECT
 
 private slots:
-    void lineTotals_data();
-    void lineTotals();
-    void vatAmounts_data();
-    void vatAmounts();
     void unitCodes_data();
     void unitCodes();
     void refusals_data();
@@ -117,46 +113,6 @@ QJsonObject TestFacturX::read(const QString& path) {
         return {};
     }
     return QJsonDocument::fromJson(o.out).object();
-}
-
-void TestFacturX::lineTotals_data() {
-    QTest::addColumn<qint64>("quantityMilli");
-    QTest::addColumn<qint64>("priceCents");
-    QTest::addColumn<qint64>("total");
-    QTest::newRow("14 h at 40,82") << 14000LL << 4082LL << 57148LL;
-    QTest::newRow("13,75 h at 40,00") << 13750LL << 4000LL << 55000LL;
-    QTest::newRow("half a cent goes up") << 500LL << 1LL << 1LL;
-    QTest::newRow("just under half a cent") << 499LL << 1LL << 0LL;
-    QTest::newRow("half a cent below zero goes down") << -500LL << 1LL << -1LL;
-    QTest::newRow("0,125 m² at 33,33") << 125LL << 3333LL << 417LL;
-    QTest::newRow("a million units at a billion euros: past 64 bits on the way")
-        << 1'000'000'000LL << 100'000'000'000LL << 100'000'000'000'000'000LL;
-}
-
-void TestFacturX::lineTotals() {
-    QFETCH(qint64, quantityMilli);
-    QFETCH(qint64, priceCents);
-    QFETCH(qint64, total);
-    QCOMPARE(LineTotalCents(quantityMilli, priceCents), total);
-}
-
-void TestFacturX::vatAmounts_data() {
-    QTest::addColumn<qint64>("basisCents");
-    QTest::addColumn<int>("rate");
-    QTest::addColumn<qint64>("vat");
-    QTest::newRow("2 800,00 at 20 %") << 280000LL << 2000 << 56000LL;
-    QTest::newRow("0,05 at 10 %: half a cent goes up") << 5LL << 1000 << 1LL;
-    QTest::newRow("-0,05 at 10 %: half a cent goes down") << -5LL << 1000 << -1LL;
-    QTest::newRow("1,25 at 5,5 %") << 125LL << 550 << 7LL;
-    QTest::newRow("0,01 at 20 %") << 1LL << 2000 << 0LL;
-    QTest::newRow("1 008,45 at 2,1 %") << 100845LL << 210 << 2118LL;
-}
-
-void TestFacturX::vatAmounts() {
-    QFETCH(qint64, basisCents);
-    QFETCH(int, rate);
-    QFETCH(qint64, vat);
-    QCOMPARE(VatCents(basisCents, rate), vat);
 }
 
 void TestFacturX::unitCodes_data() {
@@ -185,13 +141,15 @@ void TestFacturX::refusals_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("a line's total off by a cent")
         << Mutation([](InvoiceData& i) { i.lines[3].totalCents += 1; })
-        << QStringLiteral("Ligne 4 : 13,75 × 40,00 € font 550,00 €, pas 550,01 €.");
+        << QStringLiteral("Ligne 4 : 13,75 × 40,00\u00A0€ font 550,00\u00A0€, pas 550,01\u00A0€.");
     QTest::newRow("lines total not their sum")
         << Mutation([](InvoiceData& i) { i.totals.linesCents += 100; })
         << QStringLiteral("Le total des lignes");
     QTest::newRow("VAT a cent off basis × rate")
         << Mutation([](InvoiceData& i) { i.vat[0].vatCents += 1; })
-        << QStringLiteral("TVA à 20 % : 2\u202F800,00 € × 20 % font 560,00 €, pas 560,01 €.");
+        << QStringLiteral(
+               "TVA à 20\u00A0% : 2\u202F800,00\u00A0€ × 20\u00A0% font 560,00\u00A0€, pas "
+               "560,01\u00A0€.");
     QTest::newRow("VAT basis not the lines at that rate")
         << Mutation([](InvoiceData& i) { i.vat[0].basisCents -= 100; })
         << QStringLiteral("n'est pas la somme des lignes à ce taux");
@@ -199,10 +157,10 @@ void TestFacturX::refusals_data() {
         i.lines[0].vatRate = 1000;
         i.vat[0].basisCents = 130000;
         i.vat[0].vatCents = 26000;
-    }) << QStringLiteral("Le détail de la TVA n'a pas le taux de 10 % des lignes.");
+    }) << QStringLiteral("Le détail de la TVA n'a pas le taux de 10\u00A0% des lignes.");
     QTest::newRow("a rate in the breakdown without a line") << Mutation([](InvoiceData& i) {
-        i.vat.append({VatCategory::Standard, 550, 0, 0});
-    }) << QStringLiteral("TVA à 5,5 % : aucune ligne à ce taux");
+        i.vat.append({550, 0, 0});
+    }) << QStringLiteral("TVA à 5,5\u00A0% : aucune ligne à ce taux");
     QTest::newRow("TTC not HT + VAT") << Mutation([](InvoiceData& i) {
         i.totals.grandTotalCents += 1;
         i.totals.duePayableCents += 1;
@@ -224,12 +182,8 @@ void TestFacturX::refusals_data() {
         i.totals.duePayableCents = i.totals.grandTotalCents;
     }) << QStringLiteral("Un avoir doit citer la facture qu'il corrige.");
     QTest::newRow("franchise seller charging VAT")
-        << Mutation([](InvoiceData& i) { i.seller.vatFranchise = true; })
+        << Mutation([](InvoiceData& i) { i.seller.vatRegime = VatRegime::Franchise; })
         << QStringLiteral("Ligne 1 : une entreprise en franchise en base ne facture pas de TVA.");
-    QTest::newRow("no VAT from a taxed seller") << Mutation([](InvoiceData& i) {
-        i.lines[0].vatCategory = VatCategory::Exempt;
-        i.lines[0].vatRate = 0;
-    }) << QStringLiteral("Ligne 1 : seule une entreprise en franchise en base facture sans TVA.");
     QTest::newRow("rate 0 on a taxed line")
         << Mutation([](InvoiceData& i) { i.lines[2].vatRate = 0; })
         << QStringLiteral("Ligne 3 : taux de TVA manquant ou impossible.");
@@ -247,17 +201,17 @@ void TestFacturX::refusals_data() {
                                << QStringLiteral("La facture n'a pas de numéro.");
     QTest::newRow("no line") << Mutation([](InvoiceData& i) { i.lines.clear(); })
                              << QStringLiteral("La facture n'a aucune ligne.");
-    QTest::newRow("SIRET with spaces")
-        << Mutation([](InvoiceData& i) { i.seller.siret = QStringLiteral("123 456 789 00017"); })
-        << QStringLiteral("Le SIRET de l'entreprise doit compter 14 chiffres, sans espace.");
+    QTest::newRow("SIRET of 13 digits")
+        << Mutation([](InvoiceData& i) { i.seller.siret = QStringLiteral("123 456 789 0001"); })
+        << QStringLiteral("Le SIRET de l'entreprise doit compter 14 chiffres.");
     QTest::newRow("client SIREN of 8 digits")
-        << Mutation([](InvoiceData& i) { i.buyer.siren = QStringLiteral("98765432"); })
-        << QStringLiteral("Le SIREN du client doit compter 9 chiffres, sans espace.");
+        << Mutation([](InvoiceData& i) { i.buyer.siren = QStringLiteral("987 654 32"); })
+        << QStringLiteral("Le SIREN du client doit compter 9 chiffres.");
     QTest::newRow("no VAT number") << Mutation([](InvoiceData& i) { i.seller.vatNumber.clear(); })
                                    << QStringLiteral("numéro de TVA intracommunautaire");
-    QTest::newRow("country in words")
-        << Mutation([](InvoiceData& i) { i.buyer.address.country = QStringLiteral("France"); })
-        << QStringLiteral("Le pays de l'adresse du client doit être un code à deux lettres (FR).");
+    QTest::newRow("seller without a city")
+        << Mutation([](InvoiceData& i) { i.seller.city = QStringLiteral(" "); })
+        << QStringLiteral("L'adresse, le code postal ou la ville de l'entreprise manque.");
     QTest::newRow("period ending before it starts") << Mutation([](InvoiceData& i) {
         i.periodStart = QDate(2026, 4, 15);
         i.periodEnd = QDate(2026, 4, 1);
@@ -322,8 +276,9 @@ void TestFacturX::readBack() {
              qPrintable(text));
     QVERIFY(text.contains(QRegularExpression(
         QStringLiteral("Title:\\s+%1\\n").arg(QRegularExpression::escape(FacturXTitle(invoice))))));
-    QVERIFY(text.contains(QRegularExpression(
-        QStringLiteral("Author:\\s+%1\\n").arg(QRegularExpression::escape(invoice.seller.name)))));
+    QVERIFY(text.contains(
+        QRegularExpression(QStringLiteral("Author:\\s+%1\\n")
+                               .arg(QRegularExpression::escape(invoice.seller.legalName())))));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("Producer:\\s+Velmo "))));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("Metadata Stream:\\s+yes"))));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("Encrypted:\\s+no"))));
@@ -368,7 +323,7 @@ void TestFacturX::readBack() {
     QCOMPARE(r[QStringLiteral("profile")].toString(), QStringLiteral("urn:cen.eu:en16931:2017"));
     QCOMPARE(r[QStringLiteral("id")].toString(), invoice.number);
     QCOMPARE(r[QStringLiteral("type")].toString(), QString::number(int(invoice.type)));
-    QCOMPARE(r[QStringLiteral("seller")].toString(), invoice.seller.name);
+    QCOMPARE(r[QStringLiteral("seller")].toString(), invoice.seller.legalName());
     QCOMPARE(r[QStringLiteral("buyer")].toString(), invoice.buyer.name);
     QCOMPARE(JsonCents(r[QStringLiteral("lineTotal")]), t.linesCents);
     QCOMPARE(JsonCents(r[QStringLiteral("taxBasis")]), t.taxBasisCents);
@@ -394,7 +349,7 @@ void TestFacturX::readBack() {
         QCOMPARE(qRound(b[QStringLiteral("rate")].toDouble() * 100), ours.rate);
         QCOMPARE(JsonCents(b[QStringLiteral("basis")]), ours.basisCents);
         QCOMPARE(JsonCents(b[QStringLiteral("amount")]), ours.vatCents);
-        const bool exempt = ours.category == VatCategory::Exempt;
+        const bool exempt = IsFranchise(invoice);
         QCOMPARE(b[QStringLiteral("category")].toString(),
                  exempt ? QStringLiteral("E") : QStringLiteral("S"));
         QCOMPARE(b[QStringLiteral("exemption")].toString(), exempt ? FranchiseMention : QString());

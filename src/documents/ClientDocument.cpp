@@ -10,16 +10,6 @@ bool Filled(const QString& s) {
     return !s.trimmed().isEmpty();
 }
 
-// The lines of a typed text, each trimmed at its end, without the empty ones.
-QStringList TypedLines(const QString& text) {
-    QStringList out;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
-        if (Filled(line)) out << line;
-    }
-    return out;
-}
-
 QString Joined(const QStringList& parts, const QString& separator) {
     QStringList kept;
     for (const QString& p : parts)
@@ -56,11 +46,24 @@ bool Franchise(const ClientDocument& doc) {
 
 }  // namespace
 
+QStringList TypedLines(const QString& text) {
+    QStringList out;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
+        if (Filled(line)) out << line;
+    }
+    return out;
+}
+
 bool SellerIdentity::hasFields() const {
-    for (const QString* s : {&tradeName, &name, &address, &phone, &email, &siret, &registration,
-                             &vatNumber, &insurer, &policyNumber, &insuranceArea})
+    for (const QString* s : {&tradeName, &name, &address, &postcode, &city, &phone, &email, &siret,
+                             &registration, &vatNumber, &insurer, &policyNumber, &insuranceArea})
         if (Filled(*s)) return true;
     return false;
+}
+
+QString SellerIdentity::legalName() const {
+    return Filled(name) ? name.trimmed() : tradeName.trimmed();
 }
 
 bool ClientParty::worksiteDiffers() const {
@@ -171,6 +174,8 @@ QVector<SellerLine> SellerHeaderLines(const SellerIdentity& s) {
     if (Filled(s.name) && Comparable(s.name) != Comparable(s.tradeName))
         out.append({s.name.trimmed(), out.isEmpty()});
     for (const QString& l : TypedLines(s.address)) out.append({l, false});
+    const QString town = Joined({s.postcode, s.city}, QStringLiteral(" "));
+    if (!town.isEmpty()) out.append({town, false});
     if (Filled(s.phone)) out.append({QStringLiteral("Tél. : ") + s.phone.trimmed(), false});
     if (Filled(s.email)) out.append({QStringLiteral("E-mail : ") + s.email.trimmed(), false});
     return out;

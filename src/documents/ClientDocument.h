@@ -18,7 +18,9 @@ enum class VatRegime {
 struct SellerIdentity {
     QString tradeName;
     QString name;
-    QString address;  // several lines
+    QString address;  // the street lines
+    QString postcode;
+    QString city;
     QString phone;
     QString email;
     QString siret;
@@ -31,6 +33,8 @@ struct SellerIdentity {
     QString freeText;  // the details typed before the fields existed, shown while they are empty
 
     bool hasFields() const;
+    // The name the business is registered under: the entrepreneur's name, else the trade name.
+    QString legalName() const;
 };
 
 struct ClientParty {
@@ -40,6 +44,7 @@ struct ClientParty {
     QString postcode;
     QString city;
     QString siren;  // a business client's
+    QString email;  // not printed: the electronic invoice carries it
     QString worksiteAddress;
     QString worksitePostcode;
     QString worksiteCity;
@@ -107,8 +112,6 @@ struct DocumentTotals {
     Cents due = 0;  // ttc + the adjustments
 };
 
-// The same definition, token for token, as the invoices' until they use this one: one inline
-// variable for the linker.
 inline const QString FranchiseMention = QStringLiteral("TVA non applicable, art. 293 B du CGI");
 
 // The totals of `doc` from its lines: HT = sum of the line totals; VAT per rate on the HT of that
@@ -125,6 +128,9 @@ QString TotalsFault(const ClientDocument& doc, const DocumentTotals& totals);
 // that the lines add up to that total whenever there is one of them.
 void PriceAtMultiplier(QVector<DocumentLine>& lines, const QVector<double>& bases,
                        double multiplier);
+
+// The lines of a typed text, each trimmed at its end, without the empty ones.
+QStringList TypedLines(const QString& text);
 
 // The texts both the page and the word-processing export show, made once.
 struct SellerLine {

@@ -22,16 +22,11 @@ enum Key {
     InsurerKey,
     PolicyNumberKey,
     InsuranceAreaKey,
+    PostcodeKey,
+    CityKey,
 };
 const QString Franchise = QStringLiteral("franchise");
 const QString Assujetti = QStringLiteral("assujetti");
-
-QString Digits(const QString& s) {
-    QString out;
-    for (const QChar c : s)
-        if (!c.isSpace()) out += c;
-    return out;
-}
 
 // The key of a SIRET: the Luhn sum of its 14 digits is a multiple of 10.
 bool LuhnHolds(const QString& digits) {
@@ -49,6 +44,13 @@ QString Quoted(const QString& text) {
 }
 
 }  // namespace
+
+QString CompactIdentifier(const QString& typed) {
+    QString out;
+    for (const QChar c : typed)
+        if (!c.isSpace()) out += c;
+    return out;
+}
 
 QString ControlCharacterProblem(const QString& field, const QString& text, bool lines) {
     for (const QChar c : text) {
@@ -89,6 +91,8 @@ SellerIdentity LoadSellerIdentity() {
     s.tradeName = LoadParameter(TradeNameKey);
     s.name = LoadParameter(NameKey);
     s.address = LoadParameter(AddressKey);
+    s.postcode = LoadParameter(PostcodeKey);
+    s.city = LoadParameter(CityKey);
     s.phone = LoadParameter(PhoneKey);
     s.email = LoadParameter(EmailKey);
     s.siret = LoadParameter(SiretKey);
@@ -107,6 +111,8 @@ void SaveSellerIdentity(const SellerIdentity& s) {
     CheckLines<IdentityError, IdentityField>(
         {{IdentityField::TradeName, "Nom commercial", s.tradeName, IdentityNameLength},
          {IdentityField::Name, "Nom de l'entrepreneur", s.name, IdentityNameLength},
+         {IdentityField::Postcode, "Code postal", s.postcode, PostcodeLength},
+         {IdentityField::City, "Ville", s.city, AddressLineLength},
          {IdentityField::Phone, "Téléphone", s.phone, PhoneLength},
          {IdentityField::Email, "E-mail", s.email, EmailLength},
          {IdentityField::Siret, "SIRET", s.siret, IdentityNumberLength},
@@ -132,7 +138,7 @@ void SaveSellerIdentity(const SellerIdentity& s) {
     const QString free = ControlCharacterProblem(QStringLiteral("Coordonnées"), s.freeText, true);
     if (!free.isEmpty()) throw IdentityError(IdentityField::FreeText, free);
 
-    const QString siret = Digits(s.siret);
+    const QString siret = CompactIdentifier(s.siret);
     if (!siret.isEmpty()) {
         static const QRegularExpression fourteen(QStringLiteral("^[0-9]{14}$"));
         if (!fourteen.match(siret).hasMatch())
@@ -155,6 +161,8 @@ void SaveSellerIdentity(const SellerIdentity& s) {
     StoreParameter(TradeNameKey, s.tradeName.trimmed());
     StoreParameter(NameKey, s.name.trimmed());
     StoreParameter(AddressKey, s.address.trimmed());
+    StoreParameter(PostcodeKey, s.postcode.trimmed());
+    StoreParameter(CityKey, s.city.trimmed());
     StoreParameter(PhoneKey, s.phone.trimmed());
     StoreParameter(EmailKey, email);
     StoreParameter(SiretKey, s.siret.trimmed());
@@ -173,4 +181,24 @@ QStringList MissingForIssue(const SellerIdentity& s) {
     if (s.siret.trimmed().isEmpty()) missing << QStringLiteral("le numéro SIRET");
     if (s.tradeName.trimmed().isEmpty()) missing << QStringLiteral("le nom commercial");
     return missing;
+}
+
+QStringList MissingForInvoice(const SellerIdentity& s) {
+    QStringList missing;
+    if (s.legalName().isEmpty()) missing << QStringLiteral("le nom de l'entrepreneur");
+    if (s.address.trimmed().isEmpty()) missing << QStringLiteral("l'adresse");
+    if (s.postcode.trimmed().isEmpty()) missing << QStringLiteral("le code postal");
+    if (s.city.trimmed().isEmpty()) missing << QStringLiteral("la ville");
+    if (s.siret.trimmed().isEmpty()) missing << QStringLiteral("le numéro SIRET");
+    if (s.vatNumber.trimmed().isEmpty())
+        missing << QStringLiteral("le numéro de TVA intracommunautaire");
+    return missing;
+}
+
+QString MissingSentence(const QStringList& missing) {
+    QString s = missing.join(QStringLiteral(", "));
+    const int last = s.lastIndexOf(QStringLiteral(", "));
+    if (last >= 0) s.replace(last, 2, QStringLiteral(" et "));
+    if (!s.isEmpty()) s[0] = s[0].toUpper();
+    return s;
 }

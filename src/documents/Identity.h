@@ -14,17 +14,23 @@
 constexpr int IdentityNameLength = 60;
 constexpr int IdentityAddressLines = 4;
 constexpr int AddressLineLength = 38;  // a line of a French postal address
+constexpr int PostcodeLength = 10;
 constexpr int PhoneLength = 20;
 constexpr int EmailLength = 80;
 constexpr int IdentityNumberLength = 40;
 
 SellerIdentity LoadSellerIdentity();
 
+// An identifier as typed ("123 456 789 00012", "FR12 123456789") without its spaces.
+QString CompactIdentifier(const QString& typed);
+
 // A field refused, with where it goes on the form.
 enum class IdentityField {
     TradeName,
     Name,
     Address,
+    Postcode,
+    City,
     Phone,
     Email,
     Siret,
@@ -48,6 +54,11 @@ void SaveSellerIdentity(const SellerIdentity& identity);
 // What a quote should carry and the identity lacks: "le numéro SIRET", "le nom commercial";
 // empty when nothing is missing.
 QStringList MissingForIssue(const SellerIdentity& identity);
+// What an invoice must carry and the identity lacks (name, address, postcode, city, SIRET, VAT
+// number, as the electronic invoice asks them); empty when nothing is missing.
+QStringList MissingForInvoice(const SellerIdentity& identity);
+// "Le numéro SIRET et le nom commercial": a list of what is missing, with its first letter up.
+QString MissingSentence(const QStringList& missing);
 
 // A typed text refused when it holds a control character (a tab or a line break are allowed only
 // where `lines` is true); the message names `field` and quotes at most 40 characters.

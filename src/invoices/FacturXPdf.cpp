@@ -245,9 +245,9 @@ QByteArray FacturXPdf(const QByteArray& pagesPdf, const InvoiceData& invoice,
     const QByteArray xml = FacturXXml(invoice);
     PdfaInfo info;
     info.title = FacturXTitle(invoice);
-    info.author = invoice.seller.name;
+    info.author = invoice.seller.legalName();
     info.subject =
-        QStringLiteral("%1 de %2 à %3").arg(info.title, invoice.seller.name, invoice.buyer.name);
+        QStringLiteral("%1 de %2 à %3").arg(info.title, info.author, invoice.buyer.name.trimmed());
     info.timestamp = timestamp;
     return AttachFacturX(pagesPdf, xml, info);
 }

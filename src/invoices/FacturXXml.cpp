@@ -3,6 +3,8 @@
 #include <QXmlStreamWriter>
 #include <cstdlib>
 
+#include "documents/Identity.h"
+
 namespace {
 
 const QString Rsm = QStringLiteral("urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100");
@@ -23,8 +25,21 @@ QString Decimal(qint64 value, int decimals) {
     return value < 0 ? QLatin1Char('-') + text : text;
 }
 
-QString CategoryCode(VatCategory category) {
-    return category == VatCategory::Exempt ? QStringLiteral("E") : QStringLiteral("S");
+// A postal address as CII writes it: up to three lines, the rest joined to the third; in France.
+struct PostalAddress {
+    QStringList lines;
+    QString postcode;
+    QString city;
+};
+
+PostalAddress Address(const QString& typed, const QString& postcode, const QString& city) {
+    PostalAddress a;
+    a.lines = TypedLines(typed);
+    for (QString& l : a.lines) l = l.trimmed();
+    while (a.lines.size() > 3) a.lines[2] += QStringLiteral(", ") + a.lines.takeAt(3);
+    a.postcode = postcode.trimmed();
+    a.city = city.trimmed();
+    return a;
 }
 
 class CiiWriter {
@@ -58,10 +73,11 @@ public:
         w_.writeEndElement();
 
         w_.writeStartElement(Rsm, QStringLiteral("SupplyChainTradeTransaction"));
-        for (const InvoiceLine& l : inv.lines) line(l);
+        const QString category = IsFranchise(inv) ? QStringLiteral("E") : QStringLiteral("S");
+        for (const InvoiceLine& l : inv.lines) line(l, category);
         agreement(inv);
         delivery(inv);
-        settlement(inv);
+        settlement(inv, category);
         w_.writeEndElement();
 
         w_.writeEndElement();
@@ -97,22 +113,23 @@ private:
                                         QStringLiteral("LineThree")};
         for (int i = 0; i < a.lines.size() && i < 3; ++i) text(names[i], a.lines.at(i));
         if (!a.city.isEmpty()) text(QStringLiteral("CityName"), a.city);
-        text(QStringLiteral("CountryID"), a.country);
+        text(QStringLiteral("CountryID"), QStringLiteral("FR"));
         close();
     }
-    void email(const QString& address) {
+    void email(const QString& typed) {
+        const QString address = typed.trimmed();
         if (address.isEmpty()) return;
         open(QStringLiteral("URIUniversalCommunication"));
         text(QStringLiteral("URIID"), address, QStringLiteral("schemeID"), QStringLiteral("EM"));
         close();
     }
-    void tax(VatCategory category, int rate) {
+    void tax(const QString& category, int rate) {
         text(QStringLiteral("TypeCode"), QStringLiteral("VAT"));
-        text(QStringLiteral("CategoryCode"), CategoryCode(category));
+        text(QStringLiteral("CategoryCode"), category);
         text(QStringLiteral("RateApplicablePercent"), Decimal(rate, 2));
     }
 
-    void line(const InvoiceLine& l) {
+    void line(const InvoiceLine& l, const QString& category) {
         open(QStringLiteral("IncludedSupplyChainTradeLineItem"));
         open(QStringLiteral("AssociatedDocumentLineDocument"));
         text(QStringLiteral("LineID"), l.id);
@@ -131,7 +148,7 @@ private:
         close();
         open(QStringLiteral("SpecifiedLineTradeSettlement"));
         open(QStringLiteral("ApplicableTradeTax"));
-        tax(l.vatCategory, l.vatRate);
+        tax(category, l.vatRate);
         close();
         open(QStringLiteral("SpecifiedTradeSettlementLineMonetarySummation"));
         amount(QStringLiteral("LineTotalAmount"), l.totalCents);
@@ -141,49 +158,55 @@ private:
     }
 
     void agreement(const InvoiceData& inv) {
-        const InvoiceSeller& s = inv.seller;
+        const SellerIdentity& s = inv.seller;
+        const QString siret = CompactIdentifier(s.siret);
         open(QStringLiteral("ApplicableHeaderTradeAgreement"));
         open(QStringLiteral("SellerTradeParty"));
-        text(QStringLiteral("GlobalID"), s.siret, QStringLiteral("schemeID"),
-             QStringLiteral("0009"));
-        text(QStringLiteral("Name"), s.name);
-        if (!s.registration.isEmpty()) text(QStringLiteral("Description"), s.registration);
+        text(QStringLiteral("GlobalID"), siret, QStringLiteral("schemeID"), QStringLiteral("0009"));
+        text(QStringLiteral("Name"), s.legalName());
+        if (!s.registration.trimmed().isEmpty())
+            text(QStringLiteral("Description"), s.registration.trimmed());
         open(QStringLiteral("SpecifiedLegalOrganization"));
-        text(QStringLiteral("ID"), s.siret.left(9), QStringLiteral("schemeID"),
+        text(QStringLiteral("ID"), siret.left(9), QStringLiteral("schemeID"),
              QStringLiteral("0002"));
-        if (!s.tradeName.isEmpty() && s.tradeName != s.name)
-            text(QStringLiteral("TradingBusinessName"), s.tradeName);
+        const QString tradeName = s.tradeName.trimmed();
+        if (!tradeName.isEmpty() && tradeName != s.legalName())
+            text(QStringLiteral("TradingBusinessName"), tradeName);
         close();
-        if (!s.phone.isEmpty() || !s.email.isEmpty()) {
+        const QString phone = s.phone.trimmed();
+        const QString mail = s.email.trimmed();
+        if (!phone.isEmpty() || !mail.isEmpty()) {
             open(QStringLiteral("DefinedTradeContact"));
-            if (!s.phone.isEmpty()) {
+            if (!phone.isEmpty()) {
                 open(QStringLiteral("TelephoneUniversalCommunication"));
-                text(QStringLiteral("CompleteNumber"), s.phone);
+                text(QStringLiteral("CompleteNumber"), phone);
                 close();
             }
-            if (!s.email.isEmpty()) {
+            if (!mail.isEmpty()) {
                 open(QStringLiteral("EmailURIUniversalCommunication"));
-                text(QStringLiteral("URIID"), s.email);
+                text(QStringLiteral("URIID"), mail);
                 close();
             }
             close();
         }
-        address(s.address);
-        email(s.email);
+        address(Address(s.address, s.postcode, s.city));
+        email(mail);
         open(QStringLiteral("SpecifiedTaxRegistration"));
-        text(QStringLiteral("ID"), s.vatNumber, QStringLiteral("schemeID"), QStringLiteral("VA"));
+        text(QStringLiteral("ID"), CompactIdentifier(s.vatNumber), QStringLiteral("schemeID"),
+             QStringLiteral("VA"));
         close();
         close();
 
-        const InvoiceBuyer& b = inv.buyer;
+        const ClientParty& b = inv.buyer;
         open(QStringLiteral("BuyerTradeParty"));
-        text(QStringLiteral("Name"), b.name);
-        if (b.isBusiness()) {
+        text(QStringLiteral("Name"), b.name.trimmed());
+        if (!b.siren.trimmed().isEmpty()) {
             open(QStringLiteral("SpecifiedLegalOrganization"));
-            text(QStringLiteral("ID"), b.siren, QStringLiteral("schemeID"), QStringLiteral("0002"));
+            text(QStringLiteral("ID"), CompactIdentifier(b.siren), QStringLiteral("schemeID"),
+                 QStringLiteral("0002"));
             close();
         }
-        address(b.address);
+        address(Address(b.address, b.postcode, b.city));
         email(b.email);
         close();
         close();
@@ -191,9 +214,10 @@ private:
 
     void delivery(const InvoiceData& inv) {
         open(QStringLiteral("ApplicableHeaderTradeDelivery"));
-        if (inv.worksite) {
+        const ClientParty& b = inv.buyer;
+        if (b.worksiteDiffers()) {
             open(QStringLiteral("ShipToTradeParty"));
-            address(*inv.worksite);
+            address(Address(b.worksiteAddress, b.worksitePostcode, b.worksiteCity));
             close();
         }
         if (inv.serviceDate.isValid()) {
@@ -204,19 +228,18 @@ private:
         close();
     }
 
-    void settlement(const InvoiceData& inv) {
+    void settlement(const InvoiceData& inv, const QString& category) {
         open(QStringLiteral("ApplicableHeaderTradeSettlement"));
         text(QStringLiteral("InvoiceCurrencyCode"), QStringLiteral("EUR"));
         for (const VatBreakdown& b : inv.vat) {
             open(QStringLiteral("ApplicableTradeTax"));
             amount(QStringLiteral("CalculatedAmount"), b.vatCents);
+            const bool exempt = IsFranchise(inv);
             text(QStringLiteral("TypeCode"), QStringLiteral("VAT"));
-            if (b.category == VatCategory::Exempt)
-                text(QStringLiteral("ExemptionReason"), FranchiseMention);
+            if (exempt) text(QStringLiteral("ExemptionReason"), FranchiseMention);
             amount(QStringLiteral("BasisAmount"), b.basisCents);
-            text(QStringLiteral("CategoryCode"), CategoryCode(b.category));
-            if (b.category == VatCategory::Exempt)
-                text(QStringLiteral("ExemptionReasonCode"), FranchiseExemptionCode);
+            text(QStringLiteral("CategoryCode"), category);
+            if (exempt) text(QStringLiteral("ExemptionReasonCode"), FranchiseExemptionCode);
             text(QStringLiteral("RateApplicablePercent"), Decimal(b.rate, 2));
             close();
         }

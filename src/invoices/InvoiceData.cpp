@@ -1,40 +1,14 @@
 #include "invoices/InvoiceData.h"
 
 #include <QMap>
-#include <QPair>
 #include <QRegularExpression>
 #include <QSet>
 #include <cstdlib>
 
 #include "data/Errors.h"
-#include "data/Numbers.h"
+#include "documents/Identity.h"
 
 namespace {
-
-// Past these a line is refused: 100 milliards d'euros, a million units.
-constexpr qint64 LargestAmountCents = 10'000'000'000'000LL;
-constexpr qint64 LargestQuantityMilli = 1'000'000'000LL;
-
-qint64 RoundedDiv128(__int128 numerator, qint64 denominator) {
-    const __int128 half = denominator / 2;
-    const __int128 q =
-        numerator >= 0 ? (numerator + half) / denominator : -((-numerator + half) / denominator);
-    return qint64(q);
-}
-
-QString Euros(qint64 cents) {
-    return FormatNumber(double(cents) / 100.0, 2) + QStringLiteral(" €");
-}
-
-QString QuantityText(qint64 milli) {
-    QString text = FormatNumber(double(milli) / 1000.0, 3);
-    const QChar separator = LocaleDecimalSeparator();
-    if (text.contains(separator)) {
-        while (text.endsWith(QLatin1Char('0'))) text.chop(1);
-        if (text.endsWith(separator)) text.chop(1);
-    }
-    return text;
-}
 
 bool Digits(const QString& text, int count) {
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
@@ -45,36 +19,28 @@ bool Digits(const QString& text, int count) {
     throw VelmoError(message);
 }
 
-void CheckAddress(const PostalAddress& address, const QString& whose) {
-    if (address.lines.size() > 3)
-        Refuse(QStringLiteral("L'adresse %1 a plus de trois lignes.").arg(whose));
-    static const QRegularExpression country(QStringLiteral("^[A-Z]{2}$"));
-    if (!country.match(address.country).hasMatch())
-        Refuse(QStringLiteral("Le pays de l'adresse %1 doit être un code à deux lettres (FR).")
-                   .arg(whose));
-}
-
 void CheckParties(const InvoiceData& inv) {
-    const InvoiceSeller& s = inv.seller;
-    if (s.name.trimmed().isEmpty()) Refuse(QStringLiteral("Le nom de l'entreprise manque."));
-    if (!Digits(s.siret, 14))
-        Refuse(QStringLiteral("Le SIRET de l'entreprise doit compter 14 chiffres, sans espace."));
+    const SellerIdentity& s = inv.seller;
+    if (s.legalName().isEmpty()) Refuse(QStringLiteral("Le nom de l'entreprise manque."));
+    if (!Digits(CompactIdentifier(s.siret), 14))
+        Refuse(QStringLiteral("Le SIRET de l'entreprise doit compter 14 chiffres."));
     // EN 16931 (BR-S-02, BR-E-02) wants the seller's VAT number under either regime.
-    if (s.vatNumber.trimmed().isEmpty())
+    if (CompactIdentifier(s.vatNumber).isEmpty())
         Refuse(
             QStringLiteral("Le numéro de TVA intracommunautaire de l'entreprise manque : "
                            "la facture électronique l'exige, même en franchise en base."));
-    CheckAddress(s.address, QStringLiteral("de l'entreprise"));
+    if (TypedLines(s.address).isEmpty() || s.postcode.trimmed().isEmpty() ||
+        s.city.trimmed().isEmpty())
+        Refuse(QStringLiteral("L'adresse, le code postal ou la ville de l'entreprise manque."));
     if (inv.buyer.name.trimmed().isEmpty()) Refuse(QStringLiteral("Le nom du client manque."));
-    if (!inv.buyer.siren.isEmpty() && !Digits(inv.buyer.siren, 9))
-        Refuse(QStringLiteral("Le SIREN du client doit compter 9 chiffres, sans espace."));
-    CheckAddress(inv.buyer.address, QStringLiteral("du client"));
-    if (inv.worksite) CheckAddress(*inv.worksite, QStringLiteral("du chantier"));
+    if (!inv.buyer.siren.trimmed().isEmpty() && !Digits(CompactIdentifier(inv.buyer.siren), 9))
+        Refuse(QStringLiteral("Le SIREN du client doit compter 9 chiffres."));
 }
 
 void CheckLines(const InvoiceData& inv) {
     if (inv.lines.isEmpty()) Refuse(QStringLiteral("La facture n'a aucune ligne."));
     QStringList ids;
+    const bool franchise = IsFranchise(inv);
     for (const InvoiceLine& l : inv.lines) {
         const QString where = QStringLiteral("Ligne %1 : ").arg(l.id);
         if (l.id.trimmed().isEmpty() || ids.contains(l.id))
@@ -84,41 +50,41 @@ void CheckLines(const InvoiceData& inv) {
         if (l.unitCode.trimmed().isEmpty()) Refuse(where + QStringLiteral("unité manquante."));
         if (l.unitPriceCents < 0)
             Refuse(where + QStringLiteral("un prix unitaire ne peut pas être négatif."));
-        if (std::llabs(l.quantityMilli) > LargestQuantityMilli ||
-            l.unitPriceCents > LargestAmountCents || std::llabs(l.totalCents) > LargestAmountCents)
+        if (std::llabs(l.quantityMilli) > MaxQuantity || l.unitPriceCents > MaxLineCents ||
+            std::llabs(l.totalCents) > MaxLineCents)
             Refuse(where + QStringLiteral("quantité ou montant hors limites."));
-        const qint64 expected = LineTotalCents(l.quantityMilli, l.unitPriceCents);
+        Cents expected = MaxLineCents + 1;
+        try {
+            expected = LineTotal(l.quantityMilli, l.unitPriceCents);
+        } catch (const VelmoError&) {  // beyond any amount: refused below
+        }
+        if (std::llabs(expected) > MaxLineCents)
+            Refuse(where + QStringLiteral("quantité ou montant hors limites."));
         if (l.totalCents != expected)
             Refuse(where + QStringLiteral("%1 × %2 font %3, pas %4.")
-                               .arg(QuantityText(l.quantityMilli), Euros(l.unitPriceCents),
-                                    Euros(expected), Euros(l.totalCents)));
-        if (inv.seller.vatFranchise) {
-            if (l.vatCategory != VatCategory::Exempt || l.vatRate != 0)
-                Refuse(where + QStringLiteral("une entreprise en franchise en base ne facture "
-                                              "pas de TVA."));
-        } else {
-            if (l.vatCategory != VatCategory::Standard)
-                Refuse(where + QStringLiteral("seule une entreprise en franchise en base facture "
-                                              "sans TVA."));
-            if (l.vatRate <= 0 || l.vatRate >= 10000)
-                Refuse(where + QStringLiteral("taux de TVA manquant ou impossible."));
-        }
+                               .arg(FormatQuantity(l.quantityMilli), FormatEuros(l.unitPriceCents),
+                                    FormatEuros(expected), FormatEuros(l.totalCents)));
+        if (franchise && l.vatRate != 0)
+            Refuse(where +
+                   QStringLiteral("une entreprise en franchise en base ne facture pas de TVA."));
+        if (!franchise && (l.vatRate <= 0 || l.vatRate >= 100 * RateScale))
+            Refuse(where + QStringLiteral("taux de TVA manquant ou impossible."));
     }
 }
 
-// The lines' bases per category and rate, in the order of the breakdown.
-QMap<QPair<int, int>, qint64> BasesOfLines(const InvoiceData& inv) {
-    QMap<QPair<int, int>, qint64> bases;
-    for (const InvoiceLine& l : inv.lines) bases[{int(l.vatCategory), l.vatRate}] += l.totalCents;
+// The lines' bases per rate, in the order of the breakdown.
+QMap<int, Cents> BasesOfLines(const InvoiceData& inv) {
+    QMap<int, Cents> bases;
+    for (const InvoiceLine& l : inv.lines) bases[l.vatRate] += l.totalCents;
     return bases;
 }
 
 void CheckVat(const InvoiceData& inv) {
     const auto bases = BasesOfLines(inv);
-    QSet<QPair<int, int>> seen;
+    QSet<int> seen;
     for (const VatBreakdown& b : inv.vat) {
-        const QPair<int, int> key{int(b.category), b.rate};
-        const QString rate = QStringLiteral("TVA à %1 %").arg(VatRateText(b.rate));
+        const int key = b.rate;
+        const QString rate = QStringLiteral("TVA à %1").arg(FormatRate(b.rate));
         if (!bases.contains(key) || seen.contains(key))
             Refuse(QStringLiteral("%1 : aucune ligne à ce taux, ou ce taux figure deux fois dans "
                                   "le détail de la TVA.")
@@ -127,17 +93,17 @@ void CheckVat(const InvoiceData& inv) {
         if (b.basisCents != bases.value(key))
             Refuse(QStringLiteral("%1 : la base de %2 n'est pas la somme des lignes à ce taux "
                                   "(%3).")
-                       .arg(rate, Euros(b.basisCents), Euros(bases.value(key))));
-        const qint64 vat = VatCents(b.basisCents, b.rate);
+                       .arg(rate, FormatEuros(b.basisCents), FormatEuros(bases.value(key))));
+        const Cents vat = VatAmount(b.basisCents, b.rate);
         if (b.vatCents != vat)
-            Refuse(QStringLiteral("%1 : %2 × %3 % font %4, pas %5.")
-                       .arg(rate, Euros(b.basisCents), VatRateText(b.rate), Euros(vat),
-                            Euros(b.vatCents)));
+            Refuse(QStringLiteral("%1 : %2 × %3 font %4, pas %5.")
+                       .arg(rate, FormatEuros(b.basisCents), FormatRate(b.rate), FormatEuros(vat),
+                            FormatEuros(b.vatCents)));
     }
     for (auto it = bases.begin(); it != bases.end(); ++it)
         if (!seen.contains(it.key()))
-            Refuse(QStringLiteral("Le détail de la TVA n'a pas le taux de %1 % des lignes.")
-                       .arg(VatRateText(it.key().second)));
+            Refuse(QStringLiteral("Le détail de la TVA n'a pas le taux de %1 des lignes.")
+                       .arg(FormatRate(it.key())));
 }
 
 void CheckTotals(const InvoiceData& inv) {
@@ -146,40 +112,33 @@ void CheckTotals(const InvoiceData& inv) {
     for (const InvoiceLine& l : inv.lines) lines += l.totalCents;
     if (t.linesCents != lines)
         Refuse(QStringLiteral("Le total des lignes (%1) n'est pas leur somme (%2).")
-                   .arg(Euros(t.linesCents), Euros(lines)));
+                   .arg(FormatEuros(t.linesCents), FormatEuros(lines)));
     if (t.taxBasisCents != t.linesCents)
         Refuse(QStringLiteral("Le total HT (%1) n'est pas le total des lignes (%2).")
-                   .arg(Euros(t.taxBasisCents), Euros(t.linesCents)));
+                   .arg(FormatEuros(t.taxBasisCents), FormatEuros(t.linesCents)));
     qint64 vat = 0;
     for (const VatBreakdown& b : inv.vat) vat += b.vatCents;
     if (t.vatCents != vat)
         Refuse(QStringLiteral("Le total de la TVA (%1) n'est pas la somme de la TVA par taux "
                               "(%2).")
-                   .arg(Euros(t.vatCents), Euros(vat)));
+                   .arg(FormatEuros(t.vatCents), FormatEuros(vat)));
     if (t.grandTotalCents != t.taxBasisCents + t.vatCents)
         Refuse(QStringLiteral("Le total TTC (%1) n'est pas le total HT plus la TVA (%2).")
-                   .arg(Euros(t.grandTotalCents), Euros(t.taxBasisCents + t.vatCents)));
+                   .arg(FormatEuros(t.grandTotalCents), FormatEuros(t.taxBasisCents + t.vatCents)));
     if (t.prepaidCents < 0 || t.prepaidCents > t.grandTotalCents)
         Refuse(QStringLiteral("Les acomptes déduits (%1) doivent être entre 0 et le total TTC.")
-                   .arg(Euros(t.prepaidCents)));
+                   .arg(FormatEuros(t.prepaidCents)));
     if (t.duePayableCents != t.grandTotalCents - t.prepaidCents)
         Refuse(QStringLiteral("Le net à payer (%1) n'est pas le total TTC moins les acomptes "
                               "(%2).")
-                   .arg(Euros(t.duePayableCents), Euros(t.grandTotalCents - t.prepaidCents)));
+                   .arg(FormatEuros(t.duePayableCents),
+                        FormatEuros(t.grandTotalCents - t.prepaidCents)));
 }
 
 }  // namespace
 
-qint64 RoundedDiv(qint64 numerator, qint64 denominator) {
-    return RoundedDiv128(numerator, denominator);
-}
-
-qint64 LineTotalCents(qint64 quantityMilli, qint64 unitPriceCents) {
-    return RoundedDiv128(__int128(quantityMilli) * unitPriceCents, 1000);
-}
-
-qint64 VatCents(qint64 basisCents, int rate) {
-    return RoundedDiv128(__int128(basisCents) * rate, 10000);
+bool IsFranchise(const InvoiceData& invoice) {
+    return invoice.seller.vatRegime == VatRegime::Franchise;
 }
 
 void ComputeTotals(InvoiceData& inv) {
@@ -190,10 +149,9 @@ void ComputeTotals(InvoiceData& inv) {
     const auto bases = BasesOfLines(inv);
     for (auto it = bases.begin(); it != bases.end(); ++it) {
         VatBreakdown b;
-        b.category = VatCategory(it.key().first);
-        b.rate = it.key().second;
+        b.rate = it.key();
         b.basisCents = it.value();
-        b.vatCents = VatCents(b.basisCents, b.rate);
+        b.vatCents = VatAmount(b.basisCents, b.rate);
         inv.vat.append(b);
         t.linesCents += b.basisCents;
         t.vatCents += b.vatCents;
@@ -259,16 +217,6 @@ QString InvoiceTypeLabel(InvoiceType type) {
             break;
     }
     return QStringLiteral("Facture");
-}
-
-QString VatRateText(int rate) {
-    QString text = QString::number(rate / 100);
-    if (rate % 100 != 0) {
-        QString fraction = QStringLiteral("%1").arg(rate % 100, 2, 10, QLatin1Char('0'));
-        if (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
-        text += LocaleDecimalSeparator() + fraction;
-    }
-    return text;
 }
 
 QVector<InvoiceNote> LegalNotes(OperationCategory category, const QString& latePenalties,

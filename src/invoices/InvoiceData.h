@@ -3,18 +3,16 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <optional>
 
-#include "documents/ClientDocument.h"  // FranchiseMention
+#include "documents/ClientDocument.h"
 
 // Everything an issued invoice or credit note states, as the Factur-X file carries it (EN 16931).
-// Money is in cents, quantities in thousandths, VAT rates in hundredths of a percent; the currency
-// is always the euro.
+// The seller and the client are the client document's; money is in cents (documents/Money),
+// quantities in thousandths, VAT rates in hundredths of a percent; the currency is always the euro
+// and every address is in France. Under "franchise en base" every line is of VAT category E (no
+// VAT, rate 0), else of category S at its rate.
 
 enum class InvoiceType { Invoice = 380, Deposit = 386, CreditNote = 381 };
-
-// S: VAT at the line's rate; E: no VAT, the seller is under "franchise en base".
-enum class VatCategory { Standard, Exempt };
 
 // Codes of UN/ECE recommendation 20 for the unit of a line.
 inline const QString UnitHour = QStringLiteral("HUR");
@@ -39,33 +37,6 @@ inline const QString NoteGeneral = QStringLiteral("AAI");
 
 inline const QString FranchiseExemptionCode = QStringLiteral("VATEX-FR-FRANCHISE");
 
-struct PostalAddress {
-    QStringList lines;  // up to three
-    QString postcode;
-    QString city;
-    QString country = QStringLiteral("FR");  // ISO 3166-1 alpha-2
-};
-
-struct InvoiceSeller {
-    QString tradeName;  // the name the business trades under, when it differs from `name`
-    QString name;
-    PostalAddress address;
-    QString siret;         // 14 digits
-    QString vatNumber;     // FR + 11 characters
-    QString registration;  // "RCS Lyon 123 456 789", "RM 123 456 789 69"
-    QString email;
-    QString phone;
-    bool vatFranchise = false;  // "franchise en base": every line is category E, no VAT
-};
-
-struct InvoiceBuyer {
-    QString name;
-    QString siren;  // 9 digits, when the client is a business
-    PostalAddress address;
-    QString email;
-    bool isBusiness() const { return !siren.isEmpty(); }
-};
-
 struct InvoiceLine {
     QString id;  // "1", "2"… unique in the invoice
     QString designation;
@@ -73,12 +44,10 @@ struct InvoiceLine {
     QString unitCode = UnitOne;
     qint64 unitPriceCents = 0;  // net, before VAT
     qint64 totalCents = 0;      // quantity × unit price, rounded once to the cent
-    VatCategory vatCategory = VatCategory::Standard;
-    int vatRate = 0;  // hundredths of a percent: 2000 for 20 %, 550 for 5,5 %
+    int vatRate = 0;            // hundredths of a percent: 2000 for 20 %, 550 for 5,5 %
 };
 
 struct VatBreakdown {
-    VatCategory category = VatCategory::Standard;
     int rate = 0;  // hundredths of a percent
     qint64 basisCents = 0;
     qint64 vatCents = 0;
@@ -111,11 +80,10 @@ struct InvoiceData {
     QDate serviceDate;  // the day of the service, or else its period:
     QDate periodStart;
     QDate periodEnd;
-    InvoiceSeller seller;
-    InvoiceBuyer buyer;
-    std::optional<PostalAddress> worksite;  // where the work is done, when not the buyer's address
+    SellerIdentity seller;
+    ClientParty buyer;  // a business when its SIREN is given; its worksite, when it differs
     QVector<InvoiceLine> lines;
-    QVector<VatBreakdown> vat;  // one per category and rate, as ComputeTotals orders them
+    QVector<VatBreakdown> vat;  // one per rate, as ComputeTotals orders them
     InvoiceTotals totals;
     QVector<InvoiceReference> preceding;
     QDate dueDate;
@@ -123,10 +91,7 @@ struct InvoiceData {
     QVector<InvoiceNote> notes;
 };
 
-// Rounding half away from zero of numerator / denominator (denominator > 0).
-qint64 RoundedDiv(qint64 numerator, qint64 denominator);
-qint64 LineTotalCents(qint64 quantityMilli, qint64 unitPriceCents);
-qint64 VatCents(qint64 basisCents, int rate);
+bool IsFranchise(const InvoiceData& invoice);
 
 // Fills the VAT breakdown and the totals from the lines and `totals.prepaidCents`.
 void ComputeTotals(InvoiceData& invoice);
@@ -134,14 +99,12 @@ void ComputeTotals(InvoiceData& invoice);
 // Throws VelmoError with a French message when the invoice does not hold together: a line whose
 // total is not its quantity × price, totals that are not the sums of the lines, VAT per rate not
 // basis × rate rounded to the cent, TTC not HT + VAT, what is due not TTC less the deposits, a VAT
-// category against the seller's regime, a missing number, name, reference or identifier that
+// rate against the seller's regime, a missing number, name, address, reference or identifier that
 // EN 16931 requires.
 void CheckInvoice(const InvoiceData& invoice);
 
 // "Facture", "Facture d'acompte", "Avoir".
 QString InvoiceTypeLabel(InvoiceType type);
-// "20", "5,5": the rate as the user reads it, without the % sign.
-QString VatRateText(int rate);
 
 enum class OperationCategory { Services, Goods, GoodsAndServices };
 

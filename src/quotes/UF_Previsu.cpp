@@ -36,13 +36,6 @@ void SetUpPrinter(QPrinter& printer, const QString& title) {
     printer.setFullPage(true);
     printer.setDocName(title);
 }
-
-// "Le numéro SIRET et le nom commercial", with its first letter up.
-QString Sentence(const QStringList& missing) {
-    QString s = missing.join(QStringLiteral(" et "));
-    if (!s.isEmpty()) s[0] = s[0].toUpper();
-    return s;
-}
 }  // namespace
 
 Tfrm_Previsu::Tfrm_Previsu(const QuoteReport& report, const ClientDocument& client, QWidget* parent,
@@ -169,7 +162,7 @@ bool Tfrm_Previsu::readyToIssue() {
         QStringLiteral(
             "%1 %2 dans vos coordonnées : un devis doit %3 porter.\n%4 maintenant ?\n"
             "(« Non » : le devis est émis tel quel.)")
-            .arg(Sentence(missing),
+            .arg(MissingSentence(missing),
                  one ? QStringLiteral("n'est pas renseigné")
                      : QStringLiteral("ne sont pas renseignés"),
                  one ? QStringLiteral("le") : QStringLiteral("les"),

@@ -68,7 +68,11 @@ void Tfrm_Coordonnees::buildFields() {
     edt_NomCommercial->setPlaceholderText(QStringLiteral("Plomberie Durand"));
     edt_Nom = Field(this, QStringLiteral("edt_Nom"), IdentityNameLength);
     Memo_Adresse = Box(this, QStringLiteral("Memo_Adresse"), IdentityAddressLines);
-    Memo_Adresse->setPlaceholderText(QStringLiteral("12 rue des Lilas\n69003 Lyon"));
+    Memo_Adresse->setPlaceholderText(QStringLiteral("12 rue des Lilas"));
+    edt_CodePostal = Field(this, QStringLiteral("edt_CodePostal"), PostcodeLength);
+    edt_CodePostal->setPlaceholderText(QStringLiteral("69003"));
+    edt_Ville = Field(this, QStringLiteral("edt_Ville"), AddressLineLength);
+    edt_Ville->setPlaceholderText(QStringLiteral("Lyon"));
     edt_Telephone = Field(this, QStringLiteral("edt_Telephone"), PhoneLength);
     edt_Email = Field(this, QStringLiteral("edt_Email"), EmailLength);
     edt_Siret = Field(this, QStringLiteral("edt_Siret"), IdentityNumberLength);
@@ -99,6 +103,8 @@ void Tfrm_Coordonnees::arrange() {
                        {{QStringLiteral("Nom co&mmercial"), edt_NomCommercial},
                         {QStringLiteral("Nom de l'&entrepreneur"), edt_Nom},
                         {QStringLiteral("&Adresse"), Memo_Adresse},
+                        {QStringLiteral("Code &postal"), edt_CodePostal},
+                        {QStringLiteral("Vi&lle"), edt_Ville},
                         {QStringLiteral("&Téléphone"), edt_Telephone},
                         {QStringLiteral("E-ma&il"), edt_Email}});
     auto* legal = Group(this, QStringLiteral("Mentions légales"),
@@ -130,31 +136,24 @@ void Tfrm_Coordonnees::arrange() {
 }
 
 void Tfrm_Coordonnees::setTabOrders() {
-    QWidget* order[] = {edt_NomCommercial,
-                        edt_Nom,
-                        Memo_Adresse,
-                        edt_Telephone,
-                        edt_Email,
-                        edt_Siret,
-                        edt_Immatriculation,
-                        edt_NumTva,
-                        Cbx_RegimeTva,
-                        edt_Assureur,
-                        edt_Contrat,
-                        edt_Zone,
-                        Memo1,
-                        BitBtn1,
-                        BitBtn2};
+    QWidget* order[] = {edt_NomCommercial, edt_Nom,       Memo_Adresse,
+                        edt_CodePostal,    edt_Ville,     edt_Telephone,
+                        edt_Email,         edt_Siret,     edt_Immatriculation,
+                        edt_NumTva,        Cbx_RegimeTva, edt_Assureur,
+                        edt_Contrat,       edt_Zone,      Memo1,
+                        BitBtn1,           BitBtn2};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-    EnterMovesFocus::install({edt_NomCommercial, edt_Nom, edt_Telephone, edt_Email, edt_Siret,
-                              edt_Immatriculation, edt_NumTva, edt_Assureur, edt_Contrat,
-                              edt_Zone});
+    EnterMovesFocus::install({edt_NomCommercial, edt_Nom, edt_CodePostal, edt_Ville, edt_Telephone,
+                              edt_Email, edt_Siret, edt_Immatriculation, edt_NumTva, edt_Assureur,
+                              edt_Contrat, edt_Zone});
 }
 
 void Tfrm_Coordonnees::showIdentity(const SellerIdentity& s) {
     edt_NomCommercial->setText(s.tradeName);
     edt_Nom->setText(s.name);
     Memo_Adresse->setPlainText(s.address);
+    edt_CodePostal->setText(s.postcode);
+    edt_Ville->setText(s.city);
     edt_Telephone->setText(s.phone);
     edt_Email->setText(s.email);
     edt_Siret->setText(s.siret);
@@ -172,6 +171,8 @@ SellerIdentity Tfrm_Coordonnees::identity() const {
     s.tradeName = edt_NomCommercial->text();
     s.name = edt_Nom->text();
     s.address = Memo_Adresse->toPlainText();
+    s.postcode = edt_CodePostal->text();
+    s.city = edt_Ville->text();
     s.phone = edt_Telephone->text();
     s.email = edt_Email->text();
     s.siret = edt_Siret->text();
@@ -191,9 +192,11 @@ void Tfrm_Coordonnees::BitBtn1Click() {
         SaveSellerIdentity(identity());
     } catch (const IdentityError& e) {
         Dialogs::ShowError(e.message(), this);
-        QWidget* fields[] = {
-            edt_NomCommercial,   edt_Nom,    Memo_Adresse, edt_Telephone, edt_Email, edt_Siret,
-            edt_Immatriculation, edt_NumTva, edt_Assureur, edt_Contrat,   edt_Zone,  Memo1};
+        QWidget* fields[] = {edt_NomCommercial, edt_Nom,      Memo_Adresse,
+                             edt_CodePostal,    edt_Ville,    edt_Telephone,
+                             edt_Email,         edt_Siret,    edt_Immatriculation,
+                             edt_NumTva,        edt_Assureur, edt_Contrat,
+                             edt_Zone,          Memo1};
         fields[int(e.field)]->setFocus();
         return;
     } catch (const std::exception& e) {

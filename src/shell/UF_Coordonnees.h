@@ -23,6 +23,8 @@ public:
     QLineEdit* edt_NomCommercial;
     QLineEdit* edt_Nom;
     QPlainTextEdit* Memo_Adresse;
+    QLineEdit* edt_CodePostal;
+    QLineEdit* edt_Ville;
     QLineEdit* edt_Telephone;
     QLineEdit* edt_Email;
     QLineEdit* edt_Siret;

@@ -4,18 +4,19 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include "data/Numbers.h"
-
 namespace {
 
-InvoiceBuyer BusinessBuyer() {
-    InvoiceBuyer b;
+ClientParty BusinessBuyer() {
+    ClientParty b;
     b.name = QStringLiteral("SCI Les Tilleuls & Fils");
     b.siren = QStringLiteral("987654321");
-    b.address.lines = {QStringLiteral("4 place Bellecour"), QStringLiteral("Bâtiment B")};
-    b.address.postcode = QStringLiteral("69002");
-    b.address.city = QStringLiteral("Lyon");
+    b.address = QStringLiteral("4 place Bellecour\nBâtiment B");
+    b.postcode = QStringLiteral("69002");
+    b.city = QStringLiteral("Lyon");
     b.email = QStringLiteral("gestion@tilleuls.example");
+    b.worksiteAddress = QStringLiteral("8 chemin du Moulin");
+    b.worksitePostcode = QStringLiteral("69500");
+    b.worksiteCity = QStringLiteral("Bron");
     return b;
 }
 
@@ -27,7 +28,7 @@ InvoiceLine Line(int id, const QString& designation, qint64 quantityMilli, const
     l.quantityMilli = quantityMilli;
     l.unitCode = unit;
     l.unitPriceCents = priceCents;
-    l.totalCents = LineTotalCents(quantityMilli, priceCents);
+    l.totalCents = LineTotal(quantityMilli, priceCents);
     l.vatRate = rate;
     return l;
 }
@@ -49,32 +50,23 @@ InvoiceData Common(InvoiceType type, const QString& number, const QDate& issued)
     inv.issueDate = issued;
     inv.seller = FixtureSeller();
     inv.buyer = BusinessBuyer();
-    PostalAddress site;
-    site.lines = {QStringLiteral("8 chemin du Moulin")};
-    site.postcode = QStringLiteral("69500");
-    site.city = QStringLiteral("Bron");
-    inv.worksite = site;
     inv.dueDate = issued.addDays(30);
     inv.paymentTerms = QStringLiteral("Paiement à 30 jours par virement");
     inv.notes = LegalNotes(OperationCategory::GoodsAndServices,
                            QStringLiteral("Pénalités de retard : taux BCE majoré de 10 points."),
-                           inv.buyer.isBusiness(), inv.seller.vatFranchise);
+                           !inv.buyer.siren.isEmpty(), IsFranchise(inv));
     return inv;
-}
-
-QString Euros(qint64 cents) {
-    return FormatNumber(double(cents) / 100.0, 2) + QStringLiteral(" €");
 }
 
 }  // namespace
 
-InvoiceSeller FixtureSeller() {
-    InvoiceSeller s;
+SellerIdentity FixtureSeller() {
+    SellerIdentity s;
     s.tradeName = QStringLiteral("Plomberie du Rhône");
     s.name = QStringLiteral("Éloïse Martin");
-    s.address.lines = {QStringLiteral("12 rue des Lilas")};
-    s.address.postcode = QStringLiteral("69003");
-    s.address.city = QStringLiteral("Lyon");
+    s.address = QStringLiteral("12 rue des Lilas");
+    s.postcode = QStringLiteral("69003");
+    s.city = QStringLiteral("Lyon");
     s.siret = QStringLiteral("12345678900017");
     s.vatNumber = QStringLiteral("FR32123456789");
     s.registration = QStringLiteral("RM 123 456 789 69");
@@ -114,19 +106,17 @@ InvoiceData DepositCreditNote() {
 
 InvoiceData FranchiseInvoice() {
     InvoiceData inv = Common(InvoiceType::Invoice, QStringLiteral("F2026-0007"), {2026, 5, 6});
-    inv.seller.vatFranchise = true;
-    inv.buyer = InvoiceBuyer();
+    inv.seller.vatRegime = VatRegime::Franchise;
+    inv.buyer = ClientParty();
     inv.buyer.name = QStringLiteral("Mme Zoé Dupont");
-    inv.buyer.address.lines = {QStringLiteral("3 impasse des Écoles")};
-    inv.buyer.address.postcode = QStringLiteral("69100");
-    inv.buyer.address.city = QStringLiteral("Villeurbanne");
-    inv.worksite.reset();
+    inv.buyer.address = QStringLiteral("3 impasse des Écoles");
+    inv.buyer.postcode = QStringLiteral("69100");
+    inv.buyer.city = QStringLiteral("Villeurbanne");
     inv.periodStart = QDate(2026, 5, 4);
     inv.periodEnd = QDate(2026, 5, 5);
     inv.lines = {Line(1, QStringLiteral("Dépannage chauffe-eau"), 2500, UnitHour, 4500, 0),
                  Line(2, QStringLiteral("Groupe de sécurité"), 1000, UnitOne, 3890, 0),
                  Line(3, QStringLiteral("Déplacement"), 1000, UnitOne, 2500, 0)};
-    for (InvoiceLine& l : inv.lines) l.vatCategory = VatCategory::Exempt;
     inv.notes = LegalNotes(OperationCategory::Services, QString(), false, true);
     ComputeTotals(inv);
     return inv;
@@ -180,16 +170,16 @@ QByteArray InvoicePagesPdf(const InvoiceData& inv, QPagedPaintDevice::PdfVersion
             onPage = 1;
         }
         row(QStringLiteral("%1  %2  %3 %4 × %5 = %6")
-                .arg(l.id, l.designation, FormatNumber(double(l.quantityMilli) / 1000.0, 3),
-                     l.unitCode, Euros(l.unitPriceCents), Euros(l.totalCents)));
+                .arg(l.id, l.designation, FormatQuantity(l.quantityMilli), l.unitCode,
+                     FormatEuros(l.unitPriceCents), FormatEuros(l.totalCents)));
     }
     for (const VatBreakdown& b : inv.vat)
-        row(QStringLiteral("TVA %1 %  sur %2 : %3")
-                .arg(VatRateText(b.rate), Euros(b.basisCents), Euros(b.vatCents)),
+        row(QStringLiteral("TVA %1  sur %2 : %3")
+                .arg(FormatRate(b.rate), FormatEuros(b.basisCents), FormatEuros(b.vatCents)),
             100);
     row(QStringLiteral("Total HT %1 — TTC %2 — Net à payer %3")
-            .arg(Euros(inv.totals.taxBasisCents), Euros(inv.totals.grandTotalCents),
-                 Euros(inv.totals.duePayableCents)),
+            .arg(FormatEuros(inv.totals.taxBasisCents), FormatEuros(inv.totals.grandTotalCents),
+                 FormatEuros(inv.totals.duePayableCents)),
         60);
     for (const InvoiceNote& n : inv.notes) row(n.text);
     p.end();

@@ -6,7 +6,7 @@
 
 #include "invoices/InvoiceData.h"
 
-InvoiceSeller FixtureSeller();
+SellerIdentity FixtureSeller();
 // The 30 % deposit on the quote: 840,00 HT, 168,00 TVA, 1 008,00 TTC.
 InvoiceData DepositInvoice();
 // Every line of the quote, less the deposit: 3 360,00 TTC, 2 352,00 due.
