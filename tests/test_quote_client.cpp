@@ -81,12 +81,6 @@ QStringList LineTotals(const ClientDocument& doc) {
     return out;
 }
 
-QString Plain(QString s) {
-    s.replace(QChar(0x202F), QLatin1Char(' '));
-    s.replace(QChar(0xA0), QLatin1Char(' '));
-    return s;
-}
-
 QByteArray FileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -79,6 +79,13 @@ inline QString PopplerOutput(const QString& tool, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The text with its grouping and no-break spaces made plain.
+inline QString Plain(QString s) {
+    s.replace(QChar(0x202F), QLatin1Char(' '));
+    s.replace(QChar(0xA0), QLatin1Char(' '));
+    return s;
+}
+
 inline PdfFacts ReadPdf(const QByteArray& pdf) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("devis.pdf"));
@@ -88,10 +95,8 @@ inline PdfFacts ReadPdf(const QByteArray& pdf) {
     const QRegularExpressionMatch pages =
         QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     if (info.contains(QStringLiteral("(A4)"))) facts.a4Pages = pages.captured(1).toInt();
-    facts.text = PopplerOutput(QStringLiteral("pdftotext"),
-                               {QStringLiteral("-layout"), path, QStringLiteral("-")})
-                     .replace(QChar(0x202F), QLatin1Char(' '))
-                     .replace(QChar(0xA0), QLatin1Char(' '));
+    facts.text = Plain(PopplerOutput(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-layout"), path, QStringLiteral("-")}));
     facts.fonts = PopplerOutput(QStringLiteral("pdffonts"), {path});
     return facts;
 }

@@ -112,13 +112,20 @@ QString OpenFixture(const QStringList& changes) {
     return file;
 }
 
-// What data version 17 added, taken away: the schema as version 16 left it.
+// What data version 18 added, taken away (their indexes and triggers go with the tables): the
+// schema as version 17 left it.
+const QStringList Before18 = {
+    QStringLiteral("Drop table Facture"), QStringLiteral("Drop table Ligne_Facture"),
+    QStringLiteral("Drop table Acompte_Deduit"), QStringLiteral("Drop table Paiement")};
+
+// What data versions 17 and 18 added, taken away: the schema as version 16 left it.
 const QStringList Before17 = [] {
-    QStringList s = {QStringLiteral("Drop index Devis_Num"),
-                     QStringLiteral("Drop index Detail_Devis_Num_Categorie"),
-                     QStringLiteral("Drop table Emission_Devis"),
-                     QStringLiteral("Alter table Detail_Devis drop column Quantite"),
-                     QStringLiteral("Alter table Detail_Devis drop column Unite")};
+    QStringList s = Before18;
+    s << QStringLiteral("Drop index Devis_Num")
+      << QStringLiteral("Drop index Detail_Devis_Num_Categorie")
+      << QStringLiteral("Drop table Emission_Devis")
+      << QStringLiteral("Alter table Detail_Devis drop column Quantite")
+      << QStringLiteral("Alter table Detail_Devis drop column Unite");
     for (const char* c : {"Civilite", "Adresse", "CodePostal", "Ville", "Telephone", "Email",
                           "Chantier_Adresse", "Chantier_CodePostal", "Chantier_Ville", "Reference",
                           "Date_Emission", "Date_Validite", "Reference_Precedente"})
@@ -128,7 +135,10 @@ const QStringList Before17 = [] {
 
 QStringList OldProject(int version) {
     QStringList changes = OldTaux + OldNatures + AtVersion(version);
-    if (version < 17) changes += Before17;
+    if (version < 17)
+        changes += Before17;
+    else if (version < 18)
+        changes += Before18;
     if (version < 6) changes += WithoutParametre;
     if (version < 4) changes += WithoutMargin;
     return changes;
@@ -248,6 +258,8 @@ private slots:
     void versionOneAddsPurchaseValueOnlyWithSupplies();
     void versionTwoReachesTheCurrentOneInOnePass();
     void sixteenTakesItsStepInOneTransaction();
+    void seventeenAddsTheInvoicesInOneTransaction_data();
+    void seventeenAddsTheInvoicesInOneTransaction();
     void quoteQueriesUseTheirIndex_data();
     void quoteQueriesUseTheirIndex();
     void failingStatementUndoesItsStepOnly();
@@ -561,7 +573,7 @@ void TestUpgrades::sixteenTakesItsStepInOneTransaction() {
     const QStringList taux = TauxRows();
     DiskCounter counter;
     MiseAJour(AskUser);
-    QCOMPARE(counter.commits(), 1L);
+    QCOMPARE(counter.commits(), long(CurrentDataVersion - 16));  // one a step
     QVERIFY(dialogs.shown.isEmpty());
     QCOMPARE(GetVersionClient(), CurrentDataVersion);
     QCOMPARE(TauxRows(), taux);
@@ -583,6 +595,68 @@ void TestUpgrades::sixteenTakesItsStepInOneTransaction() {
     ProjectDatabase().disconnect();
     app.openNewProject(QStringLiteral("NEUF"));
     QCOMPARE(upgraded, Schema());
+}
+
+void TestUpgrades::seventeenAddsTheInvoicesInOneTransaction_data() {
+    QTest::addColumn<bool>("upgraded");
+    QTest::newRow("new project") << false;
+    QTest::newRow("upgraded from 17") << true;
+}
+
+// A project as version 17 left it gets the invoice tables in one silent step, the schema of a new
+// project, and the same refusals: an issued invoice, its lines and its deductions never change,
+// whatever writes to them; a draft does.
+void TestUpgrades::seventeenAddsTheInvoicesInOneTransaction() {
+    QFETCH(bool, upgraded);
+    TempAppData app;
+    DialogRecorder dialogs;
+    app.openNewProject(QStringLiteral("NEUF"));
+    const QStringList newSchema = Schema();
+    ProjectDatabase().disconnect();
+    if (upgraded) {
+        OpenFixture(OldProject(17));
+        QCOMPARE(GetVersionClient(), 17);
+        DiskCounter counter;
+        MiseAJour(AskUser);
+        QCOMPARE(counter.commits(), 1L);
+        QVERIFY(dialogs.shown.isEmpty());
+    } else {
+        OpenFixture({});
+    }
+    QCOMPARE(GetVersionClient(), CurrentDataVersion);
+    QCOMPARE(Schema(), newSchema);
+    for (const char* sql :
+         {"Insert into Facture (Id, Nature, Numero, Sequence) values (1, 2, 'F2026-0001', 1)",
+          "Insert into Facture (Id, Nature) values (2, 3)",
+          "Insert into Ligne_Facture (Facture, Ordre, Libelle) values (2, 1, 'Pose')",
+          "Insert into Acompte_Deduit (Facture, Acompte, Numero) values (2, 1, 'F2026-0001')",
+          "Update Facture set Numero = 'F2026-0002', Sequence = 2 where Id = 2",
+          "Insert into Facture (Id, Nature) values (3, 1)",
+          "Insert into Ligne_Facture (Facture, Ordre, Libelle) values (3, 1, 'Pose')",
+          "Update Ligne_Facture set Libelle = 'Dépose' where Facture = 3",
+          "Delete from Ligne_Facture where Facture = 3", "Delete from Facture where Id = 3"})
+        Query(QString::fromUtf8(sql)).exec();
+    const QString refused = QStringLiteral("Une facture émise ne se ");
+    for (const char* sql :
+         {"Update Facture set Total_TTC = 0 where Id = 2", "Update Facture set Numero = null",
+          "Delete from Facture where Id = 1", "Delete from Facture",
+          "Insert into Ligne_Facture (Facture, Ordre, Libelle) values (1, 1, 'Ajout')",
+          "Update Ligne_Facture set Libelle = 'Autre'",
+          "Update Ligne_Facture set Facture = 3 where Facture = 2",
+          "Delete from Ligne_Facture where Facture = 2",
+          "Insert into Acompte_Deduit (Facture, Acompte) values (2, 1)",
+          "Update Acompte_Deduit set Montant = 0", "Delete from Acompte_Deduit"}) {
+        try {
+            Query(QString::fromUtf8(sql)).exec();
+            QFAIL(sql);
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.message().contains(refused), qPrintable(e.message()));
+        }
+    }
+    QCOMPARE(Rows(QStringLiteral("Select Id, Numero from Facture order by Id")),
+             (QStringList{QStringLiteral("1|F2026-0001"), QStringLiteral("2|F2026-0002")}));
+    QCOMPARE(Count(QStringLiteral("Select count(*) from Ligne_Facture")), 1);
+    QCOMPARE(Count(QStringLiteral("Select count(*) from Acompte_Deduit")), 1);
 }
 
 void TestUpgrades::quoteQueriesUseTheirIndex_data() {
@@ -664,9 +738,12 @@ void TestUpgrades::versionFifteenKeepsTheOriginalRules() {
     ComputeContributions(30000);
     const QStringList taux = TauxRows();
     const qint64 total = QueryContributionsTotal();
-    // The quote tables take their own step (the client's quote): they are looked at there.
-    const QStringList quoteTables = {QStringLiteral("Devis"), QStringLiteral("Detail_Devis"),
-                                     QStringLiteral("Emission_Devis")};
+    // The quote and invoice tables take their own steps: they are looked at there.
+    const QStringList quoteTables = {
+        QStringLiteral("Devis"),          QStringLiteral("Detail_Devis"),
+        QStringLiteral("Emission_Devis"), QStringLiteral("Facture"),
+        QStringLiteral("Ligne_Facture"),  QStringLiteral("Acompte_Deduit"),
+        QStringLiteral("Paiement")};
     const QStringList others =
         DumpExcept(QStringList{QStringLiteral("Taux"), QStringLiteral("version")} + quoteTables);
 

@@ -6,7 +6,7 @@ struct sqlite3;
 
 // Data version every project is brought to and new projects start at. A new version is a step in
 // Upgrades.cpp and, when new projects need it, a change of skeleton.sql.
-constexpr int CurrentDataVersion = 17;
+constexpr int CurrentDataVersion = 18;
 
 // The SQL script that builds a new project's database: schema and rows, at CurrentDataVersion.
 QString SkeletonScript();

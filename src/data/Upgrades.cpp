@@ -241,6 +241,62 @@ QStringList FixedStatements(int step) {
               << QStringLiteral("Update Version set version = 17");
             return s;
         }
+        case 17: {
+            // Invoices, their lines, the deposits a final invoice deducts and the payments; issued
+            // rows refused any change by triggers.
+            const QString refusedEdit = QStringLiteral(
+                "SELECT RAISE(ABORT, 'Une facture émise ne se modifie pas : "
+                "corrigez-la par un avoir.')");
+            const QString issuedNew = QStringLiteral(
+                "EXISTS (SELECT 1 FROM Facture WHERE Id = new.Facture AND Numero IS NOT NULL)");
+            const QString issuedOld = QStringLiteral(
+                "EXISTS (SELECT 1 FROM Facture WHERE Id = old.Facture AND Numero IS NOT NULL)");
+            const auto trigger = [&](const char* name, const char* when, const QString& condition) {
+                return QStringLiteral("Create trigger %1 before %2 %3 begin %4; end")
+                    .arg(QString::fromLatin1(name), QString::fromLatin1(when),
+                         condition.isEmpty() ? QString() : QStringLiteral("when ") + condition,
+                         refusedEdit);
+            };
+            return {
+                QStringLiteral(
+                    "Create table Facture (Id INTEGER PRIMARY KEY, Nature INTEGER NOT NULL, "
+                    "Numero TEXT, Sequence INTEGER, Devis INTEGER, Reference_Devis TEXT, Corrige "
+                    "INTEGER, Date_Creation TEXT, Date_Emission TEXT, Date_Prestation TEXT, "
+                    "Echeance TEXT, Conditions TEXT, Categorie INTEGER, Client TEXT, Vendeur TEXT, "
+                    "Total_HT INTEGER, Total_TVA INTEGER, Total_TTC INTEGER, Acomptes INTEGER, Net "
+                    "INTEGER)"),
+                QStringLiteral("Create unique index Facture_Numero on Facture (Numero)"),
+                QStringLiteral("Create unique index Facture_Sequence on Facture (Sequence)"),
+                QStringLiteral("Create table Ligne_Facture (Facture INTEGER NOT NULL, Ordre "
+                               "INTEGER, Libelle TEXT, Quantite INTEGER, Unite TEXT, "
+                               "Prix_Unitaire INTEGER, Taux_TVA INTEGER)"),
+                QStringLiteral(
+                    "Create index Ligne_Facture_Facture on Ligne_Facture (Facture, Ordre)"),
+                QStringLiteral("Create table Acompte_Deduit (Facture INTEGER NOT NULL, Acompte "
+                               "INTEGER NOT NULL, Numero TEXT, Date_Emission TEXT, Montant "
+                               "INTEGER)"),
+                QStringLiteral("Create index Acompte_Deduit_Facture on Acompte_Deduit (Facture)"),
+                QStringLiteral("Create table Paiement (Facture INTEGER NOT NULL, Date_Paiement "
+                               "TEXT, Montant INTEGER, Moyen TEXT)"),
+                QStringLiteral("Create index Paiement_Facture on Paiement (Facture)"),
+                QStringLiteral("Create trigger Facture_Emise_Modifiee before update on Facture "
+                               "when old.Numero is not null begin %1; end")
+                    .arg(refusedEdit),
+                QStringLiteral(
+                    "Create trigger Facture_Emise_Supprimee before delete on Facture when "
+                    "old.Numero is not null begin SELECT RAISE(ABORT, 'Une facture émise ne se "
+                    "supprime pas : annulez-la par un avoir.'); end"),
+                trigger("Ligne_Facture_Emise_Ajoutee", "insert on Ligne_Facture", issuedNew),
+                trigger("Ligne_Facture_Emise_Modifiee", "update on Ligne_Facture",
+                        QStringLiteral("EXISTS (SELECT 1 FROM Facture WHERE Id IN (old.Facture, "
+                                       "new.Facture) AND Numero IS NOT NULL)")),
+                trigger("Ligne_Facture_Emise_Supprimee", "delete on Ligne_Facture", issuedOld),
+                trigger("Acompte_Deduit_Emis_Ajoute", "insert on Acompte_Deduit", issuedNew),
+                trigger("Acompte_Deduit_Emis_Modifie", "update on Acompte_Deduit", QString()),
+                trigger("Acompte_Deduit_Emis_Supprime", "delete on Acompte_Deduit", issuedOld),
+                QStringLiteral("Update Version set version = 18"),
+            };
+        }
         default:
             return {};
     }

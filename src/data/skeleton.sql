@@ -24,6 +24,45 @@ CREATE UNIQUE INDEX Emission_Devis_Reference ON Emission_Devis (Reference);
 -- A quote is read by its number, its lines by quote and category in the order of the grid.
 CREATE INDEX Devis_Num ON Devis (num);
 CREATE INDEX Detail_Devis_Num_Categorie ON Detail_Devis (Num, Categorie, Ordre);
+-- Invoices and credit notes (Nature: 1 total, 2 deposit, 3 final, 4 credit note). A draft has no
+-- number; issuing gives it the next of the one series and freezes it with its own copy of the
+-- seller and the client (JSON). Issued rows are never changed: the triggers refuse it.
+CREATE TABLE Facture (Id INTEGER PRIMARY KEY, Nature INTEGER NOT NULL, Numero TEXT,
+  Sequence INTEGER, Devis INTEGER, Reference_Devis TEXT, Corrige INTEGER, Date_Creation TEXT,
+  Date_Emission TEXT, Date_Prestation TEXT, Echeance TEXT, Conditions TEXT, Categorie INTEGER,
+  Client TEXT, Vendeur TEXT, Total_HT INTEGER, Total_TVA INTEGER, Total_TTC INTEGER,
+  Acomptes INTEGER, Net INTEGER);
+CREATE UNIQUE INDEX Facture_Numero ON Facture (Numero);
+CREATE UNIQUE INDEX Facture_Sequence ON Facture (Sequence);
+CREATE TABLE Ligne_Facture (Facture INTEGER NOT NULL, Ordre INTEGER, Libelle TEXT,
+  Quantite INTEGER, Unite TEXT, Prix_Unitaire INTEGER, Taux_TVA INTEGER);
+CREATE INDEX Ligne_Facture_Facture ON Ligne_Facture (Facture, Ordre);
+CREATE TABLE Acompte_Deduit (Facture INTEGER NOT NULL, Acompte INTEGER NOT NULL, Numero TEXT,
+  Date_Emission TEXT, Montant INTEGER);
+CREATE INDEX Acompte_Deduit_Facture ON Acompte_Deduit (Facture);
+CREATE TABLE Paiement (Facture INTEGER NOT NULL, Date_Paiement TEXT, Montant INTEGER, Moyen TEXT);
+CREATE INDEX Paiement_Facture ON Paiement (Facture);
+CREATE TRIGGER Facture_Emise_Modifiee BEFORE UPDATE ON Facture WHEN old.Numero IS NOT NULL
+BEGIN SELECT RAISE(ABORT, 'Une facture émise ne se modifie pas : corrigez-la par un avoir.'); END;
+CREATE TRIGGER Facture_Emise_Supprimee BEFORE DELETE ON Facture WHEN old.Numero IS NOT NULL
+BEGIN SELECT RAISE(ABORT, 'Une facture émise ne se supprime pas : annulez-la par un avoir.'); END;
+CREATE TRIGGER Ligne_Facture_Emise_Ajoutee BEFORE INSERT ON Ligne_Facture
+WHEN EXISTS (SELECT 1 FROM Facture WHERE Id = new.Facture AND Numero IS NOT NULL)
+BEGIN SELECT RAISE(ABORT, 'Une facture émise ne se modifie pas : corrigez-la par un avoir.'); END;
+CREATE TRIGGER Ligne_Facture_Emise_Modifiee BEFORE UPDATE ON Ligne_Facture
+WHEN EXISTS (SELECT 1 FROM Facture WHERE Id IN (old.Facture, new.Facture) AND Numero IS NOT NULL)
+BEGIN SELECT RAISE(ABORT, 'Une facture émise ne se modifie pas : corrigez-la par un avoir.'); END;
+CREATE TRIGGER Ligne_Facture_Emise_Supprimee BEFORE DELETE ON Ligne_Facture
+WHEN EXISTS (SELECT 1 FROM Facture WHERE Id = old.Facture AND Numero IS NOT NULL)
+BEGIN SELECT RAISE(ABORT, 'Une facture émise ne se modifie pas : corrigez-la par un avoir.'); END;
+CREATE TRIGGER Acompte_Deduit_Emis_Ajoute BEFORE INSERT ON Acompte_Deduit
+WHEN EXISTS (SELECT 1 FROM Facture WHERE Id = new.Facture AND Numero IS NOT NULL)
+BEGIN SELECT RAISE(ABORT, 'Une facture émise ne se modifie pas : corrigez-la par un avoir.'); END;
+CREATE TRIGGER Acompte_Deduit_Emis_Modifie BEFORE UPDATE ON Acompte_Deduit
+BEGIN SELECT RAISE(ABORT, 'Une facture émise ne se modifie pas : corrigez-la par un avoir.'); END;
+CREATE TRIGGER Acompte_Deduit_Emis_Supprime BEFORE DELETE ON Acompte_Deduit
+WHEN EXISTS (SELECT 1 FROM Facture WHERE Id = old.Facture AND Numero IS NOT NULL)
+BEGIN SELECT RAISE(ABORT, 'Une facture émise ne se modifie pas : corrigez-la par un avoir.'); END;
 CREATE TABLE version (Version integer);
 CREATE TABLE parametre (Param_Cle SHORTINT NOT NULL, Param_Memo TEXT);
 CREATE TABLE Regles_Cotisations (Jeu INTEGER);

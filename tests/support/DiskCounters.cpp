@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -15,6 +16,14 @@ long Commits = 0;
 sqlite3_vfs* RealVfs = nullptr;
 sqlite3_vfs CountingVfs;
 sqlite3_io_methods CountingMethods;
+
+// The disk operation that kills the process (0: none), and how many came so far.
+long DieAt = 0;
+long DiskOperations = 0;
+
+void CountOperation() {
+    if (DieAt > 0 && ++DiskOperations == DieAt) std::raise(SIGKILL);
+}
 
 // "/NAME/" while a FullDisk lives.
 std::string FullFolder;
@@ -52,6 +61,10 @@ void RegisterCountingVfs() {
     CountingVfs.zName = "velmo-counting";
     CountingVfs.szOsFile = int(sizeof(CountingFile)) + RealVfs->szOsFile;
     CountingVfs.xOpen = CountingOpen;
+    CountingVfs.xDelete = [](sqlite3_vfs*, const char* name, int syncDir) {
+        CountOperation();
+        return RealVfs->xDelete(RealVfs, name, syncDir);
+    };
 
     CountingMethods = sqlite3_io_methods{};
     CountingMethods.iVersion = 1;  // no shared memory or mmap: the project uses a rollback journal
@@ -66,13 +79,16 @@ void RegisterCountingVfs() {
     };
     CountingMethods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
         if (reinterpret_cast<CountingFile*>(f)->full) return SQLITE_FULL;
+        CountOperation();
         return Real(f)->pMethods->xWrite(Real(f), b, n, o);
     };
     CountingMethods.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) {
+        CountOperation();
         return Real(f)->pMethods->xTruncate(Real(f), s);
     };
     CountingMethods.xSync = [](sqlite3_file* f, int flags) {
         ++Syncs;
+        CountOperation();
         return Real(f)->pMethods->xSync(Real(f), flags);
     };
     CountingMethods.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) {
@@ -97,6 +113,11 @@ void RegisterCountingVfs() {
         return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
     };
     sqlite3_vfs_register(&CountingVfs, 1);
+}
+
+void DieAtDiskOperation(long n) {
+    DieAt = n;
+    DiskOperations = 0;
 }
 
 FullDisk::FullDisk(const char* folderName) {

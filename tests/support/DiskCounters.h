@@ -3,6 +3,10 @@
 // Makes every database file opened from now on count its syncs (a VFS over the default one).
 void RegisterCountingVfs();
 
+// From now on the `n`-th write, sync, truncation or deletion of a file (once RegisterCountingVfs()
+// ran) kills this process on the spot, as a power cut would: for a child process of a test.
+void DieAtDiskOperation(long n);
+
 // While it lives, every write into a file opened under a folder of this name fails as on a full
 // disk (once RegisterCountingVfs() ran).
 class FullDisk {

@@ -1,8 +1,12 @@
 #include "support/FacturXFixture.h"
 
 #include <QBuffer>
+#include <QJsonDocument>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
+
+#include "data/Errors.h"
 
 namespace {
 
@@ -184,4 +188,41 @@ QByteArray InvoicePagesPdf(const InvoiceData& inv, QPagedPaintDevice::PdfVersion
     for (const InvoiceNote& n : inv.notes) row(n.text);
     p.end();
     return bytes;
+}
+
+ProcessOutput RunTool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    ProcessOutput o;
+    if (!p.waitForFinished(120000)) {
+        o.err = program.toUtf8() + " n'a pas pu être lancé ou n'a pas fini";
+        return o;
+    }
+    o.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    o.out = p.readAllStandardOutput();
+    o.err = p.readAllStandardError();
+    return o;
+}
+
+QJsonObject ReadFacturX(const QString& path) {
+    const ProcessOutput o =
+        RunTool(QStringLiteral("node"), {QStringLiteral(VELMO_FACTURX_READER "/read.mjs"), path});
+    if (o.code != 0) {
+        qWarning("%s", o.err.constData());
+        return {};
+    }
+    return QJsonDocument::fromJson(o.out).object();
+}
+
+qint64 JsonCents(const QJsonValue& amount) {
+    return qRound64(amount.toDouble() * 100);
+}
+
+QString Refusal(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const VelmoError& e) {
+        return e.message();
+    }
+    return QString();
 }
