@@ -7,7 +7,12 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <csignal>
@@ -17,13 +22,20 @@
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Query.h"
+#include "data/Settings.h"
 #include "documents/Identity.h"
 #include "invoices/FacturXXml.h"
 #include "invoices/Invoices.h"
+#include "invoices/InvoicesLauncher.h"
+#include "invoices/UF_ChoixFacture.h"
+#include "invoices/UF_Facture.h"
+#include "invoices/UF_ListeFactures.h"
 #include "quotes/QuoteDocument.h"
 #include "quotes/QuoteMentions.h"
+#include "quotes/UF_Devis.h"
 #include "support/DiskCounters.h"
 #include "support/FacturXFixture.h"
+#include "support/ModalDriver.h"
 #include "test_quote_fixture.h"
 
 using InvoiceAction = std::function<void(int)>;
@@ -98,6 +110,16 @@ QString NoteTexts(const StoredInvoice& inv) {
     return out.join(QLatin1Char('\n'));
 }
 
+// A copy of `path` in the folder VELMO_GRAB names, when it names one: the windows grabbed and
+// the files exported, for a person to look at.
+void Keep(const QString& path) {
+    const QString folder = qEnvironmentVariable("VELMO_GRAB");
+    if (folder.isEmpty()) return;
+    const QString copy = QDir(folder).filePath(QFileInfo(path).fileName());
+    QFile::remove(copy);
+    QFile::copy(path, copy);
+}
+
 // The child process of the kill tests: issues draft VELMO_KILL_ID of project VELMO_KILL_FILE and
 // is killed at the VELMO_KILL_AT-th disk operation ("disk") or step of the engine ("step").
 long KillAt = 0;
@@ -151,6 +173,8 @@ private slots:
     void paymentsAndTheList();
     void killedWhileIssuing_data();
     void killedWhileIssuing();
+    void quoteWindowInvoicesTheQuote();
+    void invoiceWindowIssuesExportsCreditsAndPays();
 
 private:
     QTemporaryDir dir_;
@@ -214,6 +238,7 @@ void TestInvoices::workedExample() {
         const QString path = dir_.filePath(e.fileTitle + QStringLiteral(".pdf"));
         const QByteArray bytes = InvoiceFacturXFile(e.id, Stamp);
         SaveExport(path, bytes);
+        Keep(path);
         const QJsonObject r = ReadFacturX(path);
         QVERIFY2(r[QStringLiteral("valid")].toBool(),
                  QJsonDocument(r[QStringLiteral("errors")].toArray()).toJson().constData());
@@ -730,6 +755,126 @@ void TestInvoices::killedWhileIssuing() {
     QVERIFY2(killed > 0, "no kill fell inside the issue");
     qInfo("%d kills inside the issue", killed);
     ProjectDatabase().connect();
+}
+
+// « Facturer ce devis »: the choice of a 30 % deposit, then its draft in the invoice window; a
+// percentage refused keeps the choice open.
+void TestInvoices::quoteWindowInvoicesTheQuote() {
+    InvoiceProject p;
+    WriteIntSetting(Settings::LastQuote, p.quote);
+    Tfrm_Devis window;
+    window.setInvoicer(InvoiceQuote);
+    window.show();
+    QCOMPARE(window.BBTN_Facturer->text(), QStringLiteral("Facturer ce devis"));
+    QVERIFY(window.BBTN_Facturer->isVisible());
+    QVERIFY2(window.prepared(), qPrintable(window.creationError()));
+    QCOMPARE(window.NumDevis(), p.quote);
+    ModalDriver modal;
+    modal
+        .then<Tfrm_ChoixFacture>([&](Tfrm_ChoixFacture* d) {
+            QVERIFY(!d->edt_Pourcentage->isEnabled());
+            d->RB_Acompte->click();
+            QVERIFY(d->edt_Pourcentage->isEnabled());
+            QTest::keyClicks(d->edt_Pourcentage, QStringLiteral("130"));
+            d->BBTN_OK->click();
+            QVERIFY(d->isVisible());
+            QVERIFY2(p.boxes.last().contains(QStringLiteral("Pourcentage d'acompte")),
+                     qPrintable(p.boxes.last()));
+            d->edt_Pourcentage->setText(QStringLiteral("30"));
+            d->grab().save(dir_.filePath(QStringLiteral("choix.png")));
+            d->BBTN_OK->click();
+        })
+        .then<Tfrm_Facture>([&](Tfrm_Facture* f) {
+            QVERIFY2(f->LBL_Titre->text().startsWith(QStringLiteral("Facture d'acompte")),
+                     qPrintable(f->LBL_Titre->text()));
+            QCOMPARE(f->Grille->rowCount(), 1);
+            QVERIFY(f->Grille->item(0, 0)->text().startsWith(QStringLiteral("Acompte de 30")));
+            QVERIFY(f->BBTN_Supprimer->isEnabled());
+            QVERIFY(!f->BBTN_Paiement->isEnabled());
+            f->grab().save(dir_.filePath(QStringLiteral("brouillon.png")));
+            f->BBTN_Fermer->click();
+        });
+    window.BBTN_Facturer->click();
+    QVERIFY2(modal.finished(), qPrintable(p.boxes.messages().join(QLatin1Char('\n'))));
+    const InvoiceList list = ListInvoices();
+    QCOMPARE(list.rows.size(), 1);
+    QCOMPARE(list.rows[0].kind, InvoiceKind::Deposit);
+    QCOMPARE(list.rows[0].ttc, Cents(100800));
+}
+
+// The invoice window: a line added to the draft, « Émettre » after « Oui », the export proposed as
+// FACTURE_<number>_<client>.pdf, a payment received, a credit note; « Supprimer » only for drafts.
+void TestInvoices::invoiceWindowIssuesExportsCreditsAndPays() {
+    InvoiceProject p;
+    const int id = CreateInvoice(p.quote, InvoiceKind::Total, {}, Day);
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy"));
+    QString proposed;
+    const QString path = dir_.filePath(QStringLiteral("export.pdf"));
+    Dialogs::SetSaveFileChooser([&](const QString&, const QString& offered, const QString&) {
+        proposed = offered;
+        return path;
+    });
+    Tfrm_Facture w(id);
+    w.show();
+    for (QPushButton* b : {w.BBTN_Emettre, w.BBTN_Exporter, w.BBTN_Avoir, w.BBTN_Paiement,
+                           w.BBTN_Supprimer, w.BBTN_Liste})
+        QVERIFY(!b->text().isEmpty());
+    w.BBTN_AjoutLigne->click();
+    QCOMPARE(w.Grille->rowCount(), 5);
+    w.Grille->item(4, 0)->setText(QStringLiteral("Siphon"));
+    w.Grille->item(4, 3)->setText(QStringLiteral("19,90"));
+    QTest::keyClicks(w.edt_Siren, QStringLiteral("987 654 321"));
+
+    p.boxes.setNextAnswer(Dialogs::Answer::No);
+    w.BBTN_Emettre->click();
+    QVERIFY(!LoadInvoice(id).isIssued());
+    QCOMPARE(LoadInvoice(id).lines.size(), 5);  // saved, not issued
+    p.boxes.setNextAnswer(Dialogs::Answer::Yes);
+    w.BBTN_Emettre->click();
+    const StoredInvoice issued = LoadInvoice(id);
+    QCOMPARE(issued.number, QStringLiteral("F%1-0001").arg(today));
+    QVERIFY2(p.boxes.last().contains(issued.number), qPrintable(p.boxes.last()));
+    QCOMPARE(issued.client.siren, QStringLiteral("987 654 321"));
+    QVERIFY(w.LBL_Titre->text().contains(issued.number));
+    QVERIFY(!w.BBTN_Supprimer->isEnabled());
+    QVERIFY(!w.BBTN_Emettre->isEnabled());
+    QCOMPARE(w.Grille->editTriggers(), QAbstractItemView::NoEditTriggers);
+    w.grab().save(dir_.filePath(QStringLiteral("emise.png")));
+
+    w.BBTN_Exporter->click();
+    QCOMPARE(QFileInfo(proposed).fileName(),
+             QStringLiteral("FACTURE_%1_Jean MARTIN.pdf").arg(issued.number));
+    QVERIFY(ReadFacturX(path)[QStringLiteral("valid")].toBool());
+    Dialogs::SetSaveFileChooser({});
+
+    ModalDriver modal;
+    modal.then<Tfrm_Paiement>([](Tfrm_Paiement* d) {
+        QCOMPARE(Plain(d->edt_Montant->text()), QStringLiteral("3 383,88"));
+        d->edt_Montant->setText(QStringLiteral("1000"));
+        d->BBTN_OK->click();
+    });
+    w.BBTN_Paiement->click();
+    QVERIFY(modal.finished());
+    QCOMPARE(LoadInvoice(id).payments.size(), 1);
+    QCOMPARE(LoadInvoice(id).payments[0].amount, Cents(100000));
+    QVERIFY(w.LBL_Totaux->text().contains(QStringLiteral("Reste à payer")));
+
+    w.BBTN_Avoir->click();
+    QCOMPARE(w.invoiceId(), id + 1);
+    QVERIFY(w.LBL_Titre->text().startsWith(QStringLiteral("Avoir")));
+    QVERIFY(w.BBTN_Supprimer->isEnabled());
+    p.boxes.setNextAnswer(Dialogs::Answer::Yes);
+    w.BBTN_Supprimer->click();
+    QVERIFY(Refusal([&] { LoadInvoice(id + 1); }).contains(QStringLiteral("n'existe pas")));
+
+    Tfrm_ListeFactures list;
+    list.show();
+    QCOMPARE(list.Grille->rowCount(), 1);
+    QCOMPARE(list.Grille->item(0, 0)->text(), issued.number);
+    QVERIFY(Plain(list.LBL_Totaux->text()).contains(QStringLiteral("2 383,88")));
+    list.grab().save(dir_.filePath(QStringLiteral("liste.png")));
+    for (const char* f : {"choix.png", "brouillon.png", "emise.png", "liste.png"})
+        Keep(dir_.filePath(QString::fromLatin1(f)));
 }
 
 int main(int argc, char** argv) {

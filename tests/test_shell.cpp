@@ -101,7 +101,7 @@ private slots:
     void launcherPrerequisites_data();
     void launcherPrerequisites();
     void launcherWithoutProject();
-    void launcherGuideSoonAndUnknownCodes();
+    void launcherGuideAndUnknownCodes();
     void amountsPanelInFrench_data();
     void amountsPanelInFrench();
     void negativeProfitCountsButSkipsContributions();
@@ -153,7 +153,7 @@ void TestShell::init() {
          {FunctionWindow::Profit, FunctionWindow::Overheads, FunctionWindow::Contributions,
           FunctionWindow::ProductiveTime, FunctionWindow::Coefficients, FunctionWindow::HourlyRates,
           FunctionWindow::Quote, FunctionWindow::Supplies, FunctionWindow::Synthesis,
-          FunctionWindow::Margin})
+          FunctionWindow::Margin, FunctionWindow::Invoices})
         SetFunctionOpener(w, [this](QWidget*, const QString& caption) { screens_ << caption; });
     // No splash or presentation in the window tests.
     WriteSettingText(QStringLiteral("Splash"), QStringLiteral("Auto"), QStringLiteral("O"));
@@ -396,7 +396,10 @@ void TestShell::captionMenuAndGuideFollowTheProject() {
              QStringLiteral("Pourcentage de marge bénéficiaire du chiffre d'affaires"));
     QVERIFY(
         !Child<QPushButton>(w.get(), QStringLiteral("BBTN_DevisFacture"))->isVisibleTo(w.get()));
-    QVERIFY(!Child<QAction>(w.get(), QStringLiteral("DevisFacture1"))->isVisible());
+    // The invoices have no button: the menu reaches them.
+    QVERIFY(Child<QAction>(w.get(), QStringLiteral("DevisFacture1"))->isVisible());
+    QCOMPARE(Child<QAction>(w.get(), QStringLiteral("DevisFacture1"))->text(),
+             QStringLiteral("Devis et factures client"));
 
     WriteSettingText(QStringLiteral("Projet"), QStringLiteral("ProjetEnCours"), QString());
     w->VideVariables();
@@ -457,6 +460,8 @@ void TestShell::launcherPrerequisites_data() {
         << "Pourcentage de marge bénéficiaire du chiffre d'affaires [P]";
     // The menu reaches the same functions.
     QTest::newRow("menu 3 without profit") << "Cotisations1" << 0 << 0 << 0 << 0 << profit << "";
+    QTest::newRow("menu 11 without profit") << "DevisFacture1" << 0 << 0 << 0 << 0 << ""
+                                            << "Devis et factures client [P]";
     QTest::newRow("menu 7 with case") << "Devis1" << 0 << 0 << 0 << 3 << ""
                                       << "Etablir un devis en prix de revient [P]";
 }
@@ -514,7 +519,7 @@ void TestShell::launcherWithoutProject() {
     QCOMPARE(boxes_->shown.size(), 2);
 }
 
-void TestShell::launcherGuideSoonAndUnknownCodes() {
+void TestShell::launcherGuideAndUnknownCodes() {
     makeProject(QStringLiteral("P"));
     auto w = mainWindow();
     QTemporaryDir help;
@@ -540,10 +545,6 @@ void TestShell::launcherGuideSoonAndUnknownCodes() {
              qPrintable(boxes_->last()));
 
     boxes_->clear();
-    w->LanceFonction(Function::QuotesAndInvoices);
-    QCOMPARE(boxes_->shown.size(), 1);
-    QCOMPARE(boxes_->shown.first().first, Dialogs::Kind::Information);
-    QCOMPARE(boxes_->last(), QStringLiteral("Bientôt"));
 
     // Codes without a screen only refresh the panel.
     for (int code : {0, 13, -1}) {

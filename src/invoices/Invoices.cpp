@@ -1,15 +1,19 @@
 #include "invoices/Invoices.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "data/Database.h"
 #include "data/Errors.h"
+#include "data/Files.h"
+#include "data/Numbers.h"
 #include "data/Query.h"
 #include "documents/DocumentPage.h"
 #include "documents/Identity.h"
@@ -671,6 +675,20 @@ QByteArray InvoiceFacturXFile(int id, const QDateTime& stamp) {
     return FacturXPdf(DocumentPdf(doc, PdfFlavour::PdfA1b), data, stamp);
 }
 
+void ExportInvoiceFacturX(int id, const QString& path, const QDateTime& stamp) {
+    const QByteArray bytes = InvoiceFacturXFile(id, stamp);
+    QString why;
+    if (!WriteFileWhole(path, bytes, &why))
+        Refuse(QStringLiteral("Le fichier « %1 » n'a pas pu être enregistré : %2")
+                   .arg(QDir::toNativeSeparators(path), why));
+}
+
+QString ProposedInvoicePath(const StoredInvoice& inv) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    return QDir(folder).filePath(SafeFileName(InvoiceFileTitle(inv), QStringLiteral(".pdf")));
+}
+
 QString InvoiceFileTitle(const StoredInvoice& inv) {
     const QString prefix =
         inv.kind == InvoiceKind::CreditNote ? QStringLiteral("AVOIR_") : QStringLiteral("FACTURE_");
@@ -692,6 +710,51 @@ QDate DueDateFromTerms(const QString& terms, const QDate& issued) {
         t.contains(QStringLiteral("comptant")))
         return issued;
     return issued.addDays(30);
+}
+
+Cents TypedAmount(const QString& typed, const QString& field) {
+    NumberRule rule;
+    rule.field = field;
+    rule.decimals = 2;
+    return EurosToCents(ParseTypedNumber(typed, rule));
+}
+
+int TypedPercent(const QString& typed, const QString& field) {
+    NumberRule rule;
+    rule.field = field;
+    rule.decimals = 2;
+    rule.maximum = 100;
+    return RateUnits(ParseTypedNumber(QString(typed).remove(QLatin1Char('%')), rule));
+}
+
+QDate TypedDate(const QString& typed, const QString& field) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return QDate();
+    const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
+        Refuse(QStringLiteral("%1 : « %2 » n'est pas une date de la forme 07/03/2026.")
+                   .arg(field, TypedExcerpt(t)));
+    return d;
+}
+
+DocumentLine TypedLine(int number, const QString& designation, const QString& quantity,
+                       const QString& unit, const QString& unitPrice, const QString& vat) {
+    const QString where = QStringLiteral("Ligne %1, ").arg(number);
+    DocumentLine l;
+    l.designation = designation.trimmed();
+    NumberRule q;
+    q.field = where + QStringLiteral("quantité");
+    q.decimals = 3;
+    q.maximum = 999999.999;
+    l.quantity = QuantityUnits(ParseTypedNumber(quantity, q));
+    l.unit = unit.trimmed();
+    l.unitPrice = TypedAmount(unitPrice, where + QStringLiteral("prix unitaire HT"));
+    l.vatRate = TypedPercent(vat, where + QStringLiteral("TVA"));
+    return l;
+}
+
+QString DateText(const QDate& date) {
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 QString InvoiceStatusLabel(InvoiceStatus status) {

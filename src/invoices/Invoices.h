@@ -103,13 +103,28 @@ InvoiceData InvoiceFacturXData(const StoredInvoice& invoice);
 // The Factur-X PDF of issued invoice `id`; refused for a draft, or when the printed totals and
 // the XML's would differ by a cent.
 QByteArray InvoiceFacturXFile(int id, const QDateTime& stamp = QDateTime::currentDateTime());
+// Writes that file at `path`, whole or not at all; VelmoError (French) when it cannot.
+void ExportInvoiceFacturX(int id, const QString& path,
+                          const QDateTime& stamp = QDateTime::currentDateTime());
 // "FACTURE_F2026-0001_MARTIN Jean", "AVOIR_F2026-0003_MARTIN Jean".
 QString InvoiceFileTitle(const StoredInvoice& invoice);
+// Where its export is proposed: that title, .pdf, in the user's documents folder.
+QString ProposedInvoicePath(const StoredInvoice& invoice);
 
 // The due date the payment terms give for an invoice issued on `issued`: "à réception" or
 // "comptant" that day, "30 jours" 30 days later, "45 jours fin de mois" the end of that month;
 // terms that say none, 30 days (the legal default).
 QDate DueDateFromTerms(const QString& terms, const QDate& issued);
+
+// What the invoice windows read from typed text, or VelmoError with a French message naming
+// `field`: an amount in euros to the cent, a percentage to the hundredth, a date "jj/mm/aaaa" (the
+// empty text: no date), a line as typed in the grid of a draft (quantity to the thousandth).
+Cents TypedAmount(const QString& typed, const QString& field);
+int TypedPercent(const QString& typed, const QString& field);
+QDate TypedDate(const QString& typed, const QString& field);
+DocumentLine TypedLine(int number, const QString& designation, const QString& quantity,
+                       const QString& unit, const QString& unitPrice, const QString& vat);
+QString DateText(const QDate& date);  // "07/03/2026"; empty for no date
 
 enum class InvoiceStatus { Draft, Issued, Overdue, Paid, Cancelled, CreditNote };
 QString InvoiceStatusLabel(InvoiceStatus status);

@@ -127,6 +127,9 @@ void Tfrm_Devis::buildPanel() {
         CommandButton(Panel1, QStringLiteral("BBTN_Mentions"), QStringLiteral("Mentions du devis"));
     BBTN_Mentions->setToolTip(
         QStringLiteral("Validité, conditions de paiement et mentions de tous les devis"));
+    BBTN_Facturer =
+        CommandButton(Panel1, QStringLiteral("BBTN_Facturer"), QStringLiteral("Facturer ce devis"));
+    BBTN_Facturer->hide();
     BBTN_SupLigne = CommandButton(Panel1, QStringLiteral("BBTN_SupLigne"),
                                   QStringLiteral("Supprimer une ligne"));
 
@@ -143,6 +146,7 @@ void Tfrm_Devis::buildPanel() {
     panelLayout->addWidget(BBTN_SupDevis);
     panelLayout->addWidget(BBTN_Imprimer);
     panelLayout->addWidget(BBTN_Mentions);
+    panelLayout->addWidget(BBTN_Facturer);
     panelLayout->addSpacing(18);
     panelLayout->addStretch();
     for (int v = QuoteSupplies; v <= QuoteSummary; ++v)
@@ -284,6 +288,10 @@ void Tfrm_Devis::connectCommands() {
                 Grille->commitEdit();
                 ExecDialog<Tfrm_MentionsDevis>(this);
             }));
+    connect(BBTN_Facturer, &QPushButton::clicked, this, Guarded([this] {
+                Grille->commitEdit();
+                if (invoicer_) invoicer_(NumDevis(), this);
+            }));
     connect(BBTN_SupLigne, &QPushButton::clicked, this, Guarded([this] { BBTN_SupLigneClick(); }));
     connect(BBTN_Fermer, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -296,7 +304,8 @@ void Tfrm_Devis::setTabOrders() {
     setTabOrder(SpeedButton2, BBTN_SupDevis);
     setTabOrder(BBTN_SupDevis, BBTN_Imprimer);
     setTabOrder(BBTN_Imprimer, BBTN_Mentions);
-    setTabOrder(BBTN_Mentions, viewLabels.first());
+    setTabOrder(BBTN_Mentions, BBTN_Facturer);
+    setTabOrder(BBTN_Facturer, viewLabels.first());
     for (int i = 1; i < viewLabels.size(); ++i) setTabOrder(viewLabels[i - 1], viewLabels[i]);
     setTabOrder(viewLabels.last(), BBTN_SupLigne);
     setTabOrder(BBTN_SupLigne, Grille);
@@ -305,6 +314,11 @@ void Tfrm_Devis::setTabOrders() {
 }
 
 Tfrm_Devis::~Tfrm_Devis() = default;
+
+void Tfrm_Devis::setInvoicer(QuoteInvoicer invoicer) {
+    invoicer_ = std::move(invoicer);
+    BBTN_Facturer->setVisible(bool(invoicer_));
+}
 
 void Tfrm_Devis::showEvent(QShowEvent* event) {
     CheckedDialog::showEvent(event);

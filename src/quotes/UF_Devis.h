@@ -31,6 +31,9 @@ public:
     const QuoteSheet& sheet() const { return *sheet_; }
     // What "fill them in now" opens when a client's quote is issued without SIRET or trade name.
     void setDetailsEditor(DetailsEditor editor) { detailsEditor_ = std::move(editor); }
+    // What « Facturer ce devis » opens for the quote shown; the button shows only with one.
+    using QuoteInvoicer = std::function<void(int quote, QWidget* parent)>;
+    void setInvoicer(QuoteInvoicer invoicer);
     int view() const { return sheet_->view(); }
     // The view selection flow, as a click on the view's label.
     void selectView(int view);
@@ -44,6 +47,7 @@ public:
     QPushButton* BBTN_SupDevis;
     QPushButton* BBTN_Imprimer;
     QPushButton* BBTN_Mentions;
+    QPushButton* BBTN_Facturer;
     QPushButton* BBTN_SupLigne;
     QVector<QLabel*> viewLabels;  // Label1..Label5
     QLabel* LabelActif = nullptr;
@@ -112,6 +116,7 @@ private:
 
     std::unique_ptr<QuoteSheet> sheet_;
     DetailsEditor detailsEditor_;
+    QuoteInvoicer invoicer_;
     bool firstTime_ = true;
     bool closed_ = false;
 };

@@ -29,13 +29,13 @@ const LauncherEntry Entries[] = {
     {Function::Guide, 0, FunctionWindow::Guide, Prerequisite::None},
     {Function::Supplies, 5, FunctionWindow::Supplies, Prerequisite::None},
     {Function::Synthesis, 9, FunctionWindow::Synthesis, Prerequisite::Profit},
-    {Function::QuotesAndInvoices, 0, FunctionWindow::Soon, Prerequisite::None},
+    {Function::QuotesAndInvoices, 11, FunctionWindow::Invoices, Prerequisite::None},
     {Function::Margin, 4, FunctionWindow::Margin, Prerequisite::None},
 };
 
 // Every screen reads or writes the project database.
 bool OpensScreen(FunctionWindow w) {
-    return w != FunctionWindow::None && w != FunctionWindow::Guide && w != FunctionWindow::Soon;
+    return w != FunctionWindow::None && w != FunctionWindow::Guide;
 }
 
 }  // namespace

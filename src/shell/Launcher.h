@@ -20,7 +20,7 @@ enum Code : int {
     Guide = 8,
     Supplies = 9,
     Synthesis = 10,
-    QuotesAndInvoices = 11,  // kept for later: "Bientôt"
+    QuotesAndInvoices = 11,  // the invoices
     Margin = 12,
 };
 }  // namespace Function
@@ -37,8 +37,8 @@ enum class FunctionWindow {
     Guide,  // the guide document of the help folder
     Supplies,
     Synthesis,
-    Soon,  // an information box "Bientôt"
     Margin,
+    Invoices,  // the list of invoices
 };
 
 enum class Prerequisite {

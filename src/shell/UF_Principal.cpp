@@ -19,6 +19,7 @@
 #include "data/Settings.h"
 #include "data/Upgrades.h"
 #include "inputs/InputsLauncher.h"
+#include "invoices/InvoicesLauncher.h"
 #include "platform/CheckedDialog.h"
 #include "platform/Colours.h"
 #include "platform/Dialogs.h"
@@ -48,7 +49,7 @@ QHash<int, FunctionOpener>& Openers() {
         {static_cast<int>(FunctionWindow::Contributions), OpenContributionsFunction},
         {static_cast<int>(FunctionWindow::Quote),
          [](QWidget* parent, const QString& caption) {
-             OpenQuoteFunction(parent, caption, EditEntrepreneurDetails);
+             OpenQuoteFunction(parent, caption, EditEntrepreneurDetails, InvoiceQuote);
          }},
         {static_cast<int>(FunctionWindow::ProductiveTime), OpenProductiveTimeFunction},
         {static_cast<int>(FunctionWindow::Coefficients), OpenCoefficientsFunction},
@@ -56,6 +57,7 @@ QHash<int, FunctionOpener>& Openers() {
         {static_cast<int>(FunctionWindow::Supplies), OpenSuppliesFunction},
         {static_cast<int>(FunctionWindow::Synthesis), OpenSynthesisFunction},
         {static_cast<int>(FunctionWindow::Margin), OpenMarginFunction},
+        {static_cast<int>(FunctionWindow::Invoices), OpenInvoicesFunction},
     };
     return openers;
 }
@@ -218,11 +220,11 @@ void Tfrm_Principal::BuildMenu() {
     connect(coord, &QAction::triggered, this,
             Guarded([this](bool) { Coordonnesdelentrepreneur1Click(); }));
     Fonctions1->addSeparator();
+    // Every function, the invoices included (they have no button), with its menu item.
     for (int i = 0; i < int(std::size(Roster)); ++i) {
         // Menu texts keep a literal "&" of a title.
         QAction* a = function(Fonctions1, Roster[i].menuItem, Roster[i].code);
         a->setText(RosterTitle(Roster[i]).replace(QLatin1Char('&'), QLatin1String("&&")));
-        a->setVisible(i != HiddenEntry);
     }
     Fonctions1->addSeparator();
     QAction* guide = function(Fonctions1, "Guide1", Function::Guide);
@@ -388,9 +390,6 @@ void Tfrm_Principal::LanceFonction(int code) {
                 break;
             case FunctionWindow::Guide:
                 OpenGuide();
-                break;
-            case FunctionWindow::Soon:
-                Dialogs::ShowInfo(QStringLiteral("Bientôt"), this);
                 break;
             default: {
                 const FunctionOpener opener = Openers().value(static_cast<int>(entry->window));

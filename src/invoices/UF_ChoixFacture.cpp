@@ -1,0 +1,130 @@
+#include "invoices/UF_ChoixFacture.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "data/Errors.h"
+#include "platform/ButtonRow.h"
+#include "platform/Dialogs.h"
+
+namespace {
+
+QRadioButton* Choice(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QRadioButton(caption, parent);
+    b->setObjectName(name);
+    b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    return b;
+}
+
+QLineEdit* Field(QWidget* parent, const QString& name, const QString& caption,
+                 const QString& placeholder) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setAccessibleName(caption);
+    e->setPlaceholderText(placeholder);
+    e->setMaximumWidth(140);
+    return e;
+}
+
+}  // namespace
+
+Tfrm_ChoixFacture::Tfrm_ChoixFacture(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Frm_ChoixFacture"));
+    setWindowTitle(QStringLiteral("Facturer ce devis"));
+    RB_Totale = Choice(this, QStringLiteral("RB_Totale"), QStringLiteral("Facture &totale"));
+    RB_Acompte = Choice(this, QStringLiteral("RB_Acompte"), QStringLiteral("Facture d'&acompte"));
+    RB_Solde = Choice(this, QStringLiteral("RB_Solde"), QStringLiteral("Facture de &solde"));
+    RB_Totale->setChecked(true);
+    auto* kinds = new QButtonGroup(this);
+    for (QRadioButton* b : {RB_Totale, RB_Acompte, RB_Solde}) kinds->addButton(b);
+
+    RB_Pourcentage =
+        Choice(this, QStringLiteral("RB_Pourcentage"), QStringLiteral("en &pourcentage du TTC"));
+    RB_Montant = Choice(this, QStringLiteral("RB_Montant"), QStringLiteral("en &montant TTC"));
+    RB_Pourcentage->setChecked(true);
+    auto* shares = new QButtonGroup(this);
+    shares->addButton(RB_Pourcentage);
+    shares->addButton(RB_Montant);
+    edt_Pourcentage = Field(this, QStringLiteral("edt_Pourcentage"),
+                            QStringLiteral("Pourcentage d'acompte"), QStringLiteral("30"));
+    edt_Montant = Field(this, QStringLiteral("edt_Montant"), QStringLiteral("Montant de l'acompte"),
+                        QStringLiteral("1 000,00"));
+
+    BBTN_OK = new QPushButton(QStringLiteral("OK"), this);
+    BBTN_OK->setObjectName(QStringLiteral("BBTN_OK"));
+    BBTN_OK->setDefault(true);
+    BBTN_Annuler = new QPushButton(QStringLiteral("Annuler"), this);
+    BBTN_Annuler->setObjectName(QStringLiteral("BBTN_Annuler"));
+    BBTN_Annuler->setAutoDefault(false);
+
+    auto* deposit = new QGroupBox(QStringLiteral("Acompte"), this);
+    auto* form = new QFormLayout(deposit);
+    auto* percent = new QHBoxLayout;
+    percent->addWidget(edt_Pourcentage);
+    percent->addWidget(new QLabel(QStringLiteral("%"), deposit));
+    percent->addStretch();
+    auto* amount = new QHBoxLayout;
+    amount->addWidget(edt_Montant);
+    amount->addWidget(new QLabel(QStringLiteral("€ TTC"), deposit));
+    amount->addStretch();
+    form->addRow(RB_Pourcentage, percent);
+    form->addRow(RB_Montant, amount);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Quelle facture faire de ce devis ?"), this));
+    layout->addWidget(RB_Totale);
+    layout->addWidget(RB_Acompte);
+    layout->addWidget(deposit);
+    layout->addWidget(RB_Solde);
+    layout->addLayout(ButtonRow({BBTN_OK, BBTN_Annuler}));
+    setTabOrder(RB_Totale, RB_Acompte);
+    setTabOrder(RB_Acompte, RB_Pourcentage);
+    setTabOrder(RB_Pourcentage, edt_Pourcentage);
+    setTabOrder(edt_Pourcentage, RB_Montant);
+    setTabOrder(RB_Montant, edt_Montant);
+    setTabOrder(edt_Montant, RB_Solde);
+    setTabOrder(RB_Solde, BBTN_OK);
+    setTabOrder(BBTN_OK, BBTN_Annuler);
+
+    for (QRadioButton* b : {RB_Totale, RB_Acompte, RB_Solde, RB_Pourcentage, RB_Montant})
+        connect(b, &QRadioButton::toggled, this, &Tfrm_ChoixFacture::enableDeposit);
+    connect(BBTN_OK, &QPushButton::clicked, this, &Tfrm_ChoixFacture::BBTN_OKClick);
+    connect(BBTN_Annuler, &QPushButton::clicked, this, &QDialog::reject);
+    enableDeposit();
+}
+
+void Tfrm_ChoixFacture::enableDeposit() {
+    const bool deposit = RB_Acompte->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(RB_Pourcentage), static_cast<QWidget*>(RB_Montant)})
+        w->setEnabled(deposit);
+    edt_Pourcentage->setEnabled(deposit && RB_Pourcentage->isChecked());
+    edt_Montant->setEnabled(deposit && RB_Montant->isChecked());
+}
+
+void Tfrm_ChoixFacture::BBTN_OKClick() {
+    try {
+        if (RB_Acompte->isChecked()) {
+            kind_ = InvoiceKind::Deposit;
+            share_.percent = RB_Pourcentage->isChecked();
+            share_.rate = share_.percent ? TypedPercent(edt_Pourcentage->text(),
+                                                        QStringLiteral("Pourcentage d'acompte"))
+                                         : 0;
+            share_.amount = share_.percent ? 0
+                                           : TypedAmount(edt_Montant->text(),
+                                                         QStringLiteral("Montant de l'acompte"));
+        } else {
+            kind_ = RB_Solde->isChecked() ? InvoiceKind::Final : InvoiceKind::Total;
+        }
+    } catch (const VelmoError& e) {
+        Dialogs::ShowError(e.message(), this);
+        (share_.percent ? edt_Pourcentage : edt_Montant)->setFocus();
+        return;
+    }
+    accept();
+}

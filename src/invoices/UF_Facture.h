@@ -1,0 +1,80 @@
+#pragma once
+#include <QDialog>
+
+#include "invoices/Invoices.h"
+#include "platform/CheckedDialog.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// One invoice or credit note: a draft is edited here (its lines, the client's SIREN, the dates,
+// the payment terms), issued after a confirmation, deleted; an issued one is only read, exported
+// as Factur-X, corrected by a credit note and paid. The logic is the invoices core's.
+class Tfrm_Facture : public CheckedDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_Facture(int id, QWidget* parent = nullptr);
+
+    int invoiceId() const { return invoice_.id; }
+
+    QLabel* LBL_Titre;
+    QLabel* LBL_Client;
+    QLabel* LBL_Totaux;
+    QLineEdit* edt_Siren;
+    QLineEdit* edt_Prestation;
+    QLineEdit* edt_Echeance;
+    QLineEdit* edt_Conditions;
+    QTableWidget* Grille;
+    QPushButton* BBTN_AjoutLigne;
+    QPushButton* BBTN_SupLigne;
+    QPushButton* BBTN_Enregistrer;
+    QPushButton* BBTN_Emettre;
+    QPushButton* BBTN_Exporter;
+    QPushButton* BBTN_Avoir;
+    QPushButton* BBTN_Paiement;
+    QPushButton* BBTN_Supprimer;
+    QPushButton* BBTN_Liste;
+    QPushButton* BBTN_Fermer;
+
+private slots:
+    void BBTN_EnregistrerClick();
+    void BBTN_EmettreClick();
+    void BBTN_ExporterClick();
+    void BBTN_AvoirClick();
+    void BBTN_PaiementClick();
+    void BBTN_SupprimerClick();
+    void BBTN_ListeClick();
+
+private:
+    void buildWidgets();
+    void arrange();
+    void load(int id);
+    void display(const StoredInvoice& invoice);
+    // The draft as typed; throws VelmoError (French) on a value refused.
+    StoredInvoice typed() const;
+    bool saveDraft();  // false, after saying why, when refused
+    bool issue();      // asks first; false when not issued
+    void run(const std::function<void()>& step);
+
+    StoredInvoice invoice_;
+};
+
+// « Paiement reçu »: the day, the amount (what is left, proposed) and the means.
+class Tfrm_Paiement : public QDialog {
+    Q_OBJECT
+public:
+    Tfrm_Paiement(Cents left, QWidget* parent = nullptr);
+    Payment payment() const { return payment_; }
+
+    QLineEdit* edt_Date;
+    QLineEdit* edt_Montant;
+    QComboBox* Cbx_Moyen;
+    QPushButton* BBTN_OK;
+    QPushButton* BBTN_Annuler;
+
+private:
+    Payment payment_;
+};
