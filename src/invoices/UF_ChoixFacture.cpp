@@ -34,6 +34,21 @@ QLineEdit* Field(QWidget* parent, const QString& name, const QString& caption,
 
 }  // namespace
 
+QPushButton* OkButton(QDialog* dialog) {
+    auto* b = new QPushButton(QStringLiteral("OK"), dialog);
+    b->setObjectName(QStringLiteral("BBTN_OK"));
+    b->setDefault(true);
+    return b;
+}
+
+QPushButton* CancelButton(QDialog* dialog) {
+    auto* b = new QPushButton(QStringLiteral("Annuler"), dialog);
+    b->setObjectName(QStringLiteral("BBTN_Annuler"));
+    b->setAutoDefault(false);
+    QObject::connect(b, &QPushButton::clicked, dialog, &QDialog::reject);
+    return b;
+}
+
 Tfrm_ChoixFacture::Tfrm_ChoixFacture(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Frm_ChoixFacture"));
     setWindowTitle(QStringLiteral("Facturer ce devis"));
@@ -56,12 +71,8 @@ Tfrm_ChoixFacture::Tfrm_ChoixFacture(QWidget* parent) : QDialog(parent) {
     edt_Montant = Field(this, QStringLiteral("edt_Montant"), QStringLiteral("Montant de l'acompte"),
                         QStringLiteral("1 000,00"));
 
-    BBTN_OK = new QPushButton(QStringLiteral("OK"), this);
-    BBTN_OK->setObjectName(QStringLiteral("BBTN_OK"));
-    BBTN_OK->setDefault(true);
-    BBTN_Annuler = new QPushButton(QStringLiteral("Annuler"), this);
-    BBTN_Annuler->setObjectName(QStringLiteral("BBTN_Annuler"));
-    BBTN_Annuler->setAutoDefault(false);
+    BBTN_OK = OkButton(this);
+    BBTN_Annuler = CancelButton(this);
 
     auto* deposit = new QGroupBox(QStringLiteral("Acompte"), this);
     auto* form = new QFormLayout(deposit);
@@ -95,7 +106,6 @@ Tfrm_ChoixFacture::Tfrm_ChoixFacture(QWidget* parent) : QDialog(parent) {
     for (QRadioButton* b : {RB_Totale, RB_Acompte, RB_Solde, RB_Pourcentage, RB_Montant})
         connect(b, &QRadioButton::toggled, this, &Tfrm_ChoixFacture::enableDeposit);
     connect(BBTN_OK, &QPushButton::clicked, this, &Tfrm_ChoixFacture::BBTN_OKClick);
-    connect(BBTN_Annuler, &QPushButton::clicked, this, &QDialog::reject);
     enableDeposit();
 }
 

@@ -7,6 +7,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+// The « OK » (default) and « Annuler » (rejects) buttons of the invoices' small dialogs.
+QPushButton* OkButton(QDialog* dialog);
+QPushButton* CancelButton(QDialog* dialog);
+
 // « Facturer ce devis »: which invoice to make of the quote: the whole quote, a deposit (a
 // percentage or an amount of the TTC) or the final invoice. OK checks what was typed and stays
 // open with a French message when it is refused.

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "invoices/UF_ChoixFacture.h"
 #include "invoices/UF_ListeFactures.h"
 #include "platform/ButtonRow.h"
 #include "platform/Dialogs.h"
@@ -349,12 +350,8 @@ Tfrm_Paiement::Tfrm_Paiement(Cents left, QWidget* parent) : QDialog(parent) {
     Cbx_Moyen->setEditable(true);
     Cbx_Moyen->addItems({QStringLiteral("virement"), QStringLiteral("chèque"),
                          QStringLiteral("carte bancaire"), QStringLiteral("espèces")});
-    BBTN_OK = new QPushButton(QStringLiteral("OK"), this);
-    BBTN_OK->setObjectName(QStringLiteral("BBTN_OK"));
-    BBTN_OK->setDefault(true);
-    BBTN_Annuler = new QPushButton(QStringLiteral("Annuler"), this);
-    BBTN_Annuler->setObjectName(QStringLiteral("BBTN_Annuler"));
-    BBTN_Annuler->setAutoDefault(false);
+    BBTN_OK = OkButton(this);
+    BBTN_Annuler = CancelButton(this);
     auto* form = new QFormLayout;
     form->addRow(Caption(QStringLiteral("&Date du paiement"), edt_Date, this), edt_Date);
     form->addRow(Caption(QStringLiteral("&Montant reçu (€)"), edt_Montant, this), edt_Montant);
@@ -362,7 +359,6 @@ Tfrm_Paiement::Tfrm_Paiement(Cents left, QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(ButtonRow({BBTN_OK, BBTN_Annuler}));
-    connect(BBTN_Annuler, &QPushButton::clicked, this, &QDialog::reject);
     connect(BBTN_OK, &QPushButton::clicked, this, [this] {
         try {
             payment_.day = TypedDate(edt_Date->text(), QStringLiteral("Date du paiement"));
