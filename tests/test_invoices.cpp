@@ -823,6 +823,12 @@ void TestInvoices::invoiceWindowIssuesExportsCreditsAndPays() {
     QCOMPARE(w.Grille->rowCount(), 5);
     w.Grille->item(4, 0)->setText(QStringLiteral("Siphon"));
     w.Grille->item(4, 3)->setText(QStringLiteral("19,90"));
+    QCOMPARE(Plain(w.Grille->item(4, 5)->text()), QStringLiteral("19,90 €"));
+    w.Grille->item(4, 1)->setText(QStringLiteral("2,5"));
+    QCOMPARE(Plain(w.Grille->item(4, 5)->text()), QStringLiteral("49,75 €"));
+    w.Grille->item(4, 1)->setText(QStringLiteral("deux"));
+    QCOMPARE(w.Grille->item(4, 5)->text(), QString());
+    w.Grille->item(4, 1)->setText(QStringLiteral("1"));
     QTest::keyClicks(w.edt_Siren, QStringLiteral("987 654 321"));
 
     p.boxes.setNextAnswer(Dialogs::Answer::No);
@@ -848,7 +854,8 @@ void TestInvoices::invoiceWindowIssuesExportsCreditsAndPays() {
     Dialogs::SetSaveFileChooser({});
 
     ModalDriver modal;
-    modal.then<Tfrm_Paiement>([](Tfrm_Paiement* d) {
+    modal.then<Tfrm_Paiement>([&](Tfrm_Paiement* d) {
+        d->grab().save(dir_.filePath(QStringLiteral("paiement.png")));
         QCOMPARE(Plain(d->edt_Montant->text()), QStringLiteral("3 383,88"));
         d->edt_Montant->setText(QStringLiteral("1000"));
         d->BBTN_OK->click();
@@ -873,7 +880,7 @@ void TestInvoices::invoiceWindowIssuesExportsCreditsAndPays() {
     QCOMPARE(list.Grille->item(0, 0)->text(), issued.number);
     QVERIFY(Plain(list.LBL_Totaux->text()).contains(QStringLiteral("2 383,88")));
     list.grab().save(dir_.filePath(QStringLiteral("liste.png")));
-    for (const char* f : {"choix.png", "brouillon.png", "emise.png", "liste.png"})
+    for (const char* f : {"choix.png", "brouillon.png", "emise.png", "paiement.png", "liste.png"})
         Keep(dir_.filePath(QString::fromLatin1(f)));
 }
 

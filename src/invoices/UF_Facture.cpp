@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "data/Errors.h"
 #include "invoices/UF_ChoixFacture.h"
 #include "invoices/UF_ListeFactures.h"
 #include "platform/ButtonRow.h"
@@ -122,6 +123,21 @@ void Tfrm_Facture::buildWidgets() {
     });
     connect(BBTN_SupLigne, &QPushButton::clicked, this, [this] {
         if (Grille->currentRow() >= 0) Grille->removeRow(Grille->currentRow());
+    });
+    // A line's total follows what is typed; a value not read yet leaves it empty.
+    connect(Grille, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        const int r = item->row();
+        if (item->column() == ColTotal || !Grille->item(r, ColTotal)) return;
+        QString total;
+        try {
+            total = FormatEuros(
+                TypedLine(r + 1, CellText(Grille, r, ColDesignation),
+                          CellText(Grille, r, ColQuantity), CellText(Grille, r, ColUnit),
+                          CellText(Grille, r, ColPrice), CellText(Grille, r, ColVat))
+                    .total());
+        } catch (const VelmoError&) {
+        }
+        Grille->item(r, ColTotal)->setText(total);
     });
     connect(BBTN_Enregistrer, &QPushButton::clicked, this, &Tfrm_Facture::BBTN_EnregistrerClick);
     connect(BBTN_Emettre, &QPushButton::clicked, this, &Tfrm_Facture::BBTN_EmettreClick);
