@@ -157,6 +157,7 @@ class TestInvoices : public QObject {
 
 private slots:
     void initTestCase() { RegisterCountingVfs(); }
+    void franchiseIssuesWithoutVatNumber();
     void workedExample();
     void depositShares_data();
     void depositShares();
@@ -587,6 +588,20 @@ void TestInvoices::legalMentions_data() {
         << QStringList{QStringLiteral("Catégorie de l'opération : livraison de biens."),
                        FranchiseMention}
         << QStringList{indemnity};
+}
+
+// Under the franchise the seller's SIREN registers him for tax: no VAT number is asked for.
+void TestInvoices::franchiseIssuesWithoutVatNumber() {
+    InvoiceProject p(VatRegime::Franchise, {1000, 0, 0, 0});
+    SellerIdentity s = InvoiceProject::seller(VatRegime::Franchise);
+    s.vatNumber.clear();
+    SaveSellerIdentity(s);
+    QVERIFY(MissingForInvoice(s).isEmpty());
+    const int id = CreateInvoice(p.quote, InvoiceKind::Total, {}, Day);
+    QCOMPARE(IssueInvoice(id, Day).number, QStringLiteral("F2026-0001"));
+    s.vatRegime = VatRegime::Assujetti;
+    QCOMPARE(MissingForInvoice(s),
+             QStringList{QStringLiteral("le numéro de TVA intracommunautaire")});
 }
 
 void TestInvoices::legalMentions() {

@@ -190,7 +190,8 @@ QStringList MissingForInvoice(const SellerIdentity& s) {
     if (s.postcode.trimmed().isEmpty()) missing << QStringLiteral("le code postal");
     if (s.city.trimmed().isEmpty()) missing << QStringLiteral("la ville");
     if (s.siret.trimmed().isEmpty()) missing << QStringLiteral("le numéro SIRET");
-    if (s.vatNumber.trimmed().isEmpty())
+    // Under the franchise the SIREN stands in as the tax registration (EN 16931 BR-E-02).
+    if (s.vatNumber.trimmed().isEmpty() && s.vatRegime != VatRegime::Franchise)
         missing << QStringLiteral("le numéro de TVA intracommunautaire");
     return missing;
 }

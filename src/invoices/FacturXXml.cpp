@@ -192,8 +192,12 @@ private:
         address(Address(s.address, s.postcode, s.city));
         email(mail);
         open(QStringLiteral("SpecifiedTaxRegistration"));
-        text(QStringLiteral("ID"), CompactIdentifier(s.vatNumber), QStringLiteral("schemeID"),
-             QStringLiteral("VA"));
+        if (CompactIdentifier(s.vatNumber).isEmpty())
+            text(QStringLiteral("ID"), CompactIdentifier(s.siret).left(9),
+                 QStringLiteral("schemeID"), QStringLiteral("FC"));
+        else
+            text(QStringLiteral("ID"), CompactIdentifier(s.vatNumber), QStringLiteral("schemeID"),
+                 QStringLiteral("VA"));
         close();
         close();
 

@@ -24,11 +24,12 @@ void CheckParties(const InvoiceData& inv) {
     if (s.legalName().isEmpty()) Refuse(QStringLiteral("Le nom de l'entreprise manque."));
     if (!Digits(CompactIdentifier(s.siret), 14))
         Refuse(QStringLiteral("Le SIRET de l'entreprise doit compter 14 chiffres."));
-    // EN 16931 (BR-S-02, BR-E-02) wants the seller's VAT number under either regime.
-    if (CompactIdentifier(s.vatNumber).isEmpty())
+    // EN 16931 wants the VAT number of a seller who charges VAT (BR-S-02); under the franchise
+    // the SIREN, as tax registration, is enough (BR-E-02).
+    if (CompactIdentifier(s.vatNumber).isEmpty() && s.vatRegime != VatRegime::Franchise)
         Refuse(
             QStringLiteral("Le numéro de TVA intracommunautaire de l'entreprise manque : "
-                           "la facture électronique l'exige, même en franchise en base."));
+                           "la facture électronique l'exige d'une entreprise qui facture la TVA."));
     if (TypedLines(s.address).isEmpty() || s.postcode.trimmed().isEmpty() ||
         s.city.trimmed().isEmpty())
         Refuse(QStringLiteral("L'adresse, le code postal ou la ville de l'entreprise manque."));
