@@ -2,6 +2,7 @@
 #include <QLineEdit>
 
 #include "data/Errors.h"
+#include "platform/Colours.h"
 #include "platform/Grid.h"
 #include "support/TestSupport.h"
 
@@ -78,6 +79,8 @@ private slots:
     void masks();
     void sumCountsEveryRow();
     void headersAndCellsArePaintedInTheirColours();
+    void stretchColumnTakesTheWidthLeft();
+    void resultsStandApartInBold();
 };
 
 void TestGrid::editorsTakeATypedNumberWholeOrRefuseIt_data() {
@@ -393,6 +396,63 @@ void TestGrid::headersAndCellsArePaintedInTheirColours() {
     QCOMPARE(QColor(img.pixel(r.topLeft() + grid.viewport()->pos() + QPoint(3, 3))),
              QColor(0, 128, 0));
     QCOMPARE(grid.rowHeight(0), 20);
+}
+
+// A growing grid: its text column takes what the others leave, never less than designed; the
+// others keep their widths. A grid without one keeps every width as set.
+void TestGrid::stretchColumnTakesTheWidthLeft() {
+    Grid grid;
+    grid.setColumns({GridColumn::text(QStringLiteral("NATURES"), 200, false),
+                     GridColumn::integer(QStringLiteral("MEN"), 50),
+                     GridColumn::integer(QStringLiteral("MONTANT"), 60, false)});
+    grid.setRowCount(17);
+    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QCOMPARE(grid.fullWidth(), 310 + 2 * grid.frameWidth());
+    QCOMPARE(grid.fullHeight(),
+             17 * 20 + grid.horizontalHeader()->height() + 2 * grid.frameWidth());
+    grid.resize(600, grid.fullHeight());
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCOMPARE(grid.columnWidth(0), 200);  // no stretch asked: as designed
+    grid.setStretchColumn(0);
+    QCOMPARE(grid.columnWidth(0), grid.viewport()->width() - 110);
+    QCOMPARE(grid.columnWidth(1), 50);
+    QCOMPARE(grid.columnWidth(2), 60);
+    grid.resize(900, grid.fullHeight());
+    QCoreApplication::processEvents();
+    QCOMPARE(grid.columnWidth(0) + 110, grid.viewport()->width());
+    grid.resize(200, grid.fullHeight());  // narrower than designed: the column keeps its width
+    QCoreApplication::processEvents();
+    QCOMPARE(grid.columnWidth(0), 200);
+    // Columns set again keep stretching.
+    grid.resize(700, grid.fullHeight());
+    grid.setColumnWidths({150, 80, 80});
+    QCOMPARE(grid.columnWidth(0), grid.viewport()->width() - 160);
+}
+
+void TestGrid::resultsStandApartInBold() {
+    Grid grid;
+    grid.setColumns({GridColumn::text(QStringLiteral("NATURES"), 120),
+                     GridColumn::integer(QStringLiteral("MONTANT"), 80, false)});
+    grid.setRowCount(3);
+    grid.setColumnText(1, QColor(0x10, 0x2a, 0x43), true);
+    grid.setCellText(0, 2, QColor(), true);
+    QVERIFY(grid.cellBold(1, 0));
+    QVERIFY(!grid.cellBold(0, 0));
+    QVERIFY(grid.cellBold(0, 2));
+    grid.setCellText(0, 2, QColor(), false);
+    QVERIFY(!grid.cellBold(0, 2));
+    // Headers, current cell and alternate rows take a palette's colours.
+    const Palette calm = PaletteFor(Look::Calm, DefaultColourPreferences());
+    grid.applyPalette(calm);
+    QCOMPARE(grid.headerColour(0), calm.gridHeader.back);
+    QCOMPARE(grid.horizontalHeader()->palette().color(QPalette::ButtonText), calm.gridHeader.text);
+    QCOMPARE(grid.palette().color(QPalette::Active, QPalette::Highlight), calm.selection.back);
+    QVERIFY(grid.alternatingRowColors());
+    grid.applyPalette(PaletteFor(Look::Original, DefaultColourPreferences()));
+    QCOMPARE(grid.headerColour(1), QColor(204, 204, 204));
+    QVERIFY(!grid.alternatingRowColors());
 }
 
 VELMO_TEST_MAIN(TestGrid)

@@ -325,6 +325,8 @@ void TestHelpers::stepLabels() {
         l->setObjectName(n);
         SetLabelColour(l, Qt::black);
     }
+    // The user's own colours colour the original look.
+    SetCurrentLook(Look::Original);
     SetCurrentColours({DefaultColours().panel, 0x0000FF, DefaultColours().activeLabel});  // red
     auto colour = [&](const QString& n) {
         return w.findChild<QLabel*>(n)->palette().color(QPalette::WindowText);
@@ -342,6 +344,7 @@ void TestHelpers::stepLabels() {
     QCOMPARE(ColourToBgr(ColourFromBgr(0xC08000)), 0xC08000);
     QCOMPARE(ColourFromBgr(0x00FFFF), QColor(Qt::yellow));
     SetCurrentColours(DefaultColours());
+    SetCurrentLook(Look::Calm);
 }
 
 void TestHelpers::appDataFolderFromEnvironment() {

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 #include <csignal>
@@ -74,6 +75,11 @@ QString NNBSP(const char* grouped) {
     return QString::fromUtf8(grouped).replace(QLatin1Char(' '), QChar(0x202F));
 }
 
+// A whole amount in euros as the amounts panel writes it: "45 000 €".
+QString Euros(const char* grouped) {
+    return NNBSP(grouped) + QChar(0x00A0) + QStringLiteral("€");
+}
+
 }  // namespace
 
 class TestShell : public QObject {
@@ -122,6 +128,7 @@ private slots:
     void ouvrir();
     void preferencesStoreColoursAndDetails_data();
     void preferencesStoreColoursAndDetails();
+    void preferencesCalmLookKeepsOwnColours();
 
     void windowWithoutProjectAfterAFailedOpening();
     void readOnlyProjectIsSaidOnceAtOpening();
@@ -167,6 +174,7 @@ void TestShell::cleanup() {
     boxes_.reset();
     app_.reset();
     SetCurrentColours(DefaultColours());
+    SetCurrentLook(Look::Calm);
 }
 
 // A project folder made from the skeleton, current in the settings only.
@@ -498,13 +506,13 @@ void TestShell::launcherPrerequisites() {
             QVERIFY2(kind == Dialogs::Kind::Warning && profit < 0, qPrintable(text));
         QCOMPARE(screens_, QStringList{caption});
         // The panel follows what the screen stored.
-        QCOMPARE(LabelText(w.get(), "LBL_FraisGeneraux"), QStringLiteral("777"));
+        QCOMPARE(LabelText(w.get(), "LBL_FraisGeneraux"), Euros("777"));
     } else {
         QCOMPARE(boxes_->shown.size(), 1);
         QCOMPARE(boxes_->shown.first().first, Dialogs::Kind::Error);
         QCOMPARE(boxes_->last(), message);
         QVERIFY(screens_.isEmpty());
-        QCOMPARE(LabelText(w.get(), "LBL_FraisGeneraux"), QStringLiteral("0"));
+        QCOMPARE(LabelText(w.get(), "LBL_FraisGeneraux"), Euros("0"));
     }
 }
 
@@ -551,7 +559,8 @@ void TestShell::launcherGuideAndUnknownCodes() {
         Exec(QStringLiteral("Update Rubriques set Total_Rubrique = %1 where cle_rubrique = 1")
                  .arg(1000 + code));
         w->LanceFonction(code);
-        QCOMPARE(LabelText(w.get(), "LBL_Benefice"), FormatNumber(1000 + code));
+        QCOMPARE(LabelText(w.get(), "LBL_Benefice"),
+                 FormatNumber(1000 + code) + QChar(0x00A0) + QStringLiteral("€"));
     }
     QVERIFY(screens_.isEmpty());
 }
@@ -564,13 +573,13 @@ void TestShell::amountsPanelInFrench_data() {
     QTest::addColumn<int>("supplies");
     QTest::addColumn<QStringList>("texts");  // benefice, frais généraux, temps, marge, fournitures
     QTest::newRow("grouped") << 45000 << 18250 << 1600 << 11.11 << 12500
-                             << QStringList{NNBSP("45 000"), NNBSP("18 250"), NNBSP("1 600") + " h",
-                                            "10 %", NNBSP("12 500")};
+                             << QStringList{Euros("45 000"), Euros("18 250"), NNBSP("1 600") + " h",
+                                            "10 %", Euros("12 500")};
     QTest::newRow("small") << 999 << 0 << 0 << 25.0 << 0
-                           << QStringList{"999", "0", "0 h", "20 %", "0"};
+                           << QStringList{Euros("999"), Euros("0"), "0 h", "20 %", Euros("0")};
     QTest::newRow("millions") << 1234567 << 100000 << 35 << 0.0 << 1000
-                              << QStringList{NNBSP("1 234 567"), NNBSP("100 000"), "35 h", "0 %",
-                                             NNBSP("1 000")};
+                              << QStringList{Euros("1 234 567"), Euros("100 000"), "35 h", "0 %",
+                                             Euros("1 000")};
 }
 
 void TestShell::amountsPanelInFrench() {
@@ -621,9 +630,9 @@ void TestShell::negativeProfitCountsButSkipsContributions() {
     QCOMPARE(boxes_->messages(), QStringList{NegativeProfitMessage(-1500)});
     QVERIFY(boxes_->last().contains(QStringLiteral("Combien je veux gagner?")));
     boxes_->clear();
-    QCOMPARE(LabelText(w.get(), "LBL_Benefice"), NNBSP("-1 500"));
+    QCOMPARE(LabelText(w.get(), "LBL_Benefice"), Euros("-1 500"));
     // The stored contributions are shown as they are, not recomputed from a negative profit.
-    QCOMPARE(LabelText(w.get(), "LBL_Cotisations"), NNBSP("2 345"));
+    QCOMPARE(LabelText(w.get(), "LBL_Cotisations"), Euros("2 345"));
     Query q(QStringLiteral("Select Montant_Taux from Taux where cle_taux = 6"));
     q.open();
     QCOMPARE(q.integer(0), 2345);
@@ -1001,8 +1010,9 @@ void TestShell::ouvrir() {
     QVERIFY(ProjectDatabase().connected());
     const bool reopened =
         ok && (choice == QLatin1String("AUTRE") || choice == QLatin1String("COURANT"));
-    const QString expected =
-        project == QLatin1String("AUTRE") ? NNBSP("3 100") : (reopened ? NNBSP("4 200") : "0");
+    const QString expected = project == QLatin1String("AUTRE")
+                                 ? Euros("3 100")
+                                 : (reopened ? Euros("4 200") : Euros("0"));
     QCOMPARE(LabelText(w.get(), "LBL_Benefice"), expected);
     Q_UNUSED(current);
 }
@@ -1028,6 +1038,11 @@ void TestShell::preferencesStoreColoursAndDetails() {
     script.then([&](QWidget* d) {
         QCOMPARE(Child<QPlainTextEdit>(d, QStringLiteral("Memo1"))->toPlainText(),
                  QStringLiteral("DUPONT Jean"));
+        // The colours are the original look's: chosen once it is.
+        QVERIFY(Child<QRadioButton>(d, QStringLiteral("RB_Sobre"))->isChecked());
+        QVERIFY(!Child<QPushButton>(d, QStringLiteral("Button2"))->isEnabled());
+        Child<QRadioButton>(d, QStringLiteral("RB_Origine"))->click();
+        QVERIFY(Child<QPushButton>(d, QStringLiteral("Button2"))->isEnabled());
         Child<QPushButton>(d, QStringLiteral("Button2"))->click();
         Child<QPushButton>(d, QStringLiteral("Button3"))->click();
         Child<QPushButton>(d, QStringLiteral("Button4"))->click();
@@ -1052,7 +1067,36 @@ void TestShell::preferencesStoreColoursAndDetails() {
              QStringLiteral("65535"));
     QCOMPARE(ReadSettingText(QStringLiteral("Couleurs"), QStringLiteral("Panel")),
              QStringLiteral("8388608"));
+    QCOMPARE(ReadSettingText(QStringLiteral("Couleurs"), QStringLiteral("Apparence")),
+             QStringLiteral("origine"));
+    QCOMPARE(CurrentLook(), Look::Original);
+    QCOMPARE(PanelColour(), QColor(0, 0, 128));
     QCOMPARE(LoadContactMemo(), QStringLiteral("DUPONT Jean\nALBI"));
+}
+
+// Back to the calm look: the own colours stay stored for the day the original comes back.
+void TestShell::preferencesCalmLookKeepsOwnColours() {
+    makeProject(QStringLiteral("P"));
+    WriteSettingText(QStringLiteral("Couleurs"), QStringLiteral("Panel"), QStringLiteral("128"));
+    auto w = mainWindow();
+    QCOMPARE(CurrentLook(), Look::Original);
+    QCOMPARE(PanelColour(), QColor(128, 0, 0));
+    ModalDriver script;
+    script.then([&](QWidget* d) {
+        QVERIFY(Child<QRadioButton>(d, QStringLiteral("RB_Origine"))->isChecked());
+        Child<QRadioButton>(d, QStringLiteral("RB_Sobre"))->click();
+        QVERIFY(!Child<QPushButton>(d, QStringLiteral("Button4"))->isEnabled());
+        QVERIFY(Child<QLabel>(d, QStringLiteral("Lbl_Couleurs"))->isVisibleTo(d));
+        d->close();
+    });
+    Child<QAction>(w.get(), QStringLiteral("Prfrences1"))->trigger();
+    QCOMPARE(CurrentLook(), Look::Calm);
+    QCOMPARE(ReadSettingText(QStringLiteral("Couleurs"), QStringLiteral("Apparence")),
+             QStringLiteral("sobre"));
+    QCOMPARE(CurrentColours().panel, 128);
+    QCOMPARE(ReadSettingText(QStringLiteral("Couleurs"), QStringLiteral("Panel")),
+             QStringLiteral("128"));
+    QCOMPARE(PanelColour(), PaletteFor(Look::Calm, CurrentColours()).panel);
 }
 
 void TestShell::windowWithoutProjectAfterAFailedOpening() {
@@ -1070,7 +1114,7 @@ void TestShell::windowWithoutProjectAfterAFailedOpening() {
     QVERIFY(!ProjectOpen());
     QVERIFY(!w->quitRequested());
     QCOMPARE(w->windowTitle(), QStringLiteral("Velmo []"));
-    QCOMPARE(LabelText(w.get(), "LBL_Benefice"), QStringLiteral("0"));
+    QCOMPARE(LabelText(w.get(), "LBL_Benefice"), Euros("0"));
 
     // "Annuler" from the menu keeps the window, still without a project.
     script.then(Reject);
@@ -1103,7 +1147,7 @@ void TestShell::readOnlyProjectIsSaidOnceAtOpening() {
         boxes_->last().startsWith(QStringLiteral("Le dossier « ARCHIVE » est en lecture seule")),
         qPrintable(boxes_->last()));
     // The figures show as stored, and refreshing them says nothing more.
-    QCOMPARE(LabelText(w.get(), "LBL_Benefice"), NNBSP("4 200"));
+    QCOMPARE(LabelText(w.get(), "LBL_Benefice"), Euros("4 200"));
     w->LanceFonction(0);
     QCOMPARE(boxes_->shown.size(), 1);
     w.reset();

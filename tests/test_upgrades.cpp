@@ -801,7 +801,7 @@ void TestUpgrades::mainWindowUpgradesTheProjectItOpens() {
     };
 
     dialogs.setNextAnswer(Dialogs::Answer::Yes);
-    QCOMPARE(open(), QStringLiteral("0"));
+    QCOMPARE(open(), QStringLiteral("0\u00A0€"));
     QCOMPARE(dialogs.messages(), QStringList{Question});
     QCOMPARE(GetVersionClient(), 1);
     open();

@@ -36,6 +36,8 @@ constexpr Setting MainWindowState{"frm_Principal", "Etat", "1"};
 constexpr Setting PanelColour{"Couleurs", "Panel", "", 0xC08000};
 constexpr Setting LabelColour{"Couleurs", "Label", "", 0x8000FF};
 constexpr Setting ActiveLabelColour{"Couleurs", "LabelActif", "", 0x00FFFF};
+// "sobre" or "origine" (the colours above); absent before the choice existed.
+constexpr Setting Appearance{"Couleurs", "Apparence", ""};
 constexpr Setting LastQuote{"Devis", "Num", ""};
 }  // namespace Settings
 

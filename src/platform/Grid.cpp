@@ -1,14 +1,18 @@
 #include "platform/Grid.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <cmath>
 
 #include "data/Numbers.h"
+#include "platform/Colours.h"
 #include "platform/Guard.h"
 
 GridColumn GridColumn::text(const QString& caption, int width, bool editable) {
@@ -132,6 +136,23 @@ protected:
             const QColor colour = grid_->cellColour(col, index.row());
             if (colour.isValid()) option->backgroundBrush = colour;
         }
+        if (!index.data(Qt::ForegroundRole).isValid() && col < grid_->columnTextColours_.size() &&
+            grid_->columnTextColours_[col].isValid())
+            option->palette.setColor(QPalette::Text, grid_->columnTextColours_[col]);
+        if (grid_->cellBold(col, index.row())) option->font.setBold(true);
+    }
+
+    // A text cut short by its column shows whole in a tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() == QEvent::ToolTip && index.isValid()) {
+            const QString text = grid_->displayText(index.column(), index.row());
+            if (option.fontMetrics.horizontalAdvance(text) > option.rect.width() - 6) {
+                QToolTip::showText(event->globalPos(), text, view);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 
 private:
@@ -160,11 +181,14 @@ void Grid::setColumns(const QVector<GridColumn>& columns) {
     columns_ = columns;
     columnColours_ = QVector<QColor>(columns.size());
     headerColours_ = QVector<QColor>(columns.size());
+    columnTextColours_ = QVector<QColor>(columns.size());
+    columnBold_ = QVector<bool>(columns.size(), false);
     setColumnCount(columns.size());
     QStringList captions;
     for (const GridColumn& c : columns) captions << c.caption;
     setHorizontalHeaderLabels(captions);
     for (int i = 0; i < columns.size(); ++i) setColumnWidth(i, columns[i].width);
+    fitStretchColumn();
 }
 
 const GridColumn& Grid::columnSpec(int col) const {
@@ -177,6 +201,7 @@ void Grid::setColumnWidths(const QVector<int>& widths) {
         setColumnWidth(i, widths[i]);
         if (i < columns_.size()) columns_[i].width = widths[i];
     }
+    fitStretchColumn();
 }
 
 QTableWidgetItem* Grid::cellItem(int col, int row, bool create) {
@@ -251,7 +276,9 @@ QColor Grid::headerColour(int col) const {
 }
 
 void Grid::setCellColour(int col, int row, const QColor& colour) {
-    if (QTableWidgetItem* it = cellItem(col, row, true)) it->setBackground(colour);
+    // An invalid colour gives the cell back its column's.
+    if (QTableWidgetItem* it = cellItem(col, row, true))
+        it->setData(Qt::BackgroundRole, colour.isValid() ? QVariant(QBrush(colour)) : QVariant());
 }
 
 void Grid::setColumnColour(int col, const QColor& colour) {
@@ -268,6 +295,84 @@ QColor Grid::cellColour(int col, int row) const {
         }
     }
     return col >= 0 && col < columnColours_.size() ? columnColours_[col] : QColor();
+}
+
+void Grid::setColumnText(int col, const QColor& colour, bool bold) {
+    if (col < 0 || col >= columnTextColours_.size()) return;
+    columnTextColours_[col] = colour;
+    columnBold_[col] = bold;
+    viewport()->update();
+}
+
+void Grid::setCellText(int col, int row, const QColor& colour, bool bold) {
+    QTableWidgetItem* it = cellItem(col, row, true);
+    if (!it) return;
+    it->setData(Qt::ForegroundRole, colour.isValid() ? QVariant(QBrush(colour)) : QVariant());
+    QFont f = font();
+    f.setBold(bold);
+    it->setData(Qt::FontRole, bold ? QVariant(f) : QVariant());
+}
+
+bool Grid::cellBold(int col, int row) const {
+    if (row >= 0 && row < rowCount() && col >= 0 && col < columnCount())
+        if (const QTableWidgetItem* it = item(row, col))
+            if (it->data(Qt::FontRole).isValid()) return it->font().bold();
+    return col >= 0 && col < columnBold_.size() && columnBold_[col];
+}
+
+void Grid::applyPalette(const Palette& palette) {
+    setAllHeadersColour(palette.gridHeader.back);
+    QPalette p = horizontalHeader()->palette();
+    if (palette.gridHeader.text.isValid())
+        p.setColor(QPalette::ButtonText, palette.gridHeader.text);
+    horizontalHeader()->setPalette(p);
+    QPalette own = this->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        if (palette.selection.back.isValid())
+            own.setColor(group, QPalette::Highlight, palette.selection.back);
+        if (palette.selection.text.isValid())
+            own.setColor(group, QPalette::HighlightedText, palette.selection.text);
+        if (palette.typedCell.text.isValid())
+            own.setColor(group, QPalette::Text, palette.typedCell.text);
+        if (palette.alternateRow.isValid())
+            own.setColor(group, QPalette::AlternateBase, palette.alternateRow);
+    }
+    setPalette(own);
+    setAlternatingRowColors(palette.alternateRow.isValid());
+}
+
+void Grid::setStretchColumn(int col) {
+    stretch_ = col;
+    fitStretchColumn();
+}
+
+int Grid::fullWidth() const {
+    int width = 2 * frameWidth();
+    for (int i = 0; i < columnCount(); ++i)
+        width += i < columns_.size() ? columns_[i].width : columnWidth(i);
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        width += verticalScrollBar()->sizeHint().width();
+    return width;
+}
+
+int Grid::fullHeight() const {
+    int height = 2 * frameWidth() + rowCount() * verticalHeader()->defaultSectionSize();
+    if (!horizontalHeader()->isHidden()) height += horizontalHeader()->height();
+    return height;
+}
+
+void Grid::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    fitStretchColumn();
+}
+
+void Grid::fitStretchColumn() {
+    if (stretch_ < 0 || stretch_ >= columnCount()) return;
+    int others = 0;
+    for (int i = 0; i < columnCount(); ++i)
+        if (i != stretch_) others += columnWidth(i);
+    const int own = stretch_ < columns_.size() ? columns_[stretch_].width : 0;
+    setColumnWidth(stretch_, std::max(own, viewport()->width() - others));
 }
 
 bool Grid::editCell(int col, int row) {

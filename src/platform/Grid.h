@@ -8,6 +8,8 @@
 
 #include "data/Numbers.h"
 
+struct Palette;
+
 // One column of a Grid: what it holds, how it is shown and what its editor accepts.
 struct GridColumn {
     enum class Kind { Text, Integer, Decimal };
@@ -60,10 +62,25 @@ public:
     void setHeaderColour(int col, const QColor& colour);
     void setAllHeadersColour(const QColor& colour);
     QColor headerColour(int col) const;
-    // Background of one cell; a cell without its own colour takes its column's, else the base.
+    // Background of one cell (invalid: none of its own); a cell without its own colour takes its
+    // column's, else the base.
     void setCellColour(int col, int row, const QColor& colour);
     void setColumnColour(int col, const QColor& colour);
     QColor cellColour(int col, int row) const;
+    // Text colour (invalid: the grid's) and weight of a column's cells, or of one cell: figures
+    // the program works out stand apart from typed ones.
+    void setColumnText(int col, const QColor& colour, bool bold);
+    void setCellText(int col, int row, const QColor& colour, bool bold);
+    bool cellBold(int col, int row) const;
+    // Headers, current cell and alternate rows in a palette's colours (their text included).
+    void applyPalette(const Palette& palette);
+
+    // Column `col` takes the width the others leave, never less than its own: the grid may grow.
+    void setStretchColumn(int col);
+    int stretchColumn() const { return stretch_; }
+    // What shows every column at its own width, and every row.
+    int fullWidth() const;
+    int fullHeight() const;
 
     // Asked before an editor opens on a cell of an editable column; false vetoes the edit.
     using BeforeEdit = std::function<bool(int col, int row)>;
@@ -79,6 +96,7 @@ public:
     void commitEdit();
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -95,6 +113,10 @@ private:
     QVector<GridColumn> columns_;
     QVector<QColor> columnColours_;
     QVector<QColor> headerColours_;
+    QVector<QColor> columnTextColours_;
+    QVector<bool> columnBold_;
+    int stretch_ = -1;
+    void fitStretchColumn();
     BeforeEdit beforeEdit_;
     AfterEdit afterEdit_;
     QPointer<QLineEdit> editor_;

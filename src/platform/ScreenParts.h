@@ -13,22 +13,33 @@
 #include <QVBoxLayout>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 #include "platform/Colours.h"
 
 // Pieces the input screens share.
 
 // A category caption of a screen's left panel: a click, Space or Enter selects it; screen readers
-// announce it as a button they can press.
+// announce it as a button they can press. The current one is marked by a bar beside it (and, in
+// the calm look, a card under it and the only bold text), not only by its colour.
 class CategoryLabel : public QLabel {
 public:
     CategoryLabel(const QString& caption, QWidget* parent);
     std::function<void()> onClick;
+    void setCurrent(bool current);
+    bool isCurrent() const { return current_; }
+    // Drawn in these colours rather than the current look's (a preview).
+    void setPreview(const Palette& palette);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    const Palette& shownPalette() const;
+    bool current_ = false;
+    std::optional<Palette> preview_;
 };
 
 // A small waste bin, drawn once.
@@ -50,6 +61,7 @@ inline QIcon WasteBinIcon() {
     return icon;
 }
 
+// A read-only total: bold, right-aligned, on the results' ground.
 inline QLineEdit* TotalField(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -59,6 +71,7 @@ inline QLineEdit* TotalField(QWidget* parent, const QString& name) {
     QFont f = e->font();
     f.setBold(true);
     e->setFont(f);
+    SetBoxColours(e, CurrentPalette().resultField);
     return e;
 }
 
@@ -117,19 +130,60 @@ private:
     int firstRow_;
 };
 
-// A grid with its delete panel at its right, both held at the top.
-inline QHBoxLayout* GridWithDeletePanel(QWidget* grid, QWidget* panel) {
+// A grid with its delete panel at its right, both held at the top; a growing grid takes the
+// row's width, else the row ends with empty space.
+inline QHBoxLayout* GridWithDeletePanel(QWidget* grid, QWidget* panel, bool grow = false) {
     auto* row = new QHBoxLayout;
     row->setSpacing(2);
-    row->addWidget(grid, 0, Qt::AlignTop);
+    row->addWidget(grid, grow ? 1 : 0, Qt::AlignTop);
     row->addWidget(panel, 0, Qt::AlignTop);
-    row->addStretch();
+    if (!grow) row->addStretch();
     return row;
 }
 
 class Grid;
-// Recap grid of the billing screens: 6 empty rows, columns 450 and 75 wide, grey headers.
+// Recap grid of the billing screens: 6 empty rows, columns 450 and 75 wide, the palette's headers.
 void PrepareRecapGrid(Grid* grid);
+// A grid that grows with its screen: the text column `stretchColumn` takes the width left, never
+// narrower than designed; every row shows (its height is fixed to them). Tab leaves it.
+void MakeGrowingGrid(Grid* grid, int stretchColumn);
+
+// Makes a dialog resizable and maximisable, never smaller than `least` (its designed size), and
+// gives it the size its content asks.
+void AllowGrowth(QWidget* dialog, const QSize& least);
+
+// A layout of widgets one under the other, flush with `owner`'s edges (-1: the style's spacing).
+QVBoxLayout* FlushColumn(QWidget* owner, int spacing = -1);
+
+// A row holding `content` in its middle, as wide as the row up to `widest`: a block that keeps a
+// readable width in a wide window.
+QHBoxLayout* CentredRow(QWidget* content, int widest);
+// A dialog's content as a card of its own height, up to `widest` wide, a little above the middle
+// of a larger window; its buttons stay with it.
+void PlaceCard(QVBoxLayout* outer, QWidget* card, int widest);
+
+// A help box beside the rest of a screen when the width allows both (`besideFrom` and more),
+// above or below it otherwise. Beside, the content is at most `contentWidest` wide (so that a
+// grid's lines stay easy to follow) and the help takes the width left; else the height left.
+class HelpBeside : public QWidget {
+public:
+    enum Narrow { HelpAbove, HelpBelow };
+    HelpBeside(QWidget* content, QWidget* help, int besideFrom, int contentWidest, Narrow narrow,
+               QWidget* parent);
+    bool helpBeside() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void arrange(int width);
+    QBoxLayout* layout_;
+    QWidget* content_;
+    QWidget* help_;
+    int besideFrom_;
+    int contentWidest_;
+    Narrow narrow_;
+};
 
 // The total of what the grid shows above the screen's total, the latter in bold.
 inline QGridLayout* TotalsLayout(QLabel* shownCaption, QWidget* shown, QLabel* totalCaption,

@@ -107,22 +107,29 @@ QString RosterTitle(const RosterEntry& e) {
 }
 
 // Scoped to the client area, so that the dialogs opened from the window keep the plain look.
-const char* MainStyle = R"(
-#ClientArea { background: #f3f6f4; }
+QString MainStyle(const Palette& p) {
+    auto c = [](const QColor& colour) { return colour.name(); };
+    return QStringLiteral(R"(
+#ClientArea { background: %1; }
 #ClientArea QPushButton {
     text-align: left; padding-left: 14px;
-    border: 1px solid #a9b8c6; border-radius: 5px;
-    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e9eff4);
-    color: #1d2b36; font-size: 10pt;
+    border: 1px solid %2; border-radius: 5px;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %3, stop:1 %4);
+    color: %5; font-size: 10pt;
 }
-#ClientArea QPushButton:hover { background: #e3f1e6; border-color: #3f8f55; }
-#ClientArea QPushButton:pressed { background: #cfe7d5; }
-#ClientArea QPushButton:focus { border: 2px solid #2e7d46; }
+#ClientArea QPushButton:hover { background: %6; border-color: %7; }
+#ClientArea QPushButton:pressed { background: %8; }
+#ClientArea QPushButton:focus { border: 2px solid %9; }
 #ClientArea QLabel {
-    color: #008000; font-weight: bold;
-    background: #ffffff; border: 1px solid #cfe0d3; border-radius: 5px; padding-right: 9px;
+    color: %10; font-weight: bold;
+    background: %11; border: 1px solid %12; border-radius: 5px; padding-right: 9px;
 }
-)";
+)")
+        .arg(c(p.mainBackground), c(p.functionButtonBorder), c(p.functionButton.back),
+             c(p.functionButtonBottom), c(p.functionButton.text), c(p.functionButtonHover.back),
+             c(p.functionButtonHoverBorder), c(p.functionButtonPressed.back), c(p.focusBorder))
+        .arg(c(p.amount.text), c(p.amount.back), c(p.amountBorder));
+}
 
 }  // namespace
 
@@ -140,7 +147,7 @@ Tfrm_Principal::Tfrm_Principal(QWidget* parent) : QMainWindow(parent) {
     central_ = new QWidget(this);
     central_->setObjectName(QStringLiteral("ClientArea"));
     central_->setAttribute(Qt::WA_StyledBackground);
-    central_->setStyleSheet(QString::fromLatin1(MainStyle));
+    central_->setStyleSheet(MainStyle(CurrentPalette()));
     setCentralWidget(central_);
     central_->installEventFilter(this);
     BuildButtons();
@@ -276,6 +283,7 @@ bool Tfrm_Principal::eventFilter(QObject* watched, QEvent* event) {
 
 void Tfrm_Principal::FormCreate() {
     SetCurrentColours(ReadColourPreferences());
+    SetCurrentLook(ReadLook());
     LitEtat();
     const bool firstRun = CurrentProjectSetting().isEmpty();
     // A stored project that cannot be opened is reported; the window then opens without a
@@ -416,9 +424,12 @@ void Tfrm_Principal::OpenGuide() {
 
 void Tfrm_Principal::AfficheMontants() {
     const AmountTexts t = RefreshAmounts();
-    // In the order of the amounts panel.
-    const QString texts[] = {t.benefice, t.cotisations, t.fraisGeneraux,
-                             t.margeBen, t.fournitures, t.temps};
+    // In the order of the amounts panel; money is written with its unit as everywhere.
+    const auto euros = [](const QString& amount) {
+        return amount.isEmpty() ? amount : amount + QChar(0x00A0) + QStringLiteral("€");
+    };
+    const QString texts[] = {euros(t.benefice), euros(t.cotisations), euros(t.fraisGeneraux),
+                             t.margeBen,        euros(t.fournitures), t.temps};
     for (int i = 0; i < amountLabels_.size(); ++i) amountLabels_[i]->setText(texts[i]);
     // A problem is said once, not after every function while it lasts.
     if (!t.problem.isEmpty() && t.problem != lastProblem_) Dialogs::ShowWarning(t.problem, this);

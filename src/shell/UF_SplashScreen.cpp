@@ -13,6 +13,7 @@
 
 #include "data/Settings.h"
 #include "platform/ButtonRow.h"
+#include "platform/Colours.h"
 #include "platform/Guard.h"
 
 namespace {
@@ -146,9 +147,7 @@ Tfrm_SplashScreen::Tfrm_SplashScreen(QWidget* parent)
         auto* label = new QLabel(text, this);
         label->setObjectName(name);
         label->setAlignment(Qt::AlignCenter);
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, QColor(0x55, 0x5f, 0x6d));
-        label->setPalette(p);
+        SetLabelColour(label, CurrentPalette().secondaryText.text);
         return label;
     };
     Label6 =

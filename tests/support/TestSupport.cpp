@@ -24,6 +24,7 @@ TempAppData::TempAppData() {
     ProjectDatabase().disconnect();
     ClearCurrentProject();
     SetCurrentColours(DefaultColours());
+    SetCurrentLook(Look::Calm);
 }
 
 TempAppData::~TempAppData() {
@@ -31,6 +32,7 @@ TempAppData::~TempAppData() {
     ProjectDatabase().setFileName(QString());
     ClearCurrentProject();
     SetCurrentColours(DefaultColours());
+    SetCurrentLook(Look::Calm);
     SetAppDataFolder(QString());
 }
 
