@@ -41,6 +41,11 @@ namespace {
 
 const QString NB = QString(QChar(0x202F));  // thousands separator of the French locale
 
+// A figure and its unit, as every screen writes them: "12 000 €".
+QString Unit(const QString& figure, const char* unit = "€") {
+    return figure + QChar(0x00A0) + QString::fromUtf8(unit);
+}
+
 struct StoredLine {
     int key;
     QString name;
@@ -154,7 +159,7 @@ private slots:
     // Windows, driven as a user does
     void screensTypeAmountsAndKeepTotals_data();
     void screensTypeAmountsAndKeepTotals();
-    void profitScreenOpensOnDiversAndStoresOnClose();
+    void profitScreenOpensOnItsFirstCategoryAndStoresOnClose();
     void arrowKeyLeavesTheCellAndStoresIt();
     void addAndDeleteThroughTheScreen();
     void keyGapsKeepEachRowOnItsLine();
@@ -170,6 +175,7 @@ private slots:
     void launcherOpensTheScreenWhenDeclined();
     void amortLabelAnimatesTheHelpButton();
     void depreciationDialogAsAUserDoes();
+    void depreciationReachesTheOverheadsLine();
     void recapGridPreset();
     void missingHelpPageIsReportedAndTheGridFilled();
 };
@@ -625,30 +631,49 @@ void TestInputs::depreciation_data() {
     QTest::addColumn<QString>("years");
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("share");
     const QString sentence =
-        QStringLiteral("Le montant de l'amortissement pour l'année est %1 euros.");
+        QStringLiteral("Le montant de l'amortissement pour l'année est de %1.");
+    const QString owned =
+        QStringLiteral("Bien déjà possédé\u00a0: l'annuité de l'année est entière.");
+    const QString impossible =
+        QStringLiteral("Calcul impossible\u00a0: la durée de vie doit être d'au moins un an.");
     QTest::newRow("owned") << false << "3000"
-                           << "5" << QDate(2018, 7, 1) << sentence.arg("600,00");
-    QTest::newRow("bought 1 July 2018") << true << "3000"
-                                        << "5" << QDate(2018, 7, 1) << sentence.arg("302,47");
-    QTest::newRow("bought 1 January") << true << "3000"
-                                      << "5" << QDate(2019, 1, 1) << sentence.arg("600,00");
+                           << "5" << QDate(2018, 7, 1) << sentence.arg(Unit("600,00")) << owned;
+    QTest::newRow("bought 1 July 2018")
+        << true << "3000"
+        << "5" << QDate(2018, 7, 1) << sentence.arg(Unit("302,47"))
+        << QStringLiteral(
+               "Achat le 01/07/2018\u00a0: la première année ne compte que 184 jours "
+               "sur 365, soit 50,41\u00a0% de l'annuité.");
+    // The helper's example: a tool kit of 6 000 € over 5 years, bought on 1 January.
+    QTest::newRow("bought 1 January")
+        << true << "6000"
+        << "5" << QDate(2026, 1, 1) << sentence.arg(Unit("1" + NB + "200,00"))
+        << QStringLiteral(
+               "Achat le 01/01/2026\u00a0: la première année compte ses 365 jours, "
+               "l'annuité est entière.");
     QTest::newRow("bought 31 December of a leap year")
         << true << "3000"
-        << "5" << QDate(2016, 12, 31) << sentence.arg("1,64");
+        << "5" << QDate(2016, 12, 31) << sentence.arg(Unit("1,64"))
+        << QStringLiteral(
+               "Achat le 31/12/2016\u00a0: la première année ne compte qu'un jour sur "
+               "366, soit 0,27\u00a0% de l'annuité.");
     QTest::newRow("grouped") << false << "1200000"
                              << "1" << QDate(2018, 7, 1)
-                             << sentence.arg("1" + NB + "200" + NB + "000,00");
+                             << sentence.arg(Unit("1" + NB + "200" + NB + "000,00")) << owned;
     QTest::newRow("life of 0") << false << "3000"
-                               << "0" << QDate(2018, 7, 1)
-                               << "Calcul de l'amortissement impossible!";
-    QTest::newRow("nothing and 0")
-        << true << "0"
-        << "0" << QDate(2018, 7, 1) << "Calcul de l'amortissement impossible!";
+                               << "0" << QDate(2018, 7, 1) << impossible << owned;
+    QTest::newRow("nothing and 0") << true << "0"
+                                   << "0" << QDate(2018, 7, 1) << impossible
+                                   << QStringLiteral(
+                                          "Achat le 01/07/2018\u00a0: la première année ne "
+                                          "compte que 184 jours sur 365, soit 50,41\u00a0% de "
+                                          "l'annuité.");
     QTest::newRow("price missing") << false << ""
-                                   << "5" << QDate(2018, 7, 1) << "";
+                                   << "5" << QDate(2018, 7, 1) << "" << owned;
     QTest::newRow("life missing") << false << "3000"
-                                  << "" << QDate(2018, 7, 1) << "";
+                                  << "" << QDate(2018, 7, 1) << "" << owned;
 }
 
 void TestInputs::depreciation() {
@@ -657,7 +682,13 @@ void TestInputs::depreciation() {
     QFETCH(QString, years);
     QFETCH(QDate, date);
     QFETCH(QString, result);
+    QFETCH(QString, share);
     QCOMPARE(DepreciationResultText(toBuy, price, years, date), result);
+    QCOMPARE(DepreciationShareText(toBuy, date), share);
+    // What reaches the overheads line: whole euros.
+    if (const std::optional<double> yearly =
+            YearlyDepreciation(toBuy, price.toInt(), years.toInt(), date))
+        QCOMPARE(DepreciationEuros(*yearly), std::llround(*yearly));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -715,26 +746,35 @@ void TestInputs::screensTypeAmountsAndKeepTotals() {
     QCOMPARE(p.boxes.messages(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
     QCOMPARE(screen->Grille->Cells(TotalColumn, 0), QString::number(yearly));
     QCOMPARE(Project::lines(rubric, category)[0].amounts.last(), yearly);
-    QCOMPARE(screen->Edt_Tot_Categorie->text(), FormatNumber(yearly));
-    QCOMPARE(screen->Edt_Total->text(), FormatNumber(10000 + yearly));
+    QCOMPARE(screen->Edt_Tot_Categorie->text(), Unit(FormatNumber(yearly)));
+    QCOMPARE(screen->Edt_Total->text(), Unit(FormatNumber(10000 + yearly)));
     QCOMPARE(Project::storedTotal(rubric), QString::number(10000 + yearly));
     QCOMPARE(screen->LBL_Categorie->text(),
              QStringLiteral("Total ") + screen->categoryLabels[category - 1]->text());
 }
 
-void TestInputs::profitScreenOpensOnDiversAndStoresOnClose() {
+void TestInputs::profitScreenOpensOnItsFirstCategoryAndStoresOnClose() {
     Project p;
     Query(QStringLiteral("Delete from Natures where cle_rubrique = 1")).exec();
     p.setLines(1, 1, {QStringLiteral("Loyer")});
     p.setLines(1, 9, {QStringLiteral("Salaire du conjoint")});
     Tfrm_Benefices screen;
-    QCOMPARE(screen.activeCategory(), 1);  // until it is shown
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
-    QCOMPARE(screen.activeCategory(), 8);
-    QCOMPARE(screen.LBL_Categorie->text(), QStringLiteral("Total Divers"));
-    QCOMPARE(screen.categoryLabels[7]->palette().color(QPalette::WindowText), ActiveLabelColour());
-    QCOMPARE(screen.categoryLabels[0]->palette().color(QPalette::WindowText), LabelColour());
+    QCOMPARE(screen.activeCategory(), 1);
+    QCOMPARE(screen.LBL_Categorie->text(), QStringLiteral("Total Maison"));
+    QCOMPARE(screen.Grille->Cells(NameColumn, 0), QStringLiteral("Loyer"));
+    QCOMPARE(screen.categoryLabels[0]->palette().color(QPalette::WindowText), ActiveLabelColour());
+    QCOMPARE(screen.categoryLabels[7]->palette().color(QPalette::WindowText), LabelColour());
+    // The current category is marked, and bold alone, not only coloured.
+    for (int k = 0; k < screen.categoryLabels.size(); ++k) {
+        auto* label = static_cast<CategoryLabel*>(screen.categoryLabels[k]);
+        QCOMPARE(label->isCurrent(), k == 0);
+        QCOMPARE(label->font().bold(), k == 0);
+    }
+    QAccessibleInterface* current = QAccessible::queryAccessibleInterface(screen.categoryLabels[0]);
+    QVERIFY(current->state().checked);
+    QVERIFY(!QAccessible::queryAccessibleInterface(screen.categoryLabels[1])->state().checked);
     QCOMPARE(screen.LBL_Categorie->palette().color(QPalette::WindowText),
              screen.Lbl_Notes->palette().color(QPalette::WindowText));  // not a category label
 
@@ -742,8 +782,8 @@ void TestInputs::profitScreenOpensOnDiversAndStoresOnClose() {
     TypeInGrid(screen.Grille, ColumnOf(QStringLiteral("ANN")), 0, QStringLiteral("12000"));
     QTest::mouseClick(screen.categoryLabels[8], Qt::LeftButton);
     TypeInGrid(screen.Grille, ColumnOf(QStringLiteral("ANN")), 0, QStringLiteral("2000"));
-    QCOMPARE(screen.Edt_Total->text(), "10" + NB + "000");
-    QCOMPARE(screen.Edt_Tot_Categorie->text(), "-2" + NB + "000");
+    QCOMPARE(screen.Edt_Total->text(), Unit("10" + NB + "000"));
+    QCOMPARE(screen.Edt_Tot_Categorie->text(), Unit("-2" + NB + "000"));
     QTest::keyClicks(screen.Memo1, QStringLiteral("Vacances comprises."));
     // Escape closes the screen as the close button does, and everything is stored.
     QTest::keyClick(&screen, Qt::Key_Escape);
@@ -847,7 +887,7 @@ void TestInputs::arrowKeyLeavesTheCellAndStoresIt() {
     QTest::keyClicks(screen.Grille->currentEditor(), QStringLiteral("00"));
     screen.selectCategory(3);
     QCOMPARE(Project::lines(2, 2)[1].amounts.last(), 900);
-    QCOMPARE(screen.Edt_Total->text(), "3" + NB + "060");
+    QCOMPARE(screen.Edt_Total->text(), Unit("3" + NB + "060"));
 }
 
 void TestInputs::addAndDeleteThroughTheScreen() {
@@ -893,8 +933,8 @@ void TestInputs::addAndDeleteThroughTheScreen() {
              (QStringList{"1:RC Pro", "2:Multirisque", "3:Protection juridique"}));
     QCOMPARE(screen.Grille->Cells(NameColumn, 1), QStringLiteral("Multirisque"));
     QCOMPARE(screen.Grille->Cells(NameColumn, 3), QString());
-    QCOMPARE(screen.Edt_Total->text(), SumRubricText(2));
-    QCOMPARE(screen.Edt_Tot_Categorie->text(), QStringLiteral("600"));
+    QCOMPARE(screen.Edt_Total->text(), Unit(SumRubricText(2)));
+    QCOMPARE(screen.Edt_Tot_Categorie->text(), Unit("600"));
     QVERIFY(!screen.PN_Suppression->isVisible());
 }
 
@@ -1020,12 +1060,13 @@ void TestInputs::chartHoldsGaugesAtTheTotal() {
     modal.then<Tfrm_Graphique>([&seen](Tfrm_Graphique* chart) {
         seen = true;
         QCOMPARE(chart->windowTitle(),
-                 "Répartition du bénéfice d'un montant de 10" + NB + "000 euros");
-        QCOMPARE(chart->Labels[0]->text(), QStringLiteral("Maison : 12000"));
+                 Unit("Répartition du bénéfice d'un montant de 10" + NB + "000"));
+        // The figures read as everywhere: "12 800", not "12800".
+        QCOMPARE(chart->Labels[0]->text(), Unit("Maison\u00a0: 12" + NB + "000"));
         QCOMPARE(chart->Gauges[0]->maximum(), qint64(10000));
         QCOMPARE(chart->Gauges[0]->progress(), qint64(10000));
         QCOMPARE(chart->Gauges[0]->percent(), 100);
-        QCOMPARE(chart->Labels[7]->text(), QStringLiteral("Divers : 0"));
+        QCOMPARE(chart->Labels[7]->text(), Unit("Divers\u00a0: 0"));
         for (int k = 0; k < Tfrm_Graphique::BarCount; ++k) QVERIFY(!chart->Gauges[k]->isHidden());
         for (QLabel* l : chart->Labels) QVERIFY(!l->text().startsWith(QStringLiteral("A déduire")));
         chart->Panel1->click();
@@ -1040,8 +1081,8 @@ void TestInputs::chartHoldsGaugesAtTheTotal() {
     modal.then<Tfrm_Graphique>([&seen](Tfrm_Graphique* chart) {
         seen = true;
         QVERIFY(chart->windowTitle().startsWith(QStringLiteral("Répartition des frais généraux")));
-        QVERIFY(chart->windowTitle().endsWith(QStringLiteral(" euros")));
-        QCOMPARE(chart->Labels[6]->text(), QStringLiteral("Divers : 0"));
+        QVERIFY(chart->windowTitle().endsWith(Unit("")));
+        QCOMPARE(chart->Labels[6]->text(), Unit("Divers\u00a0: 0"));
         QVERIFY(chart->Gauges[7]->isHidden());
         QVERIFY(chart->Labels[7]->isHidden());
     });
@@ -1131,8 +1172,8 @@ void TestInputs::launcherOpensTheScreenWhenDeclined() {
     modal.then<Tfrm_Saisie>([&](Tfrm_Saisie* d) { d->BBTN_Non->click(); });
     modal.then<RubricScreen>([&](RubricScreen* s) {
         opened = true;
-        QCOMPARE(s->activeCategory(), 8);
-        QCOMPARE(s->LBL_Categorie->text(), QStringLiteral("Total Divers"));
+        QCOMPARE(s->activeCategory(), 1);
+        QCOMPARE(s->LBL_Categorie->text(), QStringLiteral("Total Maison"));
         s->BitBtn1->click();
     });
     OpenProfitFunction(nullptr, QStringLiteral("Combien je veux gagner? [DUPONT]"));
@@ -1186,6 +1227,9 @@ void TestInputs::depreciationDialogAsAUserDoes() {
     QCOMPARE(dialog.itemIndex(), -1);
     QVERIFY(dialog.PN_date->isHidden());
     QVERIFY(dialog.PN_Reste->isHidden());
+    // Opened without a line to report into: said in one line, the button waits.
+    QVERIFY(!dialog.BBTN_Reporter->isEnabled());
+    QVERIFY(dialog.Lbl_Report->text().startsWith(QStringLiteral("Pour reporter le montant")));
 
     dialog.Item0->click();
     QVERIFY(dialog.PN_date->isHidden());
@@ -1200,21 +1244,93 @@ void TestInputs::depreciationDialogAsAUserDoes() {
     QTest::keyClick(dialog.edt_Duree, Qt::Key_Return);
     QVERIFY(dialog.isVisible());  // Enter moves on, it does not close
     QCOMPARE(dialog.Lbl_Resultat->text(),
-             QStringLiteral("Le montant de l'amortissement pour l'année est 600,00 euros."));
+             QStringLiteral("Le montant de l'amortissement pour l'année est de ") + Unit("600,00") +
+                 QLatin1Char('.'));
+    QVERIFY(!dialog.BBTN_Reporter->isEnabled());
 
+    // To buy: from 1 January of this year, the date typed day, month, year.
     dialog.Item1->click();
     QVERIFY(!dialog.PN_date->isHidden());
+    QCOMPARE(dialog.DateTimePicker1->date(), QDate(QDate::currentDate().year(), 1, 1));
+    QCOMPARE(dialog.DateTimePicker1->displayFormat(), QStringLiteral("dd/MM/yyyy"));
     QVERIFY(QApplication::focusWidget() == dialog.DateTimePicker1 ||
             QApplication::focusWidget()->parentWidget() == dialog.DateTimePicker1);
-    dialog.DateTimePicker1->setDate(QDate(2018, 7, 1));
+    QCOMPARE(dialog.Lbl_Prorata->text(),
+             QStringLiteral("Achat le 01/01/%1\u00a0: la première année compte ses %2 jours, "
+                            "l'annuité est entière.")
+                 .arg(QDate::currentDate().year())
+                 .arg(QDate::currentDate().daysInYear()));
+    QTest::keyClicks(dialog.DateTimePicker1, QStringLiteral("01072018"));
+    QCOMPARE(dialog.DateTimePicker1->date(), QDate(2018, 7, 1));
     QCOMPARE(dialog.Lbl_Resultat->text(),
-             QStringLiteral("Le montant de l'amortissement pour l'année est 302,47 euros."));
+             QStringLiteral("Le montant de l'amortissement pour l'année est de ") + Unit("302,47") +
+                 QLatin1Char('.'));
+    QVERIFY(dialog.Lbl_Prorata->text().contains(QStringLiteral("184 jours sur 365")));
 
     dialog.edt_Duree->setFocus();
     dialog.edt_Duree->clear();
     QTest::keyClicks(dialog.edt_Duree, QStringLiteral("0"));
     dialog.edt_PxAchat->setFocus();
-    QCOMPARE(dialog.Lbl_Resultat->text(), QStringLiteral("Calcul de l'amortissement impossible!"));
+    QCOMPARE(
+        dialog.Lbl_Resultat->text(),
+        QStringLiteral("Calcul impossible\u00a0: la durée de vie doit être d'au moins un an."));
+}
+
+// The helper's example: a tool kit of 6 000 € over 5 years, bought on 1 January, reaches the line
+// of the overheads grid with one click, as if typed under "ANN".
+void TestInputs::depreciationReachesTheOverheadsLine() {
+    Project p;
+    p.setLines(2, 4, {QStringLiteral("Camionnette"), QStringLiteral("Caisse à outils")});
+    p.setLineTotal(2, 4, 2, 300);
+    StoreRubricTotalFromLines(2);
+    const QString before = Project::storedTotal(2);
+    Tfrm_FraisGeneraux screen;
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    screen.selectCategory(4);
+    screen.Grille->setCurrentCell(1, MonthColumn);
+    ModalDriver modal;
+    modal.then<Tfrm_CalculAmort>([](Tfrm_CalculAmort* d) {
+        QVERIFY(d->Lbl_Report->text().contains(QStringLiteral("«\u00a0Caisse à outils\u00a0»")));
+        d->Item1->click();
+        QTest::keyClicks(d->edt_PxAchat, QStringLiteral("6000"));
+        QTest::keyClick(d->edt_PxAchat, Qt::Key_Return);
+        QTest::keyClicks(d->edt_Duree, QStringLiteral("5"));
+        QTest::keyClick(d->edt_Duree, Qt::Key_Return);
+        QCOMPARE(d->Lbl_Resultat->text(),
+                 QStringLiteral("Le montant de l'amortissement pour l'année est de ") +
+                     Unit("1" + NB + "200,00") + QLatin1Char('.'));
+        QVERIFY(d->BBTN_Reporter->isEnabled());
+        d->BBTN_Reporter->click();
+        QVERIFY(!d->isVisible());
+    });
+    screen.BBTN_AideAmort->click();
+    QVERIFY(modal.finished());
+    QVERIFY(p.boxes.shown.isEmpty());
+    QCOMPARE(screen.Grille->Cells(YearColumn, 1), QStringLiteral("1200"));
+    QCOMPARE(screen.Grille->Cells(TotalColumn, 1), QStringLiteral("1200"));
+    QCOMPARE(screen.Grille->currentRow(), 1);
+    QCOMPARE(Project::lines(2, 4)[1].amounts, (QList<int>{0, 0, 0, 0, 1200, 1200}));
+    QCOMPARE(Project::lines(2, 4)[0].amounts.last(), 0);  // the other line stays
+    QCOMPARE(Project::storedTotal(2), QString::number(before.toInt() - 300 + 1200));
+    QCOMPARE(screen.Edt_Total->text(), Unit(FormatNumber(before.toInt() - 300 + 1200)));
+
+    // On a row without a name, nothing can be reported: the button waits, with why.
+    screen.Grille->setCurrentCell(5, MonthColumn);
+    modal.then<Tfrm_CalculAmort>([](Tfrm_CalculAmort* d) {
+        d->Item0->click();
+        d->edt_PxAchat->setText(QStringLiteral("3000"));
+        d->edt_Duree->setText(QStringLiteral("3"));
+        d->CalculeAmortissement();
+        QVERIFY(d->amount().has_value());
+        QVERIFY(!d->BBTN_Reporter->isEnabled());
+        QCOMPARE(d->Lbl_Report->text(),
+                 QStringLiteral("Pour reporter le montant, choisissez d'abord une ligne nommée "
+                                "dans la grille des frais."));
+    });
+    screen.BBTN_AideAmort->click();
+    QVERIFY(modal.finished());
+    QCOMPARE(Project::lines(2, 4).size(), 2);
 }
 
 void TestInputs::recapGridPreset() {
@@ -1230,8 +1346,12 @@ void TestInputs::recapGridPreset() {
     QCOMPARE(grid.columnWidth(1), 75);
     QCOMPARE(grid.Cells(1, 0), QStringLiteral("0"));  // emptied: reads its default
     QCOMPARE(grid.Cells(0, 5), QString());
-    QCOMPARE(grid.headerColour(0), QColor(204, 204, 204));
+    QCOMPARE(grid.headerColour(0), CurrentPalette().gridHeader.back);
+    QCOMPARE(grid.headerColour(1), CurrentPalette().gridHeader.back);
+    SetCurrentLook(Look::Original);
+    PrepareRecapGrid(&grid);
     QCOMPARE(grid.headerColour(1), QColor(204, 204, 204));
+    SetCurrentLook(Look::Calm);
 }
 
 void TestInputs::missingHelpPageIsReportedAndTheGridFilled() {

@@ -9,8 +9,20 @@
 std::optional<double> YearlyDepreciation(bool toBuy, double price, double years,
                                          const QDate& purchase);
 
-// The result line of the depreciation dialog for the typed price and life: empty when either
-// is not a whole number (nothing to show yet), else the amount sentence or
-// "Calcul de l'amortissement impossible!".
+// The days of its purchase year that count for an asset bought on `purchase`: from that day to
+// the year's end.
+struct FirstYearDays {
+    int counted = 0;
+    int inYear = 0;
+};
+FirstYearDays FirstYearShare(const QDate& purchase);
+
+// What the helper writes into an overheads line: whole euros, a half away from zero.
+qint64 DepreciationEuros(double amount);
+
+// The result line of the depreciation helper for the typed price and life: empty when either
+// is not a whole number (nothing to show yet), else the amount sentence or why it is impossible.
 QString DepreciationResultText(bool toBuy, const QString& priceText, const QString& yearsText,
                                const QDate& purchase);
+// One line on how much of the first year counts.
+QString DepreciationShareText(bool toBuy, const QDate& purchase);

@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QDateEdit;
@@ -10,15 +12,24 @@ class QPushButton;
 class QRadioButton;
 
 // "Calcul des amortissements": works out the yearly depreciation of an asset already owned or
-// to be bought; stores nothing.
+// to be bought (from 1 January of this year, the first year's share said in one line), and
+// reports it, in whole euros, into the overheads line it was opened from.
 class Tfrm_CalculAmort : public QDialog {
     Q_OBJECT
 public:
     explicit Tfrm_CalculAmort(QWidget* parent = nullptr);
 
-    // Reads the fields and writes the result line (when both amounts are whole numbers).
+    // The line the amount goes to: its name, empty when no named line is chosen, and what writes
+    // the amount there (an error it raises is shown and the dialog stays open).
+    void setTargetLine(const QString& name, std::function<void(qint64 euros)> report);
+
+    // Reads the fields and writes the result lines (when both amounts are whole numbers).
     void CalculeAmortissement();
     int itemIndex() const;  // -1 while no type is chosen
+    // The yearly amount the fields give; none while they give none.
+    std::optional<double> amount() const;
+    // "Reporter dans la ligne": writes the amount into the line and closes.
+    void BBTN_ReporterClick();
 
     QGroupBox* RadioGroup1;
     QRadioButton* Item0;
@@ -29,6 +40,9 @@ public:
     QLineEdit* edt_PxAchat;
     QLineEdit* edt_Duree;
     QLabel* Lbl_Resultat;
+    QLabel* Lbl_Prorata;  // how much of the first year counts
+    QLabel* Lbl_Report;   // where the amount goes, or why it cannot go
+    QPushButton* BBTN_Reporter;
     QPushButton* BBTN_Fermer;
 
 protected:
@@ -39,5 +53,8 @@ private:
     void buildFields();
     void placeWidgets();
     void RadioGroup1Click(int item);
+    void showReport();
     QButtonGroup* group_;
+    QString targetName_;
+    std::function<void(qint64)> report_;
 };

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "inputs/UF_CalculAmort.h"
+#include "platform/Grid.h"
 #include "platform/Guard.h"
 
 namespace {
@@ -79,6 +80,14 @@ void Tfrm_FraisGeneraux::animateHelpButton() {
 }
 
 void Tfrm_FraisGeneraux::BBTN_AideAmortClick() {
+    Grille->commitEdit();
     Tfrm_CalculAmort dialog(this);
+    // The amount goes to the line the grid is on, as if typed under "ANN".
+    const int row = Grille->currentRow();
+    if (row >= 0 && row < NatureRowCount && sheet().row(row).named())
+        dialog.setTargetLine(sheet().row(row).name, [this, row](qint64 euros) {
+            typeAmount(row, YearColumn, QString::number(euros));
+            Grille->setCurrentCell(row, YearColumn);
+        });
     dialog.exec();
 }

@@ -6,11 +6,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/FigureText.h"
 #include "inputs/Rubrics.h"
 #include "platform/ButtonRow.h"
+#include "platform/Colours.h"
+#include "platform/ScreenParts.h"
 
 Gauge::Gauge(QWidget* parent) : QWidget(parent) {
-    setFixedSize(449, 25);
+    setMinimumSize(449, 25);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -30,19 +34,20 @@ int Gauge::percent() const {
 }
 
 void Gauge::paintEvent(QPaintEvent*) {
+    const Palette& palette = CurrentPalette();
     QPainter p(this);
     const QRect r = rect().adjusted(0, 0, -1, -1);
-    p.fillRect(rect(), Qt::white);
+    p.fillRect(rect(), palette.gaugeEmpty.back);
     const int filled = r.width() * percent() / 100;
-    p.fillRect(QRect(r.left(), r.top(), filled, r.height() + 1), QColor(128, 128, 128));
-    p.setPen(QColor(96, 96, 96));
+    p.fillRect(QRect(r.left(), r.top(), filled, r.height() + 1), palette.gaugeBar.back);
+    p.setPen(palette.gaugeBorder);
     p.drawRect(r);
-    const QString text = QStringLiteral("%1 %").arg(percent());
-    // The percentage reads in black on the empty part and in white on the bar.
-    p.setPen(Qt::black);
+    const QString text = PercentText(percent(), 0);
+    // The percentage reads on the empty part and on the bar alike.
+    p.setPen(palette.gaugeEmpty.text);
     p.setClipRect(QRect(filled, 0, width() - filled, height()));
     p.drawText(rect(), Qt::AlignCenter, text);
-    p.setPen(Qt::white);
+    p.setPen(palette.gaugeBar.text);
     p.setClipRect(QRect(0, 0, filled, height()));
     p.drawText(rect(), Qt::AlignCenter, text);
 }
@@ -50,14 +55,15 @@ void Gauge::paintEvent(QPaintEvent*) {
 Tfrm_Graphique::Tfrm_Graphique(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_Graphique"));
     setWindowTitle(QStringLiteral("Graphique"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 18, 24, 18);
+    auto* chart = new QWidget(this);
+    auto* layout = FlushColumn(chart);
     Title = new QLabel(this);
     Title->setObjectName(QStringLiteral("LBL_Titre"));
     QFont tf = Title->font();
     tf.setBold(true);
     tf.setPixelSize(15);
     Title->setFont(tf);
+    Title->setWordWrap(true);
     layout->addWidget(Title);
     layout->addSpacing(8);
     for (int k = 1; k <= BarCount; ++k) {
@@ -78,6 +84,10 @@ Tfrm_Graphique::Tfrm_Graphique(QWidget* parent) : QDialog(parent) {
     connect(Panel1, &QPushButton::clicked, this, &QDialog::accept);
     layout->addSpacing(6);
     layout->addLayout(ButtonRow({Panel1}));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 18, 24, 18);
+    PlaceCard(outer, chart, 900);
+    AllowGrowth(this, QSize(497, 0));
 }
 
 void Tfrm_Graphique::setDistribution(const QString& title, qint64 total, const QVector<Bar>& bars) {
@@ -89,8 +99,8 @@ void Tfrm_Graphique::setDistribution(const QString& title, qint64 total, const Q
         Gauges[k]->setVisible(shown);
         Gauges[k]->setMaximum(total);
         if (!shown) continue;
-        Labels[k]->setText(bars[k].caption + QStringLiteral(" : ") +
-                           QString::number(bars[k].amount));
+        Labels[k]->setText(bars[k].caption + QChar(0x00A0) + QStringLiteral(": ") +
+                           EurosText(double(bars[k].amount)));
         Gauges[k]->setAccessibleName(bars[k].caption);
         Gauges[k]->addProgress(bars[k].amount);
     }

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "data/CurrentProject.h"
+#include "data/FigureText.h"
 #include "data/Numbers.h"
 #include "inputs/UF_Graphique.h"
 #include "inputs/UF_SaisieNature.h"
@@ -28,12 +29,15 @@ namespace {
 
 constexpr int HeaderHeight = 22;
 constexpr int RowHeight = 20;
+// Beside the help, the grid and its totals are at most this wide: a line stays easy to follow.
+constexpr int EntryWidest = 820;
 
 }  // namespace
 
 void PrepareNatureGrid(Grid* grid, bool negativeAmounts) {
     QVector<GridColumn> cols;
-    GridColumn name = GridColumn::text(QStringLiteral("NATURES"), 200, false);
+    // Wider than designed: a name of 30 letters reads whole.
+    GridColumn name = GridColumn::text(QStringLiteral("NATURES"), 250, false);
     cols << name;
     for (const char* caption : {"MEN", "BIM", "TRI", "SEM", "ANN"}) {
         GridColumn c = GridColumn::integer(QString::fromLatin1(caption), 50);
@@ -46,8 +50,10 @@ void PrepareNatureGrid(Grid* grid, bool negativeAmounts) {
     grid->setColumns(cols);
     grid->setRowCount(0);
     grid->setRowCount(NatureRowCount);
-    grid->setAllHeadersColour(ColourFromBgr(ReadOnlyColumnColour));
-    grid->setColumnColour(TotalColumn, ColourFromBgr(TotalCellColour));
+    const Palette& palette = CurrentPalette();
+    grid->applyPalette(palette);
+    grid->setColumnColour(TotalColumn, palette.resultCell.back);
+    grid->setColumnText(TotalColumn, palette.resultCell.text, true);
 }
 
 void LoadHelpPage(QTextEdit* view, int rubric, int category) {
@@ -74,8 +80,7 @@ RubricScreen::RubricScreen(const RubricScreenLayout& layout, QWidget* parent)
         sheet_ = std::make_unique<RubricSheet>(layout.rubric, 1);
         showGrid();
         LoadHelpPage(RE_Expl, layout.rubric, 1);
-        Edt_Total->setText(RubricTotalText(layout.rubric));
-        Edt_Tot_Categorie->setText(FormatNumber(static_cast<double>(sheet_->categoryTotal())));
+        showTotals();
         Memo1->setPlainText(LoadRubricMemo(layout.rubric));
     });
     Grille->setCurrentCell(0, MonthColumn);
@@ -97,12 +102,8 @@ void RubricScreen::buildGrid() {
     PrepareNatureGrid(Grille, layout_.negativeAmounts);
     Grille->horizontalHeader()->setFixedHeight(HeaderHeight);
     Grille->verticalHeader()->setDefaultSectionSize(RowHeight);
-    Grille->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Grille->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    int gridWidth = 2 * Grille->frameWidth();
-    for (int c = 0; c < NatureColumnCount; ++c) gridWidth += Grille->columnWidth(c);
-    const int gridHeight = 2 * Grille->frameWidth() + HeaderHeight + NatureRowCount * RowHeight;
-    Grille->setFixedSize(gridWidth, gridHeight);
+    MakeGrowingGrid(Grille, NameColumn);
+    const int gridHeight = Grille->fullHeight();
     Grille->setAfterEdit(
         [this](int col, int row, const QString& value) { GrilleAfterEdit(col, row, value); });
 
@@ -159,7 +160,7 @@ void RubricScreen::buildHelpAndNotes() {
 
 void RubricScreen::placeWidgets() {
     // Layout: panel | grid, totals, commands, notes | help page.
-    auto* gridRow = GridWithDeletePanel(Grille, PN_Suppression);
+    auto* gridRow = GridWithDeletePanel(Grille, PN_Suppression, true);
     auto* totals = TotalsLayout(LBL_Categorie, Edt_Tot_Categorie, Lbl_Total, Edt_Total);
 
     buttonRow_ = new QHBoxLayout;
@@ -168,19 +169,17 @@ void RubricScreen::placeWidgets() {
     buttonRow_->addWidget(BBTN_Graphique);
     buttonRow_->addStretch();
 
-    auto* left = new QVBoxLayout;
-    left->setSpacing(8);
+    auto* entry = new QWidget(this);
+    entry->setObjectName(QStringLiteral("PN_Saisie"));
+    auto* left = FlushColumn(entry, 8);
     left->addLayout(gridRow);
     left->addLayout(totals);
     left->addLayout(buttonRow_);
     left->addSpacing(6);
     left->addWidget(Lbl_Notes);
     left->addWidget(Memo1, 1);
-
-    auto* top = new QHBoxLayout;
-    top->setSpacing(14);
-    top->addLayout(left, 0);
-    top->addWidget(RE_Expl, 1);
+    RE_Expl->setMinimumWidth(240);
+    auto* top = new HelpBeside(entry, RE_Expl, 0, EntryWidest, HelpBeside::HelpBelow, this);
 
     bottomStrip_ = new QWidget(this);
     bottomStrip_->setObjectName(QStringLiteral("PN_Bas"));
@@ -191,7 +190,7 @@ void RubricScreen::placeWidgets() {
 
     auto* content = new QVBoxLayout;
     content->setContentsMargins(14, 12, 14, 12);
-    content->addLayout(top, 1);
+    content->addWidget(top, 1);
     content->addLayout(bottom);
 
     auto* main = new QHBoxLayout(this);
@@ -200,12 +199,15 @@ void RubricScreen::placeWidgets() {
     main->addWidget(Panel2);
     main->addLayout(content, 1);
 
-    setTabOrder(Grille, BitBtn2);
-    setTabOrder(BitBtn2, BitBtn3);
-    setTabOrder(BitBtn3, BBTN_Graphique);
-    setTabOrder(BBTN_Graphique, Memo1);
-    setTabOrder(Memo1, RE_Expl);
-    setTabOrder(RE_Expl, BitBtn1);
+    // The categories, then the grid and what acts on it, the notes, the help and the close.
+    QWidget* previous = nullptr;
+    for (QWidget* w : QList<QWidget*>(categoryLabels.begin(), categoryLabels.end()) +
+                          QList<QWidget*>{Grille, Edt_Tot_Categorie, Edt_Total, BitBtn2, BitBtn3,
+                                          BBTN_Graphique, Memo1, RE_Expl, BitBtn1}) {
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
+    AllowGrowth(this, QSize(960, 640));
     resize(1100, 700);
 }
 
@@ -243,6 +245,10 @@ void RubricScreen::Label1Click(QLabel* label) {
 }
 
 void RubricScreen::GrilleAfterEdit(int col, int row, const QString& value) {
+    typeAmount(row, col, value);
+}
+
+void RubricScreen::typeAmount(int row, int col, const QString& value) {
     // The row and the totals show what the sheet holds, also when the amount was refused.
     struct Refresh {
         RubricScreen* screen;
@@ -290,7 +296,7 @@ void RubricScreen::BBTN_GraphiqueClick() {
     for (int k = 1; k <= layout_.chartBars && k <= layout_.categories.size(); ++k)
         bars.append({layout_.categories[k - 1], CategoryTotal(layout_.rubric, k)});
     Tfrm_Graphique chart(this);
-    chart.setDistribution(layout_.chartTitle + Edt_Total->text() + QStringLiteral(" euros"),
+    chart.setDistribution(layout_.chartTitle + EurosText(double(sheet_->rubricTotal())),
                           sheet_->rubricTotal(), bars);
     chart.exec();
 }
@@ -327,6 +333,6 @@ void RubricScreen::showGrid() {
 }
 
 void RubricScreen::showTotals() {
-    Edt_Tot_Categorie->setText(FormatNumber(static_cast<double>(sheet_->categoryTotal())));
-    Edt_Total->setText(FormatNumber(static_cast<double>(sheet_->rubricTotal())));
+    Edt_Tot_Categorie->setText(EurosText(static_cast<double>(sheet_->categoryTotal())));
+    Edt_Total->setText(EurosText(static_cast<double>(sheet_->rubricTotal())));
 }

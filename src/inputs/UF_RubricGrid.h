@@ -72,6 +72,9 @@ protected:
     void done(int result) override;
     // After a category was selected (screens add their own touch).
     virtual void categorySelected(int category) {}
+    // Stores an amount as typed in the cell (column, row) and shows the row and the totals, also
+    // when the amount is refused (the error then goes on to the caller).
+    void typeAmount(int row, int col, const QString& value);
     QHBoxLayout* buttonRow() const { return buttonRow_; }
     QWidget* bottomStrip() const { return bottomStrip_; }
 

@@ -11,6 +11,7 @@
 #include "platform/ButtonRow.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/ScreenParts.h"
 
 Tfrm_Saisie::Tfrm_Saisie(const QString& question, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_Saisie"));
@@ -35,7 +36,7 @@ Tfrm_Saisie::Tfrm_Saisie(const QString& question, QWidget* parent) : QDialog(par
     Edt_Montant->setObjectName(QStringLiteral("Edt_Montant"));
     Edt_Montant->setAccessibleName(QStringLiteral("Montant"));
     Edt_Montant->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* euros = new QLabel(QStringLiteral("euros"), GB_Montant);
+    auto* euros = new QLabel(QStringLiteral("€"), GB_Montant);
     BBTN_Ok = new QPushButton(QStringLiteral("OK"), GB_Montant);
     BBTN_Ok->setObjectName(QStringLiteral("BBTN_Ok"));
     BBTN_Ok->setAutoDefault(false);
@@ -46,13 +47,18 @@ Tfrm_Saisie::Tfrm_Saisie(const QString& question, QWidget* parent) : QDialog(par
     amountRow->addWidget(BBTN_Ok);
     GB_Montant->hide();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 18, 20, 16);
-    layout->setSpacing(12);
+    auto* card = new QWidget(this);
+    auto* layout = FlushColumn(card, 12);
     layout->addWidget(LBL_Infos);
     layout->addLayout(ButtonRow({BBTN_ConnuOui, BBTN_Non}));
     layout->addWidget(GB_Montant);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(20, 18, 20, 16);
+    PlaceCard(outer, card, 560);
+    AllowGrowth(this, QSize(0, 0));
+    setTabOrder(BBTN_ConnuOui, BBTN_Non);
+    setTabOrder(BBTN_Non, Edt_Montant);
+    setTabOrder(Edt_Montant, BBTN_Ok);
 
     connect(BBTN_ConnuOui, &QPushButton::clicked, this, [this] { BBTN_ConnuOuiClick(); });
     connect(BBTN_Non, &QPushButton::clicked, this, [this] { done(No); });
@@ -65,6 +71,8 @@ QString Tfrm_Saisie::typedAmount() const {
 
 void Tfrm_Saisie::BBTN_ConnuOuiClick() {
     GB_Montant->show();
+    // The dialog makes room for the amount it now asks.
+    if (!isMaximized()) resize(size().expandedTo(sizeHint()));
     BBTN_ConnuOui->setDefault(false);
     BBTN_ConnuOui->setAutoDefault(false);
     BBTN_Ok->setDefault(true);

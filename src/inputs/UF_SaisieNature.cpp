@@ -9,6 +9,7 @@
 
 #include "data/Numbers.h"
 #include "platform/Guard.h"
+#include "platform/ScreenParts.h"
 
 TFrm_SaisieNature::TFrm_SaisieNature(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Frm_SaisieNature"));
@@ -32,11 +33,15 @@ TFrm_SaisieNature::TFrm_SaisieNature(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* card = new QWidget(this);
+    auto* layout = FlushColumn(card);
     layout->addWidget(prompt);
     layout->addWidget(edt_Nature);
     layout->addSpacing(6);
     layout->addWidget(buttons);
+    auto* outer = new QVBoxLayout(this);
+    PlaceCard(outer, card, 480);
+    AllowGrowth(this, QSize(0, 0));
     edt_Nature->setFocus();
 }
 

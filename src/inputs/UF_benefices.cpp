@@ -10,7 +10,7 @@ RubricScreenLayout ProfitScreenLayout() {
         QStringLiteral("Madame"),  QStringLiteral("Monsieur"), QStringLiteral("Famille"),
         QStringLiteral("Animaux"), QStringLiteral("Divers"),   QStringLiteral("A déduire")};
     s.totalCaption = QStringLiteral("Total Bénéfice");
-    s.openingCategory = ProfitEstimateCategory;
+    s.openingCategory = 1;
     s.negativeAmounts = true;
     s.chartTitle = QStringLiteral("Répartition du bénéfice d'un montant de ");
     s.chartBars = 8;  // no bar for the deductions
