@@ -115,6 +115,7 @@ void TestAide::helpPageIsPlainWellFormedRtf_data() {
         const QString file = QStringLiteral("2%1.rtf").arg(c + 1);
         QTest::newRow(qPrintable(file)) << file << overheads.at(c);
     }
+    QTest::newRow("Temps.rtf") << QStringLiteral("Temps.rtf") << QStringLiteral("Temps productif");
 }
 
 void TestAide::helpPageIsPlainWellFormedRtf() {

@@ -28,6 +28,7 @@
 #include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Errors.h"
+#include "data/FigureText.h"
 #include "data/Numbers.h"
 #include "data/Query.h"
 #include "data/Settings.h"
@@ -58,6 +59,18 @@ QString G(const QString& text) {
 QStringList G(const QStringList& texts) {
     QStringList out;
     for (const QString& t : texts) out << G(t.toUtf8().constData());
+    return out;
+}
+
+// "45 000 €", "86,00 %", "1 400 h" as the screens write them: a no-break space before the unit.
+QString U(const QString& text) {
+    static const QRegularExpression unit(QStringLiteral("(?<=\\d) (?=[€%h](\\W|$))"));
+    return G(text).replace(unit, QString(QChar(0x00A0)));
+}
+
+QStringList U(const QStringList& texts) {
+    QStringList out;
+    for (const QString& t : texts) out << U(t);
     return out;
 }
 
@@ -176,8 +189,14 @@ QString LabelText(QObject* w, const char* name) {
     return Child<QLabel>(w, QString::fromLatin1(name))->text();
 }
 
+// The lines of a memo as it holds them (no-break spaces kept).
 QStringList Lines(const QTextEdit* memo) {
-    return memo->toPlainText().split(QLatin1Char('\n'));
+    return memo->document()->toRawText().split(QChar::ParagraphSeparator);
+}
+
+// Clicks a choice on its caption, as a user does.
+void ClickChoice(QAbstractButton* choice) {
+    QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(10, choice->height() / 2));
 }
 
 // Types into a field (replacing its text) and leaves it as a user does.
@@ -191,24 +210,25 @@ void TypeField(QLineEdit* field, const QString& text) {
 
 // The figures of the cases as the coefficient screen writes them.
 QStringList Case1Texts(const Case1Figures& f) {
-    return {Figure2(f.baseRate),         Figure2(f.coefficient),          PercentText(f.percent, 2),
-            Figure2(f.rateBeforeMargin), PercentText(f.marginOnSales, 0), Figure2(f.rateWithMargin),
-            Amount0(f.annualTurnover)};
+    return {CentsText(f.baseRate),           FormatNumber(f.coefficient, 2),
+            PercentText(f.percent, 2),       CentsText(f.rateBeforeMargin),
+            PercentText(f.marginOnSales, 0), CentsText(f.rateWithMargin),
+            EurosText(f.annualTurnover)};
 }
 
 QStringList Case3Texts(const Case3Figures& f) {
-    return {Figure2(f.suppliesCoefficientBeforeMargin),
+    return {FormatNumber(f.suppliesCoefficientBeforeMargin, 2),
             PercentText(f.suppliesPercent, 2),
-            Amount0(f.suppliesTurnover),
-            Amount0(f.labourTurnover),
+            EurosText(f.suppliesTurnover),
+            EurosText(f.labourTurnover),
             FormatNumber(f.labourCoefficientShown, 3),
             PercentText(f.labourPercent, 2),
-            Figure2(f.rateBeforeMargin),
-            Amount0(f.suppliesSales),
-            Amount0(f.labourSales),
-            Amount0(f.totalSales),
-            Figure2(f.rateWithMargin),
-            Amount0(f.annualTurnover)};
+            CentsText(f.rateBeforeMargin),
+            EurosText(f.suppliesSales),
+            EurosText(f.labourSales),
+            EurosText(f.totalSales),
+            CentsText(f.rateWithMargin),
+            EurosText(f.annualTurnover)};
 }
 
 QByteArray ReadFile(const QString& path) {
@@ -451,8 +471,15 @@ void TestBilling::timeScreen() {
     QCOMPARE(grid->Cells(0, 9), QStringLiteral("Nombre d'heures productives dans l'année"));
     QCOMPARE(grid->displayText(1, 9), G("1 400"));
     QCOMPARE(grid->Cells(2, 9), QStringLiteral("HEURES"));
-    QCOMPARE(grid->cellColour(1, 0), ColourFromBgr(EditableCellColour));
-    QVERIFY(grid->cellColour(1, 2) != ColourFromBgr(EditableCellColour));
+    // Typed counts on the typed ground, worked-out ones on the results' ground and in bold.
+    QCOMPARE(grid->cellColour(1, 0), CurrentPalette().typedCell.back);
+    QVERIFY(!grid->cellBold(1, 0));
+    QCOMPARE(grid->cellColour(1, 2), CurrentPalette().computedCell.back);
+    QVERIFY(grid->cellBold(1, 2));
+    QVERIFY(grid->cellColour(1, 2) != grid->cellColour(1, 0));
+    // The help says where the time goes.
+    QVERIFY(screen.RE_Expl->toPlainText().startsWith(QStringLiteral("Temps productif")));
+    QVERIFY(screen.RE_Expl->toPlainText().contains(QStringLiteral("intempéries")));
     QVERIFY(!grid->editCell(1, 9));  // derived
     QVERIFY(!grid->editCell(0, 0));  // caption
 
@@ -480,8 +507,8 @@ void TestBilling::timeScreen() {
     QTest::keyClick(&screen, Qt::Key_F12);
     QVERIFY(screen.Panel2->isVisible());
     QCOMPARE(screen.Edt_TpsProd->text(), QStringLiteral("76,92 %"));
-    QCOMPARE(screen.edt_RemTpsProd->text(), G("32 307"));
-    QCOMPARE(screen.Edt_RemTpsDir->text(), G("9 692"));
+    QCOMPARE(screen.edt_RemTpsProd->text(), U("32 307 €"));
+    QCOMPARE(screen.Edt_RemTpsDir->text(), U("9 692 €"));
     QCOMPARE(screen.Edt_TpsImprod->accessibleName(),
              QStringLiteral("Coefficient de  temps improductif"));
 
@@ -508,42 +535,43 @@ void TestBilling::coefficients_data() {
 
     QTest::newRow("worked example")
         << 18000 << 9692 << 1400 << -1.0 << 10000 << 1.3
-        << QStringList{"23,08", "1,86", "86,00 %", "42,86", "10 %", "47,62", "66 665"}
-        << QStringList{"1,17",  "17,00 %", "11 700", "58 299", "1,805", "80,50 %",
-                       "41,64", "11 700",  "58 299", "69 999", "46,27", "77 776"}
+        << QStringList{"23,08 €", "1,86", "86,00 %", "42,86 €", "10 %", "47,62 €", "66 665 €"}
+        << QStringList{"1,17",    "17,00 %",  "11 700 €", "58 299 €", "1,805",   "80,50 %",
+                       "41,64 €", "11 700 €", "58 299 €", "69 999 €", "46,27 €", "77 776 €"}
         << QStringList{"42.86", "11.11", "47.62", "41.64", "11.11", "46.27"};
     QTest::newRow("margin 0") << 18000 << 9692 << 1400 << 0.0 << 10000 << 1.3
-                              << QStringList{"23,08", "1,86",  "86,00 %", "42,86",
-                                             "0 %",   "42,86", "59 999"}
-                              << QStringList{"1,30",   "30,00 %", "13 000", "56 999",
-                                             "1,764",  "76,40 %", "40,71",  "13 000",
-                                             "56 999", "69 999",  "40,71",  "69 999"}
+                              << QStringList{"23,08 €", "1,86",    "86,00 %", "42,86 €",
+                                             "0 %",     "42,86 €", "59 999 €"}
+                              << QStringList{"1,30",     "30,00 %",  "13 000 €", "56 999 €",
+                                             "1,764",    "76,40 %",  "40,71 €",  "13 000 €",
+                                             "56 999 €", "69 999 €", "40,71 €",  "69 999 €"}
                               << QStringList{"42.86", "0", "42.86", "40.71", "0", "40.71"};
     QTest::newRow("margin 99 % of the price")
         << 18000 << 9692 << 1400 << 9900.0 << 10000 << 1.3
-        << QStringList{"23,08", "1,86", "86,00 %", "42,86", "99 %", "4 285,64", "5 999 900"}
-        << QStringList{"0,01",  "-99,00 %", "130",    "69 869", "2,163",    "116,30 %",
-                       "49,91", "130",      "69 869", "69 999", "4 991,00", "6 999 900"}
+        << QStringList{"23,08 €", "1,86", "86,00 %", "42,86 €", "99 %", "4 285,64 €", "5 999 900 €"}
+        << QStringList{"0,01",    "-99,00 %", "130 €",    "69 869 €", "2,163",      "116,30 %",
+                       "49,91 €", "130 €",    "69 869 €", "69 999 €", "4 991,00 €", "6 999 900 €"}
         << QStringList{"42.86", "9900", "4285.64", "49.91", "9900", "4991"};
     QTest::newRow("rates above 1 000")
         << 18000 << 9692 << 40 << 11.11 << 10000 << 1.3
-        << QStringList{"807,68", "1,86", "86,00 %", "1 499,98", "10 %", "1 666,62", "66 665"}
-        << QStringList{"1,17",     "17,00 %", "11 700", "58 299", "1,805",    "80,50 %",
-                       "1 457,47", "11 700",  "58 299", "69 999", "1 619,39", "77 776"}
+        << QStringList{"807,68 €", "1,86",       "86,00 %", "1 499,98 €",
+                       "10 %",     "1 666,62 €", "66 665 €"}
+        << QStringList{"1,17",       "17,00 %",  "11 700 €", "58 299 €", "1,805",      "80,50 %",
+                       "1 457,47 €", "11 700 €", "58 299 €", "69 999 €", "1 619,39 €", "77 776 €"}
         << QStringList{"1499.98", "11.11", "1666.62", "1457.47", "11.11", "1619.39"};
     // The turnover does not exceed the productive pay: coefficient 1, rates still computed.
     QTest::newRow("no overheads")
         << 0 << 0 << 1400 << 11.11 << 0 << 1.0
-        << QStringList{"23,08", "1,00", "0,00 %", "23,08", "10 %", "25,64", "35 896"}
-        << QStringList{"0,90",  "-10,00 %", "0",      "32 307", "1,000", "0,00 %",
-                       "23,08", "0",        "32 307", "32 307", "25,64", "35 896"}
+        << QStringList{"23,08 €", "1,00", "0,00 %", "23,08 €", "10 %", "25,64 €", "35 896 €"}
+        << QStringList{"0,90",    "-10,00 %", "0 €",      "32 307 €", "1,000",   "0,00 %",
+                       "23,08 €", "0 €",      "32 307 €", "32 307 €", "25,64 €", "35 896 €"}
         << QStringList{"23.08", "11.11", "25.64", "23.08", "11.11", "25.64"};
     // A labour coefficient under 1 shows as 1,000; the rate uses it as it is.
     QTest::newRow("supplies carry the overheads")
         << 18000 << 9692 << 1400 << 11.11 << 100000 << 1.5
-        << QStringList{"23,08", "1,86", "86,00 %", "42,86", "10 %", "47,62", "66 665"}
-        << QStringList{"1,35",  "35,00 %", "135 001", "24 998",  "1,000", "0,00 %",
-                       "17,86", "135 001", "24 998",  "159 999", "19,84", "177 775"}
+        << QStringList{"23,08 €", "1,86", "86,00 %", "42,86 €", "10 %", "47,62 €", "66 665 €"}
+        << QStringList{"1,35",    "35,00 %",   "135 001 €", "24 998 €",  "1,000",   "0,00 %",
+                       "17,86 €", "135 001 €", "24 998 €",  "159 999 €", "19,84 €", "177 775 €"}
         << QStringList{"42.86", "11.11", "47.62", "17.86", "11.11", "19.84"};
 }
 
@@ -568,9 +596,9 @@ void TestBilling::coefficients() {
 
     const BillingBase base = LoadBillingBase(Figures());
     const Case1Figures c1 = ComputeCase1(base);
-    QCOMPARE(Case1Texts(c1), G(case1));
+    QCOMPARE(Case1Texts(c1), U(case1));
     const Case3Figures c3 = ComputeCase3(base, supplies, coefficient);
-    QCOMPARE(Case3Texts(c3), G(case3));
+    QCOMPARE(Case3Texts(c3), U(case3));
     QCOMPARE(c3.baseRate, c1.baseRate);
 
     RecomputeCoefficients(Figures());
@@ -717,13 +745,13 @@ void TestBilling::coefficientScreenShowsAndStoresBothCases() {
     // Opens on case 1, whatever case is stored, and stores its figures.
     QCOMPARE(screen.CasEnCours, 1);
     QVERIFY(screen.PN_Fournitures->isHidden());
-    QCOMPARE(LabelText(&screen, "Lbl_TxArtisan"), QStringLiteral("23,08"));
+    QCOMPARE(LabelText(&screen, "Lbl_TxArtisan"), U("23,08 €"));
     QCOMPARE(LabelText(&screen, "Label12"), QStringLiteral("1,86"));
-    QCOMPARE(LabelText(&screen, "Lbl_Nb_Pourcent_MO"), QStringLiteral("86,00 %"));
-    QCOMPARE(LabelText(&screen, "Lbl_TauxHoraireFact"), QStringLiteral("42,86"));
-    QCOMPARE(LabelText(&screen, "Lbl_MargeBen"), QStringLiteral("10 %"));
-    QCOMPARE(LabelText(&screen, "Lbl_TxHoraireFactHT"), QStringLiteral("47,62"));
-    QCOMPARE(LabelText(&screen, "Lbl_CAAnnuelHT"), G("66 665"));
+    QCOMPARE(LabelText(&screen, "Lbl_Nb_Pourcent_MO"), U("86,00 %"));
+    QCOMPARE(LabelText(&screen, "Lbl_TauxHoraireFact"), U("42,86 €"));
+    QCOMPARE(LabelText(&screen, "Lbl_MargeBen"), U("10 %"));
+    QCOMPARE(LabelText(&screen, "Lbl_TxHoraireFactHT"), U("47,62 €"));
+    QCOMPARE(LabelText(&screen, "Lbl_CAAnnuelHT"), U("66 665 €"));
     QCOMPARE(StoredCoefficientText(Slot::Case1RateBeforeMargin), QStringLiteral("42.86"));
     QCOMPARE(StoredCoefficientText(Slot::Case1RateWithMargin), QStringLiteral("47.62"));
     QCOMPARE(screen.Lbl_Cas1->palette().color(QPalette::WindowText), ActiveLabelColour());
@@ -736,20 +764,20 @@ void TestBilling::coefficientScreenShowsAndStoresBothCases() {
     QVERIFY(screen.PN_Fournitures->isVisible());
     QVERIFY(screen.LBL_TotFourniture->isHidden());
     QCOMPARE(LabelText(&screen, "Lbl_TotCoeffFourniture"), QStringLiteral("1,17"));
-    QCOMPARE(LabelText(&screen, "Lbl_PourcentTotCoeffFourniture"), QStringLiteral("17,00 %"));
+    QCOMPARE(LabelText(&screen, "Lbl_PourcentTotCoeffFourniture"), U("17,00 %"));
     QCOMPARE(LabelText(&screen, "Label12"), QStringLiteral("1,805"));
-    QCOMPARE(LabelText(&screen, "Lbl_Nb_Pourcent_MO"), QStringLiteral("80,50 %"));
-    QCOMPARE(LabelText(&screen, "Lbl_TauxHoraireFact"), QStringLiteral("41,64"));
-    QCOMPARE(LabelText(&screen, "Lbl_TxHoraireFactHT"), QStringLiteral("46,27"));
-    QCOMPARE(LabelText(&screen, "Lbl_CAAnnuelHT"), G("77 776"));
+    QCOMPARE(LabelText(&screen, "Lbl_Nb_Pourcent_MO"), U("80,50 %"));
+    QCOMPARE(LabelText(&screen, "Lbl_TauxHoraireFact"), U("41,64 €"));
+    QCOMPARE(LabelText(&screen, "Lbl_TxHoraireFactHT"), U("46,27 €"));
+    QCOMPARE(LabelText(&screen, "Lbl_CAAnnuelHT"), U("77 776 €"));
     QVERIFY(screen.RE->toPlainText().startsWith(QStringLiteral("Facturation avec fournitures")));
     QVERIFY(screen.Label9->isHidden() && screen.PN_Marchandises->isHidden());
     QTest::keyClick(&screen, Qt::Key_F12);
     QVERIFY(screen.Label9->isVisible() && screen.PN_Marchandises->isVisible());
-    QCOMPARE(LabelText(&screen, "Label9"), G("11 700"));
-    QCOMPARE(LabelText(&screen, "Label10"), G("58 299"));
-    QCOMPARE(LabelText(&screen, "LBL_TotFourniture"), G("10 000"));
-    QCOMPARE(LabelText(&screen, "Lbl_Total"), G("69 999"));
+    QCOMPARE(LabelText(&screen, "Label9"), U("11 700 €"));
+    QCOMPARE(LabelText(&screen, "Label10"), U("58 299 €"));
+    QCOMPARE(LabelText(&screen, "LBL_TotFourniture"), U("10 000 €"));
+    QCOMPARE(LabelText(&screen, "Lbl_Total"), U("69 999 €"));
     QCOMPARE(StoredCoefficientText(Slot::Case3RateBeforeMargin), QStringLiteral("41.64"));
     QCOMPARE(StoredCoefficientText(Slot::Case3RateWithMargin), QStringLiteral("46.27"));
     QCOMPARE(StoredCoefficientText(Slot::SuppliesCoefficient), QStringLiteral("1.3"));
@@ -960,7 +988,7 @@ void TestBilling::suppliesDialogAsAUserDoes() {
         // A new project shows only the choice of mode.
         QVERIFY(dialog.PN_Pourcentage->isHidden());
         QVERIFY(dialog.PN_Montant->isHidden());
-        QTest::mouseClick(dialog.Item0, Qt::LeftButton);
+        ClickChoice(dialog.Item0);
         QVERIFY(dialog.PN_Montant->isVisible());
         QVERIFY(dialog.PN_Pourcentage->isHidden());
         QVERIFY(dialog.edt_MontantHT->isEnabled());
@@ -987,7 +1015,7 @@ void TestBilling::suppliesDialogAsAUserDoes() {
         QCOMPARE(dialog.edt_Coefficient->text(), QStringLiteral("1,30"));
         QCOMPARE(dialog.edt_CAHT->text(), G("13 000"));
         // By the share of turnover: the share comes from the amount, the amount from the share.
-        QTest::mouseClick(dialog.Item1, Qt::LeftButton);
+        ClickChoice(dialog.Item1);
         QVERIFY(dialog.PN_Pourcentage->isVisible());
         QVERIFY(!dialog.edt_MontantHT->isEnabled());
         QCOMPARE(dialog.edt_PourcentageProfession->text(), QStringLiteral("12,86"));
@@ -1103,7 +1131,7 @@ void TestBilling::suppliesOfZeroForgetNoChoice() {
         Tfrm_Achat dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QTest::mouseClick(dialog.Item0, Qt::LeftButton);
+        ClickChoice(dialog.Item0);
         TypeField(dialog.edt_MontantHT, QStringLiteral("0"));
         dialog.BBTN_Fermer->click();
     }
@@ -1147,7 +1175,7 @@ void TestBilling::marginDialog() {
     QCOMPARE(QApplication::focusWidget(), dialog.edt_PourcentageProfession);
     QCOMPARE(dialog.edt_PourcentageProfession->selectedText(), QStringLiteral("10"));
     QCOMPARE(dialog.Lbl_SurDebourse->text(),
-             QStringLiteral("Soit une marge de 11,11 % du prix de revient (déboursé)."));
+             U("Soit une marge de 11,11 % du prix de revient (déboursé)."));
     if (typed.isEmpty())
         QTest::keyClick(dialog.edt_PourcentageProfession, Qt::Key_Delete);
     else
@@ -1186,7 +1214,7 @@ void TestBilling::hourlyRateSentences_data() {
     const QString resold = QStringLiteral("Si vous revendez des fournitures achetées ");
     const QString coefficient = QStringLiteral("avec un coefficient de ");
     const QString overheads3 = QStringLiteral("de couvrir l'ensemble de vos frais généraux de ");
-    QTest::newRow("case 1") << 1 << QStringList{"42,86", "10 %", "47,62"}
+    QTest::newRow("case 1") << 1 << QStringList{"42,86 €", "10 %", "47,62 €"}
                             << QStringList{hours,
                                            rate,
                                            turnover,
@@ -1195,10 +1223,10 @@ void TestBilling::hourlyRateSentences_data() {
                                            contributions,
                                            profit,
                                            contingencies}
-                            << QStringList{"1 400 h", "47,62",  "66 665", "18 000",
-                                           "12 000",  "30 000", "6 665"};
+                            << QStringList{"1 400 h",  "47,62 €",  "66 665 €", "18 000 €",
+                                           "12 000 €", "30 000 €", "6 665 €"};
     QTest::newRow("case 3")
-        << 3 << QStringList{"41,64", "10 %", "46,27"}
+        << 3 << QStringList{"41,64 €", "10 %", "46,27 €"}
         << QStringList{hours,
                        rate,
                        resold,
@@ -1209,18 +1237,18 @@ void TestBilling::hourlyRateSentences_data() {
                        contributions,
                        profit,
                        contingencies}
-        << QStringList{"1 400 h", "46,27",  "10 000", "1,300",  "77 776",
-                       "10 000",  "18 000", "12 000", "30 000", "7 776"};
+        << QStringList{"1 400 h",  "46,27 €",  "10 000 €", "1,300",    "77 776 €",
+                       "10 000 €", "18 000 €", "12 000 €", "30 000 €", "7 776 €"};
     const QString overheads24 =
         QStringLiteral("ce qui vous permettra de couvrir l'ensemble de vos frais généraux de ");
     QTest::newRow("case 2 of older data")
-        << 2 << QStringList{"40,00", "10 %", "44,44"}
+        << 2 << QStringList{"40,00 €", "10 %", "44,44 €"}
         << QStringList{hours,    rate,        resold,        coefficient,
                        turnover, overheads24, contributions, QStringLiteral("et ") + profit}
-        << QStringList{"1 400 h", "40,00",  "5 000",  "1,250",
-                       "64 999",  "18 000", "12 000", "30 000"};
+        << QStringList{"1 400 h",  "40,00 €",  "5 000 €",  "1,250",
+                       "64 999 €", "18 000 €", "12 000 €", "30 000 €"};
     QTest::newRow("case 4 of older data")
-        << 4 << QStringList{"38,50", "10 %", "42,78"}
+        << 4 << QStringList{"38,50 €", "10 %", "42,78 €"}
         << QStringList{hours,
                        rate,
                        QStringLiteral("qui intégre des fournitures non facturables achetées "),
@@ -1228,7 +1256,8 @@ void TestBilling::hourlyRateSentences_data() {
                        overheads24,
                        contributions,
                        QStringLiteral("et ") + profit}
-        << QStringList{"1 400 h", "38,50", "2 000", "61 999", "18 000", "12 000", "30 000"};
+        << QStringList{"1 400 h",  "38,50 €",  "2 000 €", "61 999 €",
+                       "18 000 €", "12 000 €", "30 000 €"};
     QTest::newRow("unknown case") << 5 << QStringList{"", "", ""} << QStringList() << QStringList();
 }
 
@@ -1253,10 +1282,9 @@ void TestBilling::hourlyRateSentences() {
         SetCoefficient({cas, key}, value);
     const RateExplanation e = ExplainRates(billingCase, Figures());
     if (e.shownCase != 0)
-        QCOMPARE((QStringList{Figure2(e.rateBeforeMargin),
-                              QString::number(e.marginOnSales) + QStringLiteral(" %"),
-                              Figure2(e.rateWithMargin)}),
-                 rates);
+        QCOMPARE((QStringList{CentsText(e.rateBeforeMargin), PercentText(e.marginOnSales, 0),
+                              CentsText(e.rateWithMargin)}),
+                 U(rates));
     else
         QCOMPARE(rates, (QStringList{"", "", ""}));
     QStringList expected;
@@ -1264,7 +1292,7 @@ void TestBilling::hourlyRateSentences() {
     QCOMPARE(e.fragments, expected);
     QStringList shown;
     for (const ExplainedFigure& f : e.figures) shown << ExplainedFigureText(f);
-    QCOMPARE(shown, G(figures));
+    QCOMPARE(shown, U(figures));
     QCOMPARE(e.leadingBlank, billingCase == 1 || billingCase == 3);
 }
 
@@ -1283,15 +1311,15 @@ void TestBilling::hourlyRateScreen() {
     const QStringList lines = Lines(screen.Memo1);
     QCOMPARE(lines.size(), 11);
     QCOMPARE(lines.first(), QString());
-    QCOMPARE(Lines(screen.Memo2).at(5), G("77 776"));
+    QCOMPARE(Lines(screen.Memo2).at(5), U("77 776 €"));
     QVERIFY(screen.Memo3->toPlainText().isEmpty());
-    QCOMPARE(screen.Lbl_TxHoraireFactHT->text(), QStringLiteral("46,27"));
+    QCOMPARE(screen.Lbl_TxHoraireFactHT->text(), U("46,27 €"));
 
     QTest::mouseClick(screen.Lbl_Cas1, Qt::LeftButton);
     QCOMPARE(Lines(screen.Memo1).size(), 8);
     // Stored with two decimals, shown with two as on every other screen.
-    QCOMPARE(Lines(screen.Memo2).at(2), QStringLiteral("47,60"));
-    QCOMPARE(screen.LBL_MargeBen->text(), QStringLiteral("10 %"));
+    QCOMPARE(Lines(screen.Memo2).at(2), U("47,60 €"));
+    QCOMPARE(screen.LBL_MargeBen->text(), U("10 %"));
     QCOMPARE(CurrentBillingCase(), 3);
 
     QVERIFY(screen.Grille->isHidden());
@@ -1528,7 +1556,7 @@ void TestBilling::refreshReportsWhatItCannotCompute() {
     QVERIFY(boxes_->last().startsWith(QStringLiteral("Le temps productif de l'année est de 0 h")));
     // The panel shows what could be computed; the time totals are stored, the rates untouched.
     QCOMPARE(LabelText(&w, "LBL_Temps"), QStringLiteral("0 h"));
-    QCOMPARE(LabelText(&w, "LBL_FraisGeneraux"), G("18 000"));
+    QCOMPARE(LabelText(&w, "LBL_FraisGeneraux"), U("18 000 €"));
     QVERIFY(TimeTotalText(3) != QStringLiteral("0"));
     QCOMPARE(CoefficientRows(), before);
     QVERIFY(!ProjectDatabase().inTransaction());
@@ -1580,7 +1608,7 @@ void TestBilling::everyScreenFeedsTheOthers() {
     {
         ModalDriver modal;
         modal.then<Tfrm_Achat>([](Tfrm_Achat* d) {
-            QTest::mouseClick(d->Item0, Qt::LeftButton);
+            ClickChoice(d->Item0);
             TypeField(d->edt_MontantHT, QStringLiteral("10000"));
             TypeField(d->edt_Pourcentage, QStringLiteral("20"));
             d->BBTN_Fermer->click();
@@ -1588,7 +1616,7 @@ void TestBilling::everyScreenFeedsTheOthers() {
         w.LanceFonction(Function::Supplies);
         QVERIFY(modal.finished());
     }
-    QCOMPARE(LabelText(&w, "LBL_Fournitures"), G("10 000"));
+    QCOMPARE(LabelText(&w, "LBL_Fournitures"), U("10 000 €"));
     QCOMPARE(
         StoredCoefficientText(Slot::Case3RateBeforeMargin),
         FloatToSqlText(ComputeCase3(LoadBillingBase(Figures()), 10000, 1.25).rateBeforeMargin));
@@ -1612,13 +1640,13 @@ void TestBilling::everyScreenFeedsTheOthers() {
         modal.then<Tfrm_TauxHoraire>([&](Tfrm_TauxHoraire* d) {
             QCOMPARE(d->CasEnCours, 3);
             rate = Lines(d->Memo2).at(2);
-            QCOMPARE(Lines(d->Memo2).at(1), G("1 600 h"));
-            QCOMPARE(Lines(d->Memo2).at(3), G("10 000"));
+            QCOMPARE(Lines(d->Memo2).at(1), U("1 600 h"));
+            QCOMPARE(Lines(d->Memo2).at(3), U("10 000 €"));
         });
         w.LanceFonction(Function::HourlyRates);
         QVERIFY(modal.finished());
     }
-    QCOMPARE(rate, Figure2(CaseRateWithMargin(CaseWithSupplies)));
+    QCOMPARE(rate, CentsText(CaseRateWithMargin(CaseWithSupplies)));
     {
         ModalDriver modal;
         modal.then<Tfrm_Synthese>([&](Tfrm_Synthese* d) {
@@ -1636,7 +1664,7 @@ void TestBilling::everyScreenFeedsTheOthers() {
     const QString before = CoefficientText(Slot::Case1RateBeforeMargin);
     Exec(QStringLiteral("Update Rubriques set Total_Rubrique = 24000 where cle_rubrique = 2"));
     w.LanceFonction(Function::Refresh);
-    QCOMPARE(LabelText(&w, "LBL_FraisGeneraux"), G("24 000"));
+    QCOMPARE(LabelText(&w, "LBL_FraisGeneraux"), U("24 000 €"));
     QVERIFY(CoefficientText(Slot::Case1RateBeforeMargin) != before);
     QCOMPARE(StoredCoefficientText(Slot::Case1RateBeforeMargin), rateBefore());
     QVERIFY(boxes_->shown.isEmpty());
@@ -1664,7 +1692,7 @@ void TestBilling::readOnlyProjectIsShownAsStored() {
         // The figures are computed and shown; nothing is stored.
         Tfrm_Coefficients screen;
         QVERIFY2(screen.prepared(), qPrintable(screen.creationError()));
-        QCOMPARE(LabelText(&screen, "Lbl_TauxHoraireFact"), QStringLiteral("42,86"));
+        QCOMPARE(LabelText(&screen, "Lbl_TauxHoraireFact"), U("42,86 €"));
         screen.Lbl_Cas3Click();
         screen.Panel1->click();
     }
@@ -1836,14 +1864,16 @@ void TestBilling::sameFigureOnEveryScreen() {
     const QStringList page = SynthesisPageLines();
     const QString turnover = QStringLiteral("Chiffre d'affaires à réaliser sur la période : ");
     const QString rate = QStringLiteral("Taux horaire de facturation HT : ");
-    QCOMPARE(SynthesisFigure(page, rate, 1), rate1);
-    QCOMPARE(SynthesisFigure(page, turnover, 1), turnover1);
-    QCOMPARE(SynthesisFigure(page, rate, 2), rate3);
-    QCOMPARE(SynthesisFigure(page, turnover, 2), turnover3);
+    // The page keeps its figures without their unit; the screens write it after them.
+    const auto euros = [](const QString& figure) { return figure + QStringLiteral("\u00a0€"); };
+    QCOMPARE(euros(SynthesisFigure(page, rate, 1)), rate1);
+    QCOMPARE(euros(SynthesisFigure(page, turnover, 1)), turnover1);
+    QCOMPARE(euros(SynthesisFigure(page, rate, 2)), rate3);
+    QCOMPARE(euros(SynthesisFigure(page, turnover, 2)), turnover3);
     QCOMPARE(SynthesisFigure(page,
                              QStringLiteral("Pourcentage de frais généraux sur la fourniture avant "
                                             "marge bénéficiaire : ")) +
-                 QStringLiteral(" %"),
+                 QStringLiteral("\u00a0%"),
              suppliesPercent);
     QCOMPARE(SynthesisFigure(page,
                              QStringLiteral("Coefficient de frais généraux sur la main "

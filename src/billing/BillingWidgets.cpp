@@ -79,14 +79,13 @@ QFrame* CasePanel(QFrame* band, const QString& panelName, const QString& labelNa
     l->setAccessibleName(
         QString(caption).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified());
     l->setAlignment(Qt::AlignCenter);
-    l->setContentsMargins(6, 10, 6, 10);
+    l->setContentsMargins(12, 10, 8, 10);
     QFont f = l->font();
     f.setBold(true);
     f.setPixelSize(14);
     l->setFont(f);
     l->onClick = std::move(onClick);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = FlushColumn(panel);
     layout->addWidget(l);
     *label = l;
     return panel;
@@ -98,7 +97,7 @@ CaseBand MakeCaseBand(QWidget* parent, const QString& case1Panel, const QString&
     CaseBand b;
     b.band = new QFrame(parent);
     b.band->setObjectName(QStringLiteral("Panel2"));
-    b.band->setFixedWidth(220);
+    b.band->setFixedWidth(230);  // room for the mark of the case on show
     SetBackgroundColour(b.band, PanelColour());
     b.case1 =
         CasePanel(b.band, case1Panel, QStringLiteral("Lbl_Cas1"),
@@ -129,29 +128,18 @@ void FillCostRecap(Grid* grid, const CostRecap& recap) {
     }
 }
 
-QString Amount0(double value) {
-    return FormatNumber(value, 0);
-}
-
-QString Figure2(double value) {
-    return FormatNumber(value, 2);
-}
-
-QString PercentText(double value, int decimals) {
-    return FormatNumber(value, decimals) + QStringLiteral(" %");
-}
-
 void OnF12(QWidget* window, std::function<void()> reveal) {
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F12), window);
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, window, std::move(reveal));
 }
 
-QFrame* ColouredPanel(QWidget* parent, const char* name, const QColor& colour) {
+QFrame* ColouredPanel(QWidget* parent, const char* name, const Tone& tone) {
     auto* p = new QFrame(parent);
     p->setObjectName(QString::fromLatin1(name));
-    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    SetBackgroundColour(p, colour);
+    p->setFrameStyle(CurrentLook() == Look::Original ? QFrame::Panel | QFrame::Raised
+                                                     : QFrame::StyledPanel | QFrame::Plain);
+    SetPanelTone(p, tone);
     return p;
 }
 

@@ -5,6 +5,7 @@
 
 #include "billing/Coefficients.h"
 #include "data/Numbers.h"
+#include "platform/Colours.h"
 
 class Grid;
 class QGridLayout;
@@ -57,16 +58,11 @@ void PrepareCostRecapGrid(Grid* grid);
 // Fills the five rows.
 void FillCostRecap(Grid* grid, const CostRecap& recap);
 
-// How the billing screens write their figures.
-QString Amount0(double value);                    // whole euros, grouped
-QString Figure2(double value);                    // two decimals, grouped
-QString PercentText(double value, int decimals);  // with " %"
-
 // F12 anywhere in the window runs `reveal` (the screens' hidden details).
 void OnF12(QWidget* window, std::function<void()> reveal);
 
 // The coloured panels of the billing screens, their captions and right-aligned figures.
-QFrame* ColouredPanel(QWidget* parent, const char* name, const QColor& colour);
+QFrame* ColouredPanel(QWidget* parent, const char* name, const Tone& tone);
 QLabel* CaptionLabel(QWidget* parent, const char* name, const QString& text, bool bold = false);
 QLabel* ValueLabel(QWidget* parent, const char* name, bool bold = false);
 // A caption and its figure on one row; the figure is named after its caption.

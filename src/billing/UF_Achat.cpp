@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "platform/Colours.h"
 #include "platform/EnterMovesFocus.h"
 #include "platform/Guard.h"
+#include "platform/ScreenParts.h"
 
 namespace {
 
@@ -23,11 +25,28 @@ QLineEdit* ShownFigure(QWidget* parent, const char* name, const QString& caption
     e->setObjectName(QString::fromLatin1(name));
     e->setReadOnly(true);
     e->setEnabled(false);
-    // Shown, not typed: greyed, yet readable.
-    SetBoxColours(e, QColor(235, 235, 235), QColor(Qt::black));
+    // Worked out, not typed: on the results' ground, in bold, yet readable.
+    SetBoxColours(e, CurrentPalette().derivedField);
+    QFont bold = e->font();
+    bold.setBold(true);
+    e->setFont(bold);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     e->setAccessibleName(caption);
     return e;
+}
+
+// A form row: the caption, the field and its unit after it.
+void AddFieldRow(QFormLayout* form, const QString& caption, QLineEdit* field, const QString& unit) {
+    auto* label = new QLabel(caption);
+    label->setBuddy(field);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(field);
+    auto* unitLabel = new QLabel(unit);
+    unitLabel->setMinimumWidth(unitLabel->fontMetrics().horizontalAdvance(QStringLiteral("€%")));
+    row->addWidget(unitLabel);
+    row->addStretch();
+    form->addRow(label, row);
 }
 
 }  // namespace
@@ -83,8 +102,8 @@ void Tfrm_Achat::buildFields() {
     edt_PourcentageProfession->setAccepted(QStringLiteral("0,00"));
     auto* share = new QFormLayout(PN_Pourcentage);
     share->setContentsMargins(0, 0, 0, 0);
-    share->addRow(QStringLiteral("Pourcentage  en usage dans la profession"),
-                  edt_PourcentageProfession);
+    AddFieldRow(share, QStringLiteral("Pourcentage  en usage dans la profession"),
+                edt_PourcentageProfession, QStringLiteral("%"));
 
     PN_Montant = new QFrame(this);
     PN_Montant->setObjectName(QStringLiteral("PN_Montant"));
@@ -103,16 +122,18 @@ void Tfrm_Achat::buildFields() {
     edt_CAHT->setText(QStringLiteral("0"));
     auto* amounts = new QFormLayout(PN_Montant);
     amounts->setContentsMargins(0, 0, 0, 0);
-    amounts->addRow(QStringLiteral("Montant de vos fournitures HT pour l'année"), edt_MontantHT);
-    amounts->addRow(QStringLiteral("Pourcentage moyen de remise auprés de vos fournisseurs"),
-                    edt_Pourcentage);
-    amounts->addRow(coefficient, edt_Coefficient);
-    amounts->addRow(turnover, edt_CAHT);
-    // Derived from the share in mode 2: greyed like the figures, yet readable.
-    QPalette derived = edt_MontantHT->palette();
-    derived.setColor(QPalette::Disabled, QPalette::Base, QColor(235, 235, 235));
-    derived.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
-    edt_MontantHT->setPalette(derived);
+    AddFieldRow(amounts, QStringLiteral("Montant de vos fournitures HT pour l'année"),
+                edt_MontantHT, QStringLiteral("€"));
+    AddFieldRow(amounts, QStringLiteral("Pourcentage moyen de remise auprés de vos fournisseurs"),
+                edt_Pourcentage, QStringLiteral("%"));
+    AddFieldRow(amounts, coefficient, edt_Coefficient, QString());
+    AddFieldRow(amounts, turnover, edt_CAHT, QStringLiteral("€"));
+    // Derived from the share in mode 2: like the figures worked out, yet readable.
+    const Tone& derived = CurrentPalette().derivedField;
+    QPalette p = edt_MontantHT->palette();
+    if (derived.back.isValid()) p.setColor(QPalette::Disabled, QPalette::Base, derived.back);
+    if (derived.text.isValid()) p.setColor(QPalette::Disabled, QPalette::Text, derived.text);
+    edt_MontantHT->setPalette(p);
     // Both panels line their fields up.
     int labelWidth = 0;
     for (QFormLayout* form : {share, amounts})
@@ -134,14 +155,16 @@ void Tfrm_Achat::placeWidgets() {
     BBTN_Fermer->setAutoDefault(false);
     connect(BBTN_Fermer, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 16, 18, 14);
-    layout->setSpacing(12);
+    auto* card = new QWidget(this);
+    auto* layout = FlushColumn(card, 12);
     layout->addWidget(RG_Mode);
     layout->addWidget(PN_Pourcentage);
     layout->addWidget(PN_Montant);
-    layout->addStretch();
+    layout->addSpacing(6);
     layout->addLayout(ButtonRow({BBTN_Fermer}));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(18, 16, 18, 14);
+    PlaceCard(outer, card, 760);
     setTabOrder(Item0, Item1);
     setTabOrder(Item1, edt_PourcentageProfession);
     setTabOrder(edt_PourcentageProfession, edt_MontantHT);
@@ -149,7 +172,7 @@ void Tfrm_Achat::placeWidgets() {
     setTabOrder(edt_Pourcentage, BBTN_Fermer);
     EnterMovesFocus::install(
         {Item0, Item1, edt_PourcentageProfession, edt_MontantHT, edt_Pourcentage});
-    resize(560, 315);
+    AllowGrowth(this, QSize(560, 315));
 }
 
 int Tfrm_Achat::selectedMode() const {

@@ -12,6 +12,7 @@
 #include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Errors.h"
+#include "data/FigureText.h"
 #include "data/Numbers.h"
 #include "data/Settings.h"
 #include "platform/ButtonRow.h"
@@ -19,13 +20,13 @@
 #include "platform/Grid.h"
 #include "platform/Guard.h"
 #include "platform/RichText.h"
+#include "platform/ScreenParts.h"
 
 namespace {
 
-const QColor HelpGreen(0, 255, 128);
-const QColor RecapGreen(170, 235, 170);
-const QColor SuppliesYellow(255, 255, 128);
-const QColor MarginBlue(0, 128, 255);
+// The help goes beside the figures from this width of the screen's right part.
+constexpr int HelpBesideFrom = 1180;
+constexpr int FiguresWidest = 760;
 
 const QString BaseRateCaption = QStringLiteral("Taux horaire de base Artisan : ");
 const QString LabourCoefficientCaption = QStringLiteral(
@@ -69,13 +70,13 @@ void Tfrm_Coefficients::buildCaseBand() {
     RE->setObjectName(QStringLiteral("RE"));
     RE->setAccessibleName(QStringLiteral("Explication du cas de facturation"));
     RE->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SetBoxColours(RE, HelpGreen);
+    SetBoxColours(RE, CurrentPalette().caseHelp);
     AllowOnlyNavigationKeys(RE);
 }
 
 void Tfrm_Coefficients::buildFigurePanels() {
     // Supplies of case 3.
-    PN_Fournitures = ColouredPanel(this, "PN_Fournitures", SuppliesYellow);
+    PN_Fournitures = ColouredPanel(this, "PN_Fournitures", CurrentPalette().suppliesPanel);
     LBL_TotFourniture = AddPanelLine(PN_Fournitures, "LBL_Fourniture", QString(),
                                      "LBL_TotFourniture", false, &LBL_Fourniture);
     Lbl_TotCoeffFourniture = AddPanelLine(PN_Fournitures, "LBL_CoeffFourniture", QString(),
@@ -88,7 +89,7 @@ void Tfrm_Coefficients::buildFigurePanels() {
     PN_Fournitures->hide();
 
     // Base rate and labour coefficient; their order changes with the case.
-    PN_RecapChiffres = ColouredPanel(this, "PN_RecapChiffres", RecapGreen);
+    PN_RecapChiffres = ColouredPanel(this, "PN_RecapChiffres", CurrentPalette().recapPanel);
     Label9 = AddPanelLine(PN_RecapChiffres, "Label5", QString(), "Label9", false, &Label5);
     Label10 = AddPanelLine(PN_RecapChiffres, "Label6", QString(), "Label10", false, &Label6);
     Lbl_TxArtisan =
@@ -99,13 +100,13 @@ void Tfrm_Coefficients::buildFigurePanels() {
                                       "Lbl_Nb_Pourcent_MO", false, &Lbl_Lib_Pourcent_MO);
     recapLayout_ = qobject_cast<QGridLayout*>(PN_RecapChiffres->layout());
 
-    PN_Taux = ColouredPanel(this, "PN_Taux", HelpGreen);
+    PN_Taux = ColouredPanel(this, "PN_Taux", CurrentPalette().coefficientRatePanel);
     Lbl_TauxHoraireFact =
         AddPanelLine(PN_Taux, "Label1",
                      QStringLiteral("TAUX HORAIRE DE FACTURATION HT AVANT MARGE BENEFICIAIRE"),
                      "Lbl_TauxHoraireFact", true);
 
-    PN_Marchandises = ColouredPanel(this, "PN_Marchandises", RecapGreen);
+    PN_Marchandises = ColouredPanel(this, "PN_Marchandises", CurrentPalette().recapPanel);
     Lbl_Marchandise =
         AddPanelLine(PN_Marchandises, "Label2",
                      QStringLiteral("Chiffre d'affaires HT fournitures  : "), "Lbl_Marchandise");
@@ -116,7 +117,7 @@ void Tfrm_Coefficients::buildFigurePanels() {
                              "Lbl_Total");
     PN_Marchandises->hide();
 
-    PN_TxFactMarge = ColouredPanel(this, "PN_TxFactMarge", MarginBlue);
+    PN_TxFactMarge = ColouredPanel(this, "PN_TxFactMarge", CurrentPalette().coefficientMarginPanel);
     Lbl_MargeBen =
         AddPanelLine(PN_TxFactMarge, "Label11", QStringLiteral("POURCENTAGE DE MARGE BENEFICIAIRE"),
                      "Lbl_MargeBen", true);
@@ -141,15 +142,22 @@ void Tfrm_Coefficients::buildRecapAndClose() {
 }
 
 void Tfrm_Coefficients::placeWidgets() {
+    auto* figures = new QWidget(this);
+    figures->setObjectName(QStringLiteral("PN_Chiffres"));
+    auto* column = FlushColumn(figures, 8);
+    column->addWidget(PN_Fournitures);
+    column->addWidget(PN_RecapChiffres);
+    column->addWidget(PN_Taux);
+    column->addWidget(PN_Marchandises);
+    column->addWidget(PN_TxFactMarge);
+    column->addStretch();
+    // On a wide screen the explanation reads beside the figures, in lines of a sane length.
+    auto* split =
+        new HelpBeside(figures, RE, HelpBesideFrom, FiguresWidest, HelpBeside::HelpAbove, this);
     auto* right = new QVBoxLayout;
     right->setContentsMargins(14, 12, 14, 12);
     right->setSpacing(8);
-    right->addWidget(RE, 1);
-    right->addWidget(PN_Fournitures);
-    right->addWidget(PN_RecapChiffres);
-    right->addWidget(PN_Taux);
-    right->addWidget(PN_Marchandises);
-    right->addWidget(PN_TxFactMarge);
+    right->addWidget(split, 1);
     right->addLayout(ButtonRow({Panel1}));
     auto* main = new QHBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
@@ -159,13 +167,13 @@ void Tfrm_Coefficients::placeWidgets() {
     setTabOrder(Lbl_Cas1, Lbl_Cas3);
     setTabOrder(Lbl_Cas3, RE);
     setTabOrder(RE, Panel1);
-    resize(781, 627);
+    AllowGrowth(this, QSize(781, 627));
 }
 
 void Tfrm_Coefficients::RestaureGrilleTemps(int cas) {
     FillCostRecap(Grille, LoadCostRecap(figures_));
     base_ = LoadBillingBase(figures_);
-    Lbl_TxArtisan->setText(Figure2(base_.baseRate));
+    Lbl_TxArtisan->setText(CentsText(base_.baseRate));
     EstimatedSupplies = 0;
     SuppliesCoefficient = 1;
     if (cas == 3)
@@ -230,12 +238,12 @@ void Tfrm_Coefficients::Lbl_Cas1Click() {
     Lbl_Total->clear();
 
     const Case1Figures f = ComputeCase1(base_);
-    Label12->setText(Figure2(f.coefficient));
-    Lbl_TauxHoraireFact->setText(Figure2(f.rateBeforeMargin));
+    Label12->setText(FormatNumber(f.coefficient, 2));
+    Lbl_TauxHoraireFact->setText(CentsText(f.rateBeforeMargin));
     Lbl_Nb_Pourcent_MO->setText(PercentText(f.percent, 2));
     Lbl_MargeBen->setText(PercentText(f.marginOnSales, 0));
-    Lbl_TxHoraireFactHT->setText(Figure2(f.rateWithMargin));
-    Lbl_CAAnnuelHT->setText(Amount0(f.annualTurnover));
+    Lbl_TxHoraireFactHT->setText(CentsText(f.rateWithMargin));
+    Lbl_CAAnnuelHT->setText(EurosText(f.annualTurnover));
     StoreCase1(f);
 }
 
@@ -253,30 +261,30 @@ void Tfrm_Coefficients::Lbl_Cas3Click() {
     SuppliesCoefficient = coefficient;
 
     LBL_Fourniture->setText(QStringLiteral("Fournitures estimées pour l'année : "));
-    LBL_TotFourniture->setText(Amount0(f.supplies));
+    LBL_TotFourniture->setText(EurosText(f.supplies));
     LBL_CoeffFourniture->setText(QStringLiteral(
         "Coefficient de frais généraux sur la fourniture avant marge bénéficiaire : "));
-    Lbl_TotCoeffFourniture->setText(Figure2(f.suppliesCoefficientBeforeMargin));
+    Lbl_TotCoeffFourniture->setText(FormatNumber(f.suppliesCoefficientBeforeMargin, 2));
     Lbl_PourcentTotCoeffFourniture->setText(PercentText(f.suppliesPercent, 2));
     Label5->setText(QStringLiteral(
         "Chiffre d'affaires réalisé sur les fournitures avant marge bénéficiaire : "));
-    Label9->setText(Amount0(f.suppliesTurnover));
+    Label9->setText(EurosText(f.suppliesTurnover));
     Label6->setText(
         QStringLiteral("Chiffre d'affaires restant à réaliser sur la main d'oeuvre : "));
-    Label10->setText(Amount0(f.labourTurnover));
+    Label10->setText(EurosText(f.labourTurnover));
     Label7->setText(BaseRateCaption);
     Label8->setText(LabourCoefficientCaption);
     Lbl_Lib_Pourcent_MO->setText(LabourPercentCaption);
     placeRecapLines({Label5, Label6, Label7, Label8, Lbl_Lib_Pourcent_MO});
     Label12->setText(FormatNumber(f.labourCoefficientShown, 3));
     Lbl_Nb_Pourcent_MO->setText(PercentText(f.labourPercent, 2));
-    Lbl_TauxHoraireFact->setText(Figure2(f.rateBeforeMargin));
-    Lbl_Marchandise->setText(Amount0(f.suppliesSales));
-    Lbl_Mo->setText(Amount0(f.labourSales));
-    Lbl_Total->setText(Amount0(f.totalSales));
+    Lbl_TauxHoraireFact->setText(CentsText(f.rateBeforeMargin));
+    Lbl_Marchandise->setText(EurosText(f.suppliesSales));
+    Lbl_Mo->setText(EurosText(f.labourSales));
+    Lbl_Total->setText(EurosText(f.totalSales));
     Lbl_MargeBen->setText(PercentText(f.marginOnSales, 0));
-    Lbl_TxHoraireFactHT->setText(Figure2(f.rateWithMargin));
-    Lbl_CAAnnuelHT->setText(Amount0(f.annualTurnover));
+    Lbl_TxHoraireFactHT->setText(CentsText(f.rateWithMargin));
+    Lbl_CAAnnuelHT->setText(EurosText(f.annualTurnover));
     StoreCase3(f);
 }
 

@@ -7,9 +7,11 @@
 
 #include "billing/BillingWidgets.h"
 #include "billing/Supplies.h"
+#include "data/FigureText.h"
 #include "data/ProjectFigures.h"
 #include "platform/ButtonRow.h"
 #include "platform/Guard.h"
+#include "platform/ScreenParts.h"
 
 Tfrm_saisiemargeben::Tfrm_saisiemargeben(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_saisiemargeben"));
@@ -42,13 +44,15 @@ Tfrm_saisiemargeben::Tfrm_saisiemargeben(QWidget* parent) : QDialog(parent) {
     field->addWidget(edt_PourcentageProfession);
     field->addWidget(percent);
     field->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 16, 18, 14);
-    layout->setSpacing(10);
+    auto* card = new QWidget(this);
+    auto* layout = FlushColumn(card, 10);
     layout->addLayout(field);
     layout->addWidget(Lbl_SurDebourse);
     layout->addLayout(ButtonRow({BBTN_Fermer}));
-    resize(560, 100);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(18, 16, 18, 14);
+    PlaceCard(outer, card, 760);
+    AllowGrowth(this, QSize(560, 100));
 
     connect(edt_PourcentageProfession, &QLineEdit::textChanged, this,
             [this] { edt_PourcentageProfessionChange(); });
@@ -66,8 +70,8 @@ void Tfrm_saisiemargeben::edt_PourcentageProfessionChange() {
     QString hint;
     try {
         const double onSales = ParseTypedNumber(edt_PourcentageProfession->text(), MarginRule());
-        hint = QStringLiteral("Soit une marge de %1 % du prix de revient (déboursé).")
-                   .arg(FormatNumber(MarginOnSalesToCost(int(onSales)), 2));
+        hint = QStringLiteral("Soit une marge de %1 du prix de revient (déboursé).")
+                   .arg(PercentText(MarginOnSalesToCost(int(onSales)), 2));
     } catch (const std::exception&) {
     }
     Lbl_SurDebourse->setText(hint);

@@ -26,4 +26,10 @@ public:
     // Replaces the print dialog (tests): returns true when the printer is to print.
     using PrintDialogRunner = std::function<bool(QPrinter& printer, QWidget* parent)>;
     static void SetPrintDialogRunner(PrintDialogRunner runner);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fitPage();  // centres the page in the window at a readable width
 };

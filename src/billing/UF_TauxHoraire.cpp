@@ -14,6 +14,7 @@
 #include "billing/TimeTotals.h"
 #include "data/CurrentProject.h"
 #include "data/Errors.h"
+#include "data/FigureText.h"
 #include "data/Numbers.h"
 #include "data/SharedQueries.h"
 #include "platform/ButtonRow.h"
@@ -21,10 +22,12 @@
 #include "platform/Grid.h"
 #include "platform/Guard.h"
 #include "platform/RichText.h"
+#include "platform/ScreenParts.h"
 
 namespace {
 
-const QColor Aqua(0, 255, 255);
+// The figures and sentences keep a readable width in a wide window.
+constexpr int WidestContent = 1000;
 
 QTextEdit* Memo(QWidget* parent, const char* name, int width, bool rightAligned) {
     auto* m = new QTextEdit(parent);
@@ -38,10 +41,19 @@ QTextEdit* Memo(QWidget* parent, const char* name, int width, bool rightAligned)
     QFont f = m->font();
     f.setBold(true);
     m->setFont(f);
-    SetBoxColours(m, Aqua);
+    SetBoxColours(m, CurrentPalette().explanation);
     if (rightAligned) m->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
     AllowOnlyNavigationKeys(m);
     return m;
+}
+
+// The width a memo needs to show its longest line.
+int TextWidth(QTextEdit* memo) {
+    int widest = 0;
+    const QFontMetrics metrics(memo->font());
+    for (const QString& line : memo->toPlainText().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest + 2 * int(memo->document()->documentMargin()) + 4;
 }
 
 }  // namespace
@@ -78,12 +90,12 @@ void Tfrm_TauxHoraire::buildCaseBand() {
 }
 
 void Tfrm_TauxHoraire::buildRatePanels() {
-    PN_Taux = ColouredPanel(this, "PN_Taux", QColor(128, 255, 128));
+    PN_Taux = ColouredPanel(this, "PN_Taux", CurrentPalette().hourlyRatePanel);
     Lbl_TauxHoraireFact =
         AddPanelLine(PN_Taux, "Label1", QStringLiteral("TAUX HORAIRE HT AVANT MARGE BENEFICIAIRE"),
                      "Lbl_TauxHoraireFact", true);
 
-    PN_TxFactMarge = ColouredPanel(this, "PN_TxFactMarge", QColor(128, 255, 255));
+    PN_TxFactMarge = ColouredPanel(this, "PN_TxFactMarge", CurrentPalette().hourlyMarginPanel);
     LBL_MargeBen =
         AddPanelLine(PN_TxFactMarge, "Label2", QStringLiteral("POURCENTAGE DE MARGE BENEFICIAIRE"),
                      "LBL_MargeBen", true);
@@ -96,7 +108,7 @@ void Tfrm_TauxHoraire::buildExplanation() {
     // The sentences, their figures beside them line for line.
     PN_Explication = new QFrame(this);
     PN_Explication->setObjectName(QStringLiteral("PN_Explication"));
-    SetBackgroundColour(PN_Explication, Aqua);
+    SetPanelTone(PN_Explication, CurrentPalette().explanation);
     Memo1 = Memo(PN_Explication, "Memo1", 522, true);
     Memo1->setAccessibleName(QStringLiteral("Explication du taux horaire"));
     Memo2 = Memo(PN_Explication, "Memo2", 77, true);
@@ -119,7 +131,7 @@ void Tfrm_TauxHoraire::buildRecapAndClose() {
     Grille->setObjectName(QStringLiteral("Grille"));
     Grille->setAccessibleName(QStringLiteral("Récapitulatif des coûts"));
     PrepareCostRecapGrid(Grille);
-    Grille->setFixedHeight(Grille->horizontalHeader()->height() + 6 * 20 + 4);
+    MakeGrowingGrid(Grille, 0);
     Grille->hide();
 
     Panel1 = new QPushButton(QStringLiteral("&Fermer"), this);
@@ -129,23 +141,26 @@ void Tfrm_TauxHoraire::buildRecapAndClose() {
 }
 
 void Tfrm_TauxHoraire::placeWidgets() {
-    auto* right = new QVBoxLayout;
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("PN_Contenu"));
+    auto* column = FlushColumn(content, 10);
+    column->addWidget(PN_Taux);
+    column->addWidget(PN_TxFactMarge);
+    column->addWidget(PN_Explication);
+    column->addWidget(Grille);
+    column->addStretch();
+    column->addLayout(ButtonRow({Panel1}));
+    auto* right = CentredRow(content, WidestContent);
     right->setContentsMargins(14, 12, 14, 12);
-    right->setSpacing(10);
-    right->addWidget(PN_Taux);
-    right->addWidget(PN_TxFactMarge);
-    right->addWidget(PN_Explication);
-    right->addWidget(Grille);
-    right->addStretch();
-    right->addLayout(ButtonRow({Panel1}));
     auto* main = new QHBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(0);
     main->addWidget(Panel2);
     main->addLayout(right, 1);
     setTabOrder(Lbl_Cas1, Lbl_Cas3);
-    setTabOrder(Lbl_Cas3, Panel1);
-    resize(897, 658);
+    setTabOrder(Lbl_Cas3, Grille);
+    setTabOrder(Grille, Panel1);
+    AllowGrowth(this, QSize(897, 658));
 }
 
 void Tfrm_TauxHoraire::ActiveLabel(int num) {
@@ -160,33 +175,29 @@ void Tfrm_TauxHoraire::Lbl_Cas3Click() {
     showCase(3);
 }
 
-QString StoredNumberText(double value) {
-    return QLocale().toString(value, 'f', QLocale::FloatingPointShortest);
-}
-
 QString ExplainedFigureText(const ExplainedFigure& figure) {
     switch (figure.kind) {
         case ExplainedFigure::Hours:
-            return FormatNumber(figure.value) + QStringLiteral(" h");
+            return HoursText(figure.value);
         case ExplainedFigure::Rate:
-            return FormatNumber(figure.value, 2);
+            return CentsText(figure.value);
         case ExplainedFigure::StoredNumber:
-            return StoredNumberText(figure.value);
+            return MoneyText(figure.value);
         case ExplainedFigure::Coefficient:
             return FormatNumber(figure.value, 3);
         case ExplainedFigure::Amount:
             break;
     }
-    return FormatNumber(figure.value, 0);
+    return EurosText(figure.value);
 }
 
 void Tfrm_TauxHoraire::showCase(int cas) {
     const RateExplanation e = ExplainRates(cas, figures_);
     ActiveLabel(e.shownCase);
     if (e.shownCase == 0) return;
-    Lbl_TauxHoraireFact->setText(Figure2(e.rateBeforeMargin));
-    LBL_MargeBen->setText(QString::number(e.marginOnSales) + QStringLiteral(" %"));
-    Lbl_TxHoraireFactHT->setText(Figure2(e.rateWithMargin));
+    Lbl_TauxHoraireFact->setText(CentsText(e.rateBeforeMargin));
+    LBL_MargeBen->setText(PercentText(e.marginOnSales, 0));
+    Lbl_TxHoraireFactHT->setText(CentsText(e.rateWithMargin));
     QStringList fragments = e.fragments, figures;
     for (const ExplainedFigure& f : e.figures) figures << ExplainedFigureText(f);
     if (e.leadingBlank) {
@@ -196,8 +207,10 @@ void Tfrm_TauxHoraire::showCase(int cas) {
     Memo1->setPlainText(fragments.join(QLatin1Char('\n')));
     Memo2->setPlainText(figures.join(QLatin1Char('\n')));
     Memo3->clear();
-    // Every line shows, without a scroll bar.
+    // Every line shows whole, without a scroll bar.
     const int height = (fragments.size() + 1) * Memo1->fontMetrics().lineSpacing() +
                        2 * int(Memo1->document()->documentMargin());
     for (QTextEdit* m : {Memo1, Memo2, Memo3}) m->setFixedHeight(height);
+    for (const auto& [memo, least] : {std::pair{Memo1, 522}, std::pair{Memo2, 77}})
+        memo->setFixedWidth(std::max(least, TextWidth(memo)));
 }

@@ -8,8 +8,6 @@ class QLabel;
 class QPushButton;
 class QTextEdit;
 
-// A stored number in the locale's shortest form, grouped by thousands: 47.6 "47,6".
-QString StoredNumberText(double value);
 // A figure of the explanation as the screen writes it.
 QString ExplainedFigureText(const ExplainedFigure& figure);
 

@@ -9,10 +9,11 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTextEdit;
 
-// "Temps productif annuel du chef d'entreprise": the working year in ten counts, the green ones
-// typed, the others derived. Each count typed is stored at once with the time totals. F12 shows
-// the four time totals as they were at opening.
+// "Temps productif annuel du chef d'entreprise": the working year in ten counts, some typed, the
+// others derived, beside a help page on where the time goes. Each count typed is stored at once
+// with the time totals. F12 shows the four time totals as they were at opening.
 class Tfrm_Temps : public CheckedDialog {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ public:
     QLineEdit* edt_RemTpsProd;
     QLineEdit* Edt_TpsImprod;
     QLineEdit* Edt_TpsProd;
+    QTextEdit* RE_Expl;   // help
     QPushButton* Panel1;  // close
 
 protected:
