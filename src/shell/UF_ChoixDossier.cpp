@@ -10,11 +10,8 @@
 #include "platform/Colours.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/ScreenParts.h"
 #include "shell/Projects.h"
-
-namespace {
-const QColor LightYellow(0xFF, 0xFF, 0xE1);
-}  // namespace
 
 Tfrm_ChoixDossier::Tfrm_ChoixDossier(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_ChoixDossier"));
@@ -27,14 +24,14 @@ Tfrm_ChoixDossier::Tfrm_ChoixDossier(QWidget* parent) : QDialog(parent) {
     Memo1->setFocusPolicy(Qt::NoFocus);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 2 + 14);
-    SetBoxColours(Memo1, LightYellow);
+    SetBoxColours(Memo1, CurrentPalette().folderList);
 
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setAccessibleName(QStringLiteral("Dossiers"));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->installEventFilter(this);
-    SetBoxColours(ListBox1, LightYellow);
+    SetBoxColours(ListBox1, CurrentPalette().folderList);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this,
             Guarded([this](QListWidgetItem*) { BBTN_OK->click(); }));
 
@@ -49,13 +46,18 @@ Tfrm_ChoixDossier::Tfrm_ChoixDossier(QWidget* parent) : QDialog(parent) {
     connect(BBTN_OK, &QPushButton::clicked, this, Guarded([this](bool) { BBTN_OKClick(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 10, 10, 10);
+    auto* card = new QWidget(this);
+    auto* layout = FlushColumn(card);
     layout->addWidget(Memo1);
     layout->addWidget(ListBox1, 1);
     layout->addLayout(ButtonRow({BBTN_OK, BitBtn2}));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(10, 10, 10, 10);
+    outer->addLayout(CentredRow(card, 560), 1);
+    setTabOrder(ListBox1, BBTN_OK);
+    setTabOrder(BBTN_OK, BitBtn2);
 
-    resize(329, 480);
+    AllowGrowth(this, QSize(329, 480));
     ListBox1->setFocus();
 }
 

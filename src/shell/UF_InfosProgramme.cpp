@@ -13,22 +13,18 @@
 #include "platform/Colours.h"
 #include "platform/Guard.h"
 #include "platform/RichText.h"
+#include "platform/ScreenParts.h"
 #include "platform/ShellOpen.h"
-
-namespace {
-constexpr int PresentationBackground = 0x99CCFF;  // light orange
-}
 
 Tfrm_InfosProgramme::Tfrm_InfosProgramme(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("frm_InfosProgramme"));
     setWindowTitle(QStringLiteral("Présentation du logiciel"));
-    resize(690, 441);
 
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setAccessibleName(QStringLiteral("Présentation du logiciel"));
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SetBoxColours(RichEdit1, ColourFromBgr(PresentationBackground), QColor(0x20, 0x20, 0x20));
+    SetBoxColours(RichEdit1, CurrentPalette().presentation);
     RichEdit1->document()->setDocumentMargin(14);
     AllowOnlyNavigationKeys(RichEdit1);
     prepare([this] {
@@ -59,11 +55,14 @@ Tfrm_InfosProgramme::Tfrm_InfosProgramme(QWidget* parent) : CheckedDialog(parent
 
     auto* bottom = ButtonRow({CheckBox1}, {mailCaption, LBL_Mail, BitBtn1});
     bottom->insertSpacing(bottom->count() - 1, 18);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 10, 10, 10);
-    layout->setSpacing(10);
+    auto* card = new QWidget(this);
+    auto* layout = FlushColumn(card, 10);
     layout->addWidget(RichEdit1, 1);
     layout->addLayout(bottom);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(10, 10, 10, 10);
+    outer->addLayout(CentredRow(card, 1000), 1);
+    AllowGrowth(this, QSize(690, 441));
 
     setTabOrder(RichEdit1, CheckBox1);
     setTabOrder(CheckBox1, LBL_Mail);

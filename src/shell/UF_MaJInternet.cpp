@@ -9,16 +9,12 @@
 #include "data/Settings.h"
 #include "platform/ButtonRow.h"
 #include "platform/Colours.h"
+#include "platform/ScreenParts.h"
 #include "platform/ShellOpen.h"
-
-namespace {
-constexpr int NoticeBackground = 0x80FFFF;  // light yellow
-}
 
 Tfrm_MajInternet::Tfrm_MajInternet(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_MajInternet"));
     setWindowTitle(QStringLiteral("Mise à jour du logiciel"));
-    resize(656, 268);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -44,7 +40,7 @@ Tfrm_MajInternet::Tfrm_MajInternet(QWidget* parent) : QDialog(parent) {
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setEnabled(false);
     Memo1->setAccessibleName(QStringLiteral("Mise à jour du logiciel"));
-    SetBoxColours(Memo1, ColourFromBgr(NoticeBackground), QColor(0x20, 0x20, 0x20));
+    SetBoxColours(Memo1, CurrentPalette().notice);
     Memo1->document()->setDocumentMargin(8);
 
     BBTN_Continuer = new QPushButton(QStringLiteral("Continuer"), this);
@@ -55,10 +51,15 @@ Tfrm_MajInternet::Tfrm_MajInternet(QWidget* parent) : QDialog(parent) {
     connect(BBTN_Continuer, &QPushButton::clicked, this, &Tfrm_MajInternet::BBTN_ContinuerClick);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
+    auto* card = new QWidget(this);
+    auto* layout = FlushColumn(card);
     layout->addWidget(Memo1, 1);
     layout->addLayout(ButtonRow({BBTN_Continuer, BitBtn2}));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(12, 12, 12, 12);
+    outer->addLayout(CentredRow(card, 760), 1);
+    setTabOrder(BBTN_Continuer, BitBtn2);
+    AllowGrowth(this, QSize(656, 268));
     BitBtn2->setFocus();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EnterMovesFocus.h"
 #include "platform/Guard.h"
+#include "platform/ScreenParts.h"
 #include "shell/Projects.h"
 #include "shell/UF_Principal.h"
 
@@ -91,19 +92,20 @@ Tfrm_Nouveau::Tfrm_Nouveau(QWidget* parent) : QDialog(parent) {
     connect(BitBtn1, &QPushButton::clicked, this, Guarded([this](bool) { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 10, 12, 10);
-    layout->setSpacing(4);
+    auto* card = new QWidget(this);
+    auto* layout = FlushColumn(card, 4);
     layout->addWidget(Label1);
     layout->addWidget(edt_NomProjet);
     layout->addSpacing(8);
     layout->addWidget(Label2);
     layout->addLayout(form);
-    layout->addStretch();
     layout->addSpacing(6);
     layout->addLayout(ButtonRow({BitBtn1, BitBtn2}));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(12, 10, 12, 10);
+    PlaceCard(outer, card, 560);
 
-    resize(sizeHint().expandedTo(QSize(334, 328)));
+    AllowGrowth(this, QSize(334, 328));
     edt_NomProjet->setFocus();
 }
 
