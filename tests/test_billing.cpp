@@ -510,7 +510,7 @@ void TestBilling::timeScreen() {
     QCOMPARE(screen.edt_RemTpsProd->text(), U("32 307 €"));
     QCOMPARE(screen.Edt_RemTpsDir->text(), U("9 692 €"));
     QCOMPARE(screen.Edt_TpsImprod->accessibleName(),
-             QStringLiteral("Coefficient de  temps improductif"));
+             QStringLiteral("Coefficient de temps improductif"));
 
     screen.Panel1->click();
     QCOMPARE(Figures().ProductiveHours, 1600);
@@ -929,7 +929,7 @@ void TestBilling::tradeShareFollowsTheTotals() {
     SetCoefficient(Slot::MarginOnCost, MarginOnSalesToCost(89));
     const AmountTexts t = RefreshAmounts();
     QVERIFY(t.problem.startsWith(QStringLiteral("Avec une marge bénéficiaire de 89 %")));
-    QCOMPARE(t.margeBen, QStringLiteral("89 %"));
+    QCOMPARE(t.margeBen, QStringLiteral("89\u00a0%"));
     QCOMPARE(StoredCoefficientText(Slot::Supplies), QStringLiteral("10154"));
     QVERIFY(!ProjectDatabase().inTransaction());
 
@@ -965,7 +965,7 @@ void TestBilling::marginOfZeroStaysZero() {
     SetTotals(30000, 18000, 12000);
     StoreMarginOnSales(0);
     AmountTexts t = RefreshAmounts();
-    QCOMPARE(t.margeBen, QStringLiteral("0 %"));
+    QCOMPARE(t.margeBen, QStringLiteral("0\u00a0%"));
     QCOMPARE(Figures().MarginOnCost, 0.0);
     QCOMPARE(StoredCoefficientText(Slot::MarginOnCost), QStringLiteral("0"));
     QCOMPARE(StoredCoefficientText(Slot::Case1RateWithMargin),
@@ -975,7 +975,7 @@ void TestBilling::marginOfZeroStaysZero() {
     // Only a margin never stored takes 10 % of the price.
     SetCoefficient(Slot::MarginOnCost, QVariant());
     t = RefreshAmounts();
-    QCOMPARE(t.margeBen, QStringLiteral("10 %"));
+    QCOMPARE(t.margeBen, QStringLiteral("10\u00a0%"));
     QCOMPARE(StoredCoefficientText(Slot::MarginOnCost), QStringLiteral("11.11"));
 }
 
@@ -1050,17 +1050,17 @@ void TestBilling::suppliesDialogRefusesBadFigures_data() {
     QTest::newRow("discount of 100 %")
         << 1 << "edt_Pourcentage"
         << "100"
-        << "Pourcentage moyen de remise auprés de vos fournisseurs : la valeur doit être comprise "
+        << "Pourcentage moyen de remise auprès de vos fournisseurs : la valeur doit être comprise "
            "entre 0,00 et 99,99.";
     QTest::newRow("two separators in the discount")
         << 1 << "edt_Pourcentage"
         << "2,3.5"
-        << "Pourcentage moyen de remise auprés de vos fournisseurs : « 2,3.5 » contient plus "
+        << "Pourcentage moyen de remise auprès de vos fournisseurs : « 2,3.5 » contient plus "
            "d'un séparateur décimal.";
     QTest::newRow("negative discount")
         << 1 << "edt_Pourcentage"
         << "-5"
-        << "Pourcentage moyen de remise auprés de vos fournisseurs : la valeur ne peut pas être "
+        << "Pourcentage moyen de remise auprès de vos fournisseurs : la valeur ne peut pas être "
            "négative.";
     QTest::newRow("share leaving no room")
         << 2 << "edt_PourcentageProfession"
@@ -1555,7 +1555,7 @@ void TestBilling::refreshReportsWhatItCannotCompute() {
     QCOMPARE(boxes_->shown.first().first, Dialogs::Kind::Warning);
     QVERIFY(boxes_->last().startsWith(QStringLiteral("Le temps productif de l'année est de 0 h")));
     // The panel shows what could be computed; the time totals are stored, the rates untouched.
-    QCOMPARE(LabelText(&w, "LBL_Temps"), QStringLiteral("0 h"));
+    QCOMPARE(LabelText(&w, "LBL_Temps"), U("0 h"));
     QCOMPARE(LabelText(&w, "LBL_FraisGeneraux"), U("18 000 €"));
     QVERIFY(TimeTotalText(3) != QStringLiteral("0"));
     QCOMPARE(CoefficientRows(), before);
@@ -1584,7 +1584,7 @@ void TestBilling::everyScreenFeedsTheOthers() {
         w.LanceFonction(Function::ProductiveTime);
         QVERIFY(modal.finished());
     }
-    QCOMPARE(LabelText(&w, "LBL_Temps"), G("1 600 h"));
+    QCOMPARE(LabelText(&w, "LBL_Temps"), U("1 600 h"));
     QCOMPARE(LoadBillingFigures(Figures()).RateHours, 1600.0);
     QCOMPARE(StoredCoefficientText(Slot::Case1RateBeforeMargin), rateBefore());
 
@@ -1598,7 +1598,7 @@ void TestBilling::everyScreenFeedsTheOthers() {
         w.LanceFonction(Function::Margin);
         QVERIFY(modal.finished());
     }
-    QCOMPARE(LabelText(&w, "LBL_MargeBen"), QStringLiteral("20 %"));
+    QCOMPARE(LabelText(&w, "LBL_MargeBen"), U("20 %"));
     QCOMPARE(StoredCoefficientText(Slot::MarginOnCost), QStringLiteral("25"));
     QCOMPARE(StoredCoefficientText(Slot::Case3MarginOnCost), QStringLiteral("25"));
     QCOMPARE(StoredCoefficientText(Slot::Case1RateWithMargin),

@@ -922,7 +922,7 @@ void TestInputs::addAndDeleteThroughTheScreen() {
     // "No" keeps the line.
     screen.SB_Suppr[1]->click();
     QCOMPARE(p.boxes.last(),
-             QStringLiteral("Êtes-vous sur de vouloir supprimer la nature Décennale"));
+             QStringLiteral("Êtes-vous sûr de vouloir supprimer la nature Décennale"));
     QVERIFY(!screen.PN_Suppression->isVisible());
     QCOMPARE(Project::lines(2, 5).size(), 4);
 
@@ -977,7 +977,7 @@ void TestInputs::keyGapsKeepEachRowOnItsLine() {
     screen.SB_Suppr[7]->click();
     QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Deletion);
     QCOMPARE(p.boxes.last(),
-             QStringLiteral("Êtes-vous sur de vouloir supprimer la nature Pension"));
+             QStringLiteral("Êtes-vous sûr de vouloir supprimer la nature Pension"));
     QCOMPARE(Project::names(1, 6).last(), QStringLiteral("8:Vacances"));
     QCOMPARE(Project::storedTotal(1), QStringLiteral("600"));
 }

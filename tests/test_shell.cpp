@@ -573,13 +573,15 @@ void TestShell::amountsPanelInFrench_data() {
     QTest::addColumn<int>("supplies");
     QTest::addColumn<QStringList>("texts");  // benefice, frais généraux, temps, marge, fournitures
     QTest::newRow("grouped") << 45000 << 18250 << 1600 << 11.11 << 12500
-                             << QStringList{Euros("45 000"), Euros("18 250"), NNBSP("1 600") + " h",
-                                            "10 %", Euros("12 500")};
+                             << QStringList{Euros("45 000"), Euros("18 250"),
+                                            NNBSP("1 600") + "\u00a0h", "10\u00a0%",
+                                            Euros("12 500")};
     QTest::newRow("small") << 999 << 0 << 0 << 25.0 << 0
-                           << QStringList{Euros("999"), Euros("0"), "0 h", "20 %", Euros("0")};
+                           << QStringList{Euros("999"), Euros("0"), "0\u00a0h", "20\u00a0%",
+                                          Euros("0")};
     QTest::newRow("millions") << 1234567 << 100000 << 35 << 0.0 << 1000
-                              << QStringList{Euros("1 234 567"), Euros("100 000"), "35 h", "0 %",
-                                             Euros("1 000")};
+                              << QStringList{Euros("1 234 567"), Euros("100 000"), "35\u00a0h",
+                                             "0\u00a0%", Euros("1 000")};
 }
 
 void TestShell::amountsPanelInFrench() {
@@ -797,7 +799,7 @@ void TestShell::newProjectFromMenu() {
     QCOMPARE(CurrentProjectSetting(), ProjectsFolder() + QStringLiteral("/ABC"));
     QCOMPARE(ProjectDatabase().fileName(), ProjectsFolder() + QStringLiteral("/ABC/Velmo.abs"));
     QCOMPARE(LoadContactMemo(), QStringLiteral("DUPONT Jean\n31000 TOULOUSE"));
-    QCOMPARE(LabelText(w.get(), "LBL_MargeBen"), QStringLiteral("10 %"));
+    QCOMPARE(LabelText(w.get(), "LBL_MargeBen"), QStringLiteral("10\u00a0%"));
     QVERIFY(QFileInfo::exists(first + QStringLiteral("/Velmo.abs")));
 }
 
@@ -1143,9 +1145,9 @@ void TestShell::readOnlyProjectIsSaidOnceAtOpening() {
     QVERIFY(ProjectOpen());
     QCOMPARE(boxes_->shown.size(), 1);
     QCOMPARE(boxes_->shown.first().first, Dialogs::Kind::Warning);
-    QVERIFY2(
-        boxes_->last().startsWith(QStringLiteral("Le dossier « ARCHIVE » est en lecture seule")),
-        qPrintable(boxes_->last()));
+    QVERIFY2(boxes_->last().startsWith(
+                 QStringLiteral("Le dossier «\u00a0ARCHIVE\u00a0» est en lecture seule")),
+             qPrintable(boxes_->last()));
     // The figures show as stored, and refreshing them says nothing more.
     QCOMPARE(LabelText(w.get(), "LBL_Benefice"), Euros("4 200"));
     w->LanceFonction(0);

@@ -79,7 +79,7 @@ NumberRule SuppliesAmountRule() {
 }
 
 NumberRule DiscountRule() {
-    return PercentRule(QStringLiteral("Pourcentage moyen de remise auprés de vos fournisseurs"), 2,
+    return PercentRule(QStringLiteral("Pourcentage moyen de remise auprès de vos fournisseurs"), 2,
                        99.99);
 }
 

@@ -102,7 +102,7 @@ void Tfrm_Achat::buildFields() {
     edt_PourcentageProfession->setAccepted(QStringLiteral("0,00"));
     auto* share = new QFormLayout(PN_Pourcentage);
     share->setContentsMargins(0, 0, 0, 0);
-    AddFieldRow(share, QStringLiteral("Pourcentage  en usage dans la profession"),
+    AddFieldRow(share, QStringLiteral("Pourcentage en usage dans la profession"),
                 edt_PourcentageProfession, QStringLiteral("%"));
 
     PN_Montant = new QFrame(this);
@@ -114,7 +114,7 @@ void Tfrm_Achat::buildFields() {
     edt_Pourcentage->setObjectName(QStringLiteral("edt_Pourcentage"));
     edt_Pourcentage->setAccepted(QStringLiteral("0,00"));
     const QString coefficient =
-        QStringLiteral("Coefficient de frais généraux sur la fourniture aprés marge bénéficiaire");
+        QStringLiteral("Coefficient de frais généraux sur la fourniture après marge bénéficiaire");
     const QString turnover = QStringLiteral("Chiffre d'affaires généré par les fournitures");
     edt_Coefficient = ShownFigure(PN_Montant, "edt_Coefficient", coefficient);
     edt_Coefficient->setText(QStringLiteral("0,00"));
@@ -124,7 +124,7 @@ void Tfrm_Achat::buildFields() {
     amounts->setContentsMargins(0, 0, 0, 0);
     AddFieldRow(amounts, QStringLiteral("Montant de vos fournitures HT pour l'année"),
                 edt_MontantHT, QStringLiteral("€"));
-    AddFieldRow(amounts, QStringLiteral("Pourcentage moyen de remise auprés de vos fournisseurs"),
+    AddFieldRow(amounts, QStringLiteral("Pourcentage moyen de remise auprès de vos fournisseurs"),
                 edt_Pourcentage, QStringLiteral("%"));
     AddFieldRow(amounts, coefficient, edt_Coefficient, QString());
     AddFieldRow(amounts, turnover, edt_CAHT, QStringLiteral("€"));

@@ -28,11 +28,11 @@ namespace {
 constexpr int HelpBesideFrom = 1180;
 constexpr int FiguresWidest = 760;
 
-const QString BaseRateCaption = QStringLiteral("Taux horaire de base Artisan : ");
+const QString BaseRateCaption = QStringLiteral("Taux horaire de base Artisan\u00a0: ");
 const QString LabourCoefficientCaption = QStringLiteral(
-    "Coefficient de frais généraux sur la main d'oeuvre avant marge bénéficiaire : ");
+    "Coefficient de frais généraux sur la main d'oeuvre avant marge bénéficiaire\u00a0: ");
 const QString LabourPercentCaption = QStringLiteral(
-    "Pourcentage de frais généraux sur la main d'oeuvre avant marge bénéficiaire : ");
+    "Pourcentage de frais généraux sur la main d'oeuvre avant marge bénéficiaire\u00a0: ");
 
 }  // namespace
 
@@ -84,7 +84,7 @@ void Tfrm_Coefficients::buildFigurePanels() {
     Lbl_PourcentTotCoeffFourniture = AddPanelLine(
         PN_Fournitures, "Lbl_Lib_PourcentFourniture",
         QStringLiteral(
-            "Pourcentage de frais généraux sur la fourniture avant marge bénéficiaire : "),
+            "Pourcentage de frais généraux sur la fourniture avant marge bénéficiaire\u00a0: "),
         "Lbl_PourcentTotCoeffFourniture", false, &Lbl_Lib_PourcentFourniture);
     PN_Fournitures->hide();
 
@@ -103,7 +103,7 @@ void Tfrm_Coefficients::buildFigurePanels() {
     PN_Taux = ColouredPanel(this, "PN_Taux", CurrentPalette().coefficientRatePanel);
     Lbl_TauxHoraireFact =
         AddPanelLine(PN_Taux, "Label1",
-                     QStringLiteral("TAUX HORAIRE DE FACTURATION HT AVANT MARGE BENEFICIAIRE"),
+                     QStringLiteral("TAUX HORAIRE DE FACTURATION HT AVANT MARGE BÉNÉFICIAIRE"),
                      "Lbl_TauxHoraireFact", true);
 
     PN_Marchandises = ColouredPanel(this, "PN_Marchandises", CurrentPalette().recapPanel);
@@ -111,21 +111,21 @@ void Tfrm_Coefficients::buildFigurePanels() {
         AddPanelLine(PN_Marchandises, "Label2",
                      QStringLiteral("Chiffre d'affaires HT fournitures  : "), "Lbl_Marchandise");
     Lbl_Mo = AddPanelLine(PN_Marchandises, "Label3",
-                          QStringLiteral("Chiffre d'affaires HT Main d'oeuvre : "), "Lbl_Mo");
-    Lbl_Total = AddPanelLine(PN_Marchandises, "Label4",
-                             QStringLiteral("Chiffre d'affaires HT avant marge bénéficiaire : "),
-                             "Lbl_Total");
+                          QStringLiteral("Chiffre d'affaires HT Main d'oeuvre\u00a0: "), "Lbl_Mo");
+    Lbl_Total = AddPanelLine(
+        PN_Marchandises, "Label4",
+        QStringLiteral("Chiffre d'affaires HT avant marge bénéficiaire\u00a0: "), "Lbl_Total");
     PN_Marchandises->hide();
 
     PN_TxFactMarge = ColouredPanel(this, "PN_TxFactMarge", CurrentPalette().coefficientMarginPanel);
     Lbl_MargeBen =
-        AddPanelLine(PN_TxFactMarge, "Label11", QStringLiteral("POURCENTAGE DE MARGE BENEFICIAIRE"),
+        AddPanelLine(PN_TxFactMarge, "Label11", QStringLiteral("POURCENTAGE DE MARGE BÉNÉFICIAIRE"),
                      "Lbl_MargeBen", true);
     Lbl_TxHoraireFactHT =
         AddPanelLine(PN_TxFactMarge, "Label13", QStringLiteral("TAUX HORAIRE DE FACTURATION HT "),
                      "Lbl_TxHoraireFactHT", true);
     Lbl_CAAnnuelHT = AddPanelLine(PN_TxFactMarge, "Label14",
-                                  QStringLiteral("CHIFFRE D'AFFAIRES HT ANNUEL A REALISER"),
+                                  QStringLiteral("CHIFFRE D'AFFAIRES HT ANNUEL À RÉALISER"),
                                   "Lbl_CAAnnuelHT", true);
 }
 
@@ -224,9 +224,10 @@ void Tfrm_Coefficients::Lbl_Cas1Click() {
     loadHelp(1);
     PN_Fournitures->hide();
     for (QWidget* w : details()) w->hide();
-    Label5->setText(QStringLiteral("Coefficient de taux horaire en pourcentage : "));
-    Label6->setText(QStringLiteral(
-        "Pour certains logiciels, le pourcentage à indiquer doit être diminué de 100, soit : "));
+    Label5->setText(QStringLiteral("Coefficient de taux horaire en pourcentage\u00a0: "));
+    Label6->setText(
+        QStringLiteral("Pour certains logiciels, le pourcentage à indiquer doit être diminué de "
+                       "100, soit\u00a0: "));
     Label7->setText(BaseRateCaption);
     Label8->setText(LabourCoefficientCaption);
     Lbl_Lib_Pourcent_MO->setText(LabourPercentCaption);
@@ -260,17 +261,17 @@ void Tfrm_Coefficients::Lbl_Cas3Click() {
     EstimatedSupplies = supplies;
     SuppliesCoefficient = coefficient;
 
-    LBL_Fourniture->setText(QStringLiteral("Fournitures estimées pour l'année : "));
+    LBL_Fourniture->setText(QStringLiteral("Fournitures estimées pour l'année\u00a0: "));
     LBL_TotFourniture->setText(EurosText(f.supplies));
     LBL_CoeffFourniture->setText(QStringLiteral(
-        "Coefficient de frais généraux sur la fourniture avant marge bénéficiaire : "));
+        "Coefficient de frais généraux sur la fourniture avant marge bénéficiaire\u00a0: "));
     Lbl_TotCoeffFourniture->setText(FormatNumber(f.suppliesCoefficientBeforeMargin, 2));
     Lbl_PourcentTotCoeffFourniture->setText(PercentText(f.suppliesPercent, 2));
     Label5->setText(QStringLiteral(
-        "Chiffre d'affaires réalisé sur les fournitures avant marge bénéficiaire : "));
+        "Chiffre d'affaires réalisé sur les fournitures avant marge bénéficiaire\u00a0: "));
     Label9->setText(EurosText(f.suppliesTurnover));
     Label6->setText(
-        QStringLiteral("Chiffre d'affaires restant à réaliser sur la main d'oeuvre : "));
+        QStringLiteral("Chiffre d'affaires restant à réaliser sur la main d'oeuvre\u00a0: "));
     Label10->setText(EurosText(f.labourTurnover));
     Label7->setText(BaseRateCaption);
     Label8->setText(LabourCoefficientCaption);

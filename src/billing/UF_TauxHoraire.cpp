@@ -92,12 +92,12 @@ void Tfrm_TauxHoraire::buildCaseBand() {
 void Tfrm_TauxHoraire::buildRatePanels() {
     PN_Taux = ColouredPanel(this, "PN_Taux", CurrentPalette().hourlyRatePanel);
     Lbl_TauxHoraireFact =
-        AddPanelLine(PN_Taux, "Label1", QStringLiteral("TAUX HORAIRE HT AVANT MARGE BENEFICIAIRE"),
+        AddPanelLine(PN_Taux, "Label1", QStringLiteral("TAUX HORAIRE HT AVANT MARGE BÉNÉFICIAIRE"),
                      "Lbl_TauxHoraireFact", true);
 
     PN_TxFactMarge = ColouredPanel(this, "PN_TxFactMarge", CurrentPalette().hourlyMarginPanel);
     LBL_MargeBen =
-        AddPanelLine(PN_TxFactMarge, "Label2", QStringLiteral("POURCENTAGE DE MARGE BENEFICIAIRE"),
+        AddPanelLine(PN_TxFactMarge, "Label2", QStringLiteral("POURCENTAGE DE MARGE BÉNÉFICIAIRE"),
                      "LBL_MargeBen", true);
     Lbl_TxHoraireFactHT =
         AddPanelLine(PN_TxFactMarge, "Label3", QStringLiteral("TAUX HORAIRE HT DE FACTURATION "),

@@ -118,7 +118,7 @@ void Tfrm_Temps::buildTotals() {
     auto* totals = new QFormLayout(Panel2);
     const QString dir = QStringLiteral("Rémunération du temps de direction");
     const QString prod = QStringLiteral("Rémunération du temps de production");
-    const QString improd = QStringLiteral("Coefficient de  temps improductif");
+    const QString improd = QStringLiteral("Coefficient de temps improductif");
     const QString prodShare = QStringLiteral("Coefficient de temps productif");
     Edt_RemTpsDir = TimeTotalField(Panel2, "Edt_RemTpsDir", dir);
     edt_RemTpsProd = TimeTotalField(Panel2, "edt_RemTpsProd", prod);

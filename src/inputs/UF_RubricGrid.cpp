@@ -283,7 +283,7 @@ void RubricScreen::SB_Suppr1Click(int row) {
     const int key = sheet_->row(row).key;
     const QString name = sheet_->row(row).name.trimmed();
     if (!Dialogs::ConfirmDeletion(
-            QStringLiteral("Êtes-vous sur de vouloir supprimer la nature ") + name, this))
+            QStringLiteral("Êtes-vous sûr de vouloir supprimer la nature ") + name, this))
         return;
     sheet_->deleteNature(key);
     showGrid();

@@ -64,9 +64,9 @@ AmountTexts RefreshAmounts() {
             }
         }
     }
-    t.temps = FormatNumber(f.ProductiveHours) + QStringLiteral(" h");
+    t.temps = FormatNumber(f.ProductiveHours) + QStringLiteral("\u00a0h");
     t.fournitures = FormatNumber(f.SuppliesTotal);
-    t.margeBen = PlainNumberText(f.MarginOnSales) + QStringLiteral(" %");
+    t.margeBen = PlainNumberText(f.MarginOnSales) + QStringLiteral("\u00a0%");
     if (transaction) transaction->commit();
     return t;
 }

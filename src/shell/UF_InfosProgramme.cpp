@@ -35,7 +35,7 @@ Tfrm_InfosProgramme::Tfrm_InfosProgramme(QWidget* parent) : CheckedDialog(parent
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(ReadFlagSetting(Settings::PresentationHidden));
 
-    auto* mailCaption = new QLabel(QStringLiteral("Une question ? Écrivez-nous :"), this);
+    auto* mailCaption = new QLabel(QStringLiteral("Une question\u00a0? Écrivez-nous\u00a0:"), this);
     LBL_Mail = new QLabel(this);
     LBL_Mail->setObjectName(QStringLiteral("LBL_Mail"));
     LBL_Mail->setText(

@@ -47,7 +47,7 @@ Tfrm_Nouveau::Tfrm_Nouveau(QWidget* parent) : QDialog(parent) {
     edt_NomProjet->setMaxLength(MaxProjectNameLength);
     Label1->setBuddy(edt_NomProjet);
     edt_NomProjet->setAccessibleName(QStringLiteral("Nom du projet"));
-    Label2 = new QLabel(QStringLiteral("Saisissez ici  les coordonnées de l'entrepreneur"), this);
+    Label2 = new QLabel(QStringLiteral("Saisissez ici les coordonnées de l'entrepreneur"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(bold);
     Label2->setWordWrap(true);
@@ -69,12 +69,12 @@ Tfrm_Nouveau::Tfrm_Nouveau(QWidget* parent) : QDialog(parent) {
         }
         return e;
     };
-    Edit1 = edit("Edit1", QStringLiteral("Nom : "), QStringLiteral("Nom"));
-    Edit2 = edit("Edit2", QStringLiteral("Prénom : "), QStringLiteral("Prénom"));
-    Edit3 = edit("Edit3", QStringLiteral("Adresse : "), QStringLiteral("Adresse"));
-    Edit4 = edit("Edit4", QStringLiteral("Code Postal : "), QStringLiteral("Code Postal"));
-    Edit5 = edit("Edit5", QStringLiteral("Ville : "), QStringLiteral("Ville"));
-    Edit6 = edit("Edit6", QStringLiteral("Divers : "), QStringLiteral("Divers"));
+    Edit1 = edit("Edit1", QStringLiteral("Nom\u00a0: "), QStringLiteral("Nom"));
+    Edit2 = edit("Edit2", QStringLiteral("Prénom\u00a0: "), QStringLiteral("Prénom"));
+    Edit3 = edit("Edit3", QStringLiteral("Adresse\u00a0: "), QStringLiteral("Adresse"));
+    Edit4 = edit("Edit4", QStringLiteral("Code postal\u00a0: "), QStringLiteral("Code postal"));
+    Edit5 = edit("Edit5", QStringLiteral("Ville\u00a0: "), QStringLiteral("Ville"));
+    Edit6 = edit("Edit6", QStringLiteral("Divers\u00a0: "), QStringLiteral("Divers"));
     Edit7 = edit("Edit7", QString(), QStringLiteral("Divers, ligne 2"));
     Edit8 = edit("Edit8", QString(), QStringLiteral("Divers, ligne 3"));
     EnterMovesFocus::install(

@@ -250,7 +250,7 @@ void Tfrm_Principal::BuildMenu() {
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&?"));
     help->setObjectName(QStringLiteral("N1"));
-    QAction* about = item(help, QStringLiteral("A propos de"), "Aproposde1");
+    QAction* about = item(help, QStringLiteral("À propos de"), "Aproposde1");
     connect(about, &QAction::triggered, this, Guarded([this](bool) { Aproposde1Click(); }));
     QAction* presentation =
         item(help, QStringLiteral("Revoir la présentation"), "Revoirlaprsentation1");
@@ -313,9 +313,10 @@ void Tfrm_Principal::VideVariables() {
     if (failure) std::rethrow_exception(failure);
     if (ProjectDatabase().readOnly())
         Dialogs::ShowWarning(
-            QStringLiteral("Le dossier « %1 » est en lecture seule : vous pouvez consulter ses "
-                           "chiffres, mais aucune modification ne pourra être enregistrée.\n"
-                           "Vérifiez les droits d'accès du dossier ou du support qui le porte.")
+            QStringLiteral(
+                "Le dossier «\u00a0%1\u00a0» est en lecture seule\u00a0: vous pouvez consulter ses "
+                "chiffres, mais aucune modification ne pourra être enregistrée.\n"
+                "Vérifiez les droits d'accès du dossier ou du support qui le porte.")
                 .arg(ProjectName()),
             this);
 }
@@ -412,12 +413,12 @@ void Tfrm_Principal::LanceFonction(int code) {
 void Tfrm_Principal::OpenGuide() {
     const QString guide = QDir(HelpFolder()).filePath(QStringLiteral("guide.pdf"));
     if (!QFileInfo(guide).isFile())
-        throw VelmoError(QStringLiteral("Le guide « %1 » est introuvable.")
+        throw VelmoError(QStringLiteral("Le guide «\u00a0%1\u00a0» est introuvable.")
                              .arg(QDir::toNativeSeparators(guide)));
     if (!OpenDocument(guide))
         throw VelmoError(
             QStringLiteral(
-                "Aucun programme n'a pu ouvrir le guide « %1 ».\nInstallez un lecteur de "
+                "Aucun programme n'a pu ouvrir le guide «\u00a0%1\u00a0».\nInstallez un lecteur de "
                 "documents PDF, puis cliquez de nouveau sur GUIDE.")
                 .arg(QDir::toNativeSeparators(guide)));
 }
