@@ -132,6 +132,11 @@ QString Grouped(const QString& digits) {
     return s.replace(QLatin1Char(' '), NB);
 }
 
+// A total in euros as the screen writes it: "16 297 €".
+QString Euros(const QString& figure) {
+    return figure + QStringLiteral("\u00a0€");
+}
+
 // A project of its own beside the current one, made from the skeleton.
 QString OtherProject(const QString& name) {
     const QString current = CurrentProjectSetting();
@@ -552,8 +557,8 @@ void TestContributions::detailViewShowsTheLinesOfTheSet() {
     double rows = 0;
     for (int r = 0; r < screen.Grille->rowCount(); ++r) rows += screen.Grille->number(2, r);
     QCOMPARE(rows, c.total());
-    QCOMPARE(screen.NxEdt_Tot_Categorie->text(), FormatNumber(rows));
-    QCOMPARE(screen.Edt_Total->text(), FormatNumber(rows));
+    QCOMPARE(screen.NxEdt_Tot_Categorie->text(), Euros(FormatNumber(rows)));
+    QCOMPARE(screen.Edt_Total->text(), Euros(FormatNumber(rows)));
     if (set == int(RuleSet::Original)) QCOMPARE(c.total(), 16297.0);
 }
 
@@ -615,7 +620,7 @@ void TestContributions::switchThroughTheScreen() {
     Tfrm_Cotisations screen;
     screen.show();
     QCOMPARE(screen.Lbl_Regles->text(),
-             QStringLiteral("Règles de calcul : <b>règles d'origine</b>"));
+             QStringLiteral("Règles de calcul\u00a0: <b>règles d'origine</b>"));
     QCOMPARE(screen.BBTN_Regles->text(), QStringLiteral("Passer aux règles 2026"));
     QCOMPARE(screen.Lbl_Changement->text(),
              QStringLiteral("Avec les règles 2026, le total des cotisations serait de %1 au lieu "
@@ -624,9 +629,10 @@ void TestContributions::switchThroughTheScreen() {
 
     screen.BBTN_Regles->click();
     QCOMPARE(ProjectRuleSet(), RuleSet::Rules2026);
-    QCOMPARE(screen.Lbl_Regles->text(), QStringLiteral("Règles de calcul : <b>règles 2026</b>"));
+    QCOMPARE(screen.Lbl_Regles->text(),
+             QStringLiteral("Règles de calcul\u00a0: <b>règles 2026</b>"));
     QCOMPARE(screen.BBTN_Regles->text(), QStringLiteral("Passer aux règles d'origine"));
-    QCOMPARE(screen.Edt_Total->text(), FormatNumber(total2026));
+    QCOMPARE(screen.Edt_Total->text(), Euros(FormatNumber(total2026)));
     QCOMPARE(screen.Lbl_Changement->text(),
              QStringLiteral("Avec les règles d'origine, le total des cotisations serait de %1 au "
                             "lieu de %2.")
@@ -638,7 +644,7 @@ void TestContributions::switchThroughTheScreen() {
     QCOMPARE(screen.Grille->rowCount(), SocialLineCount + 2);
     screen.BBTN_Regles->click();
     QCOMPARE(screen.Grille->rowCount(), 11 + 2);
-    QCOMPARE(screen.Edt_Total->text(), Grouped(QStringLiteral("16 297")));
+    QCOMPARE(screen.Edt_Total->text(), Euros(Grouped(QStringLiteral("16 297"))));
 
     // Closing leaves the set's total for the main window.
     screen.BBTN_Regles->click();
@@ -885,7 +891,7 @@ void TestContributions::deleteTheSecondOfThree() {
     screen.SB_Suppr[0]->click();
     QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Deletion);
     QCOMPARE(p.boxes.last(),
-             QStringLiteral("Êtes-vous sur de vouloir supprimer le libellé Mutuelle"));
+             QStringLiteral("Êtes-vous sûr de vouloir supprimer le libellé Mutuelle"));
     QVERIFY(!screen.PN_Suppression->isVisible());
     if (view == MadelinView) {
         QCOMPARE(MadelinLines(), (QStringList{QStringLiteral("15:Retraite=1000"),
@@ -900,8 +906,8 @@ void TestContributions::deleteTheSecondOfThree() {
     // total is the stored one, without the deleted line and with the amounts recomputed.
     for (int r = 0; r < screen.Grille->rowCount(); ++r)
         QCOMPARE(screen.Grille->displayText(0, r), QString());
-    QCOMPARE(screen.NxEdt_Tot_Categorie->text(), QStringLiteral("0"));
-    QCOMPARE(screen.Edt_Total->text(), FormatNumber(QueryContributionsTotal()));
+    QCOMPARE(screen.NxEdt_Tot_Categorie->text(), Euros(QStringLiteral("0")));
+    QCOMPARE(screen.Edt_Total->text(), Euros(FormatNumber(QueryContributionsTotal())));
     const int total = QueryContributionsTotal();
     ComputeContributions(30000);
     QCOMPARE(QueryContributionsTotal(), total);
@@ -939,8 +945,8 @@ void TestContributions::typedAmountRaisesTheBase() {
     QCOMPARE(Amount(6), 5680.0);
     const int after = QueryContributionsTotal();
     QVERIFY(after > before + 1500);
-    QCOMPARE(screen.Edt_Total->text(), FormatNumber(after));
-    QCOMPARE(screen.NxEdt_Tot_Categorie->text(), Grouped(QStringLiteral("2 000")));
+    QCOMPARE(screen.Edt_Total->text(), Euros(FormatNumber(after)));
+    QCOMPARE(screen.NxEdt_Tot_Categorie->text(), Euros(Grouped(QStringLiteral("2 000"))));
     QCOMPARE(screen.Grille->displayText(2, 0), Grouped(QStringLiteral("2 000")));
 
     // The spouse list counts in the base as well.
@@ -956,7 +962,7 @@ void TestContributions::typedAmountRaisesTheBase() {
 
     // Closing leaves the contributions it showed stored for the main window.
     screen.BitBtn1->click();
-    QCOMPARE(FormatNumber(QueryContributionsTotal()), screen.Edt_Total->text());
+    QCOMPARE(Euros(FormatNumber(QueryContributionsTotal())), screen.Edt_Total->text());
 }
 
 void TestContributions::typedAmountsRefused_data() {
@@ -1009,7 +1015,7 @@ void TestContributions::viewsOfTheScreen() {
     screen.show();
     QCOMPARE(screen.LabelActif, screen.Label7);
     QCOMPARE(screen.LBL_Categorie->text(), QStringLiteral("Total Madelin"));
-    QCOMPARE(screen.NxEdt_Tot_Categorie->text(), Grouped(QStringLiteral("1 700")));
+    QCOMPARE(screen.NxEdt_Tot_Categorie->text(), Euros(Grouped(QStringLiteral("1 700"))));
     QCOMPARE(screen.Grille->rowCount(), 10);
     QVERIFY(screen.Grille->isEnabled());
     QVERIFY(screen.BBTN_AjouterLibelle->isVisible());
@@ -1018,7 +1024,7 @@ void TestContributions::viewsOfTheScreen() {
     screen.showView(SpouseView);
     QCOMPARE(screen.LBL_Categorie->text(), QStringLiteral("Total Conjoint"));
     QCOMPARE(screen.Grille->Cells(0, 0), QStringLiteral("Conjoint 1"));
-    QCOMPARE(screen.NxEdt_Tot_Categorie->text(), QStringLiteral("300"));
+    QCOMPARE(screen.NxEdt_Tot_Categorie->text(), Euros(QStringLiteral("300")));
 
     screen.bbtn_Detail->click();
     QCOMPARE(screen.activeView(), int(BaseView));
@@ -1048,7 +1054,7 @@ void TestContributions::clearedAmountIsZero() {
     screen.show();
     ReplaceInGrid(screen.Grille, 2, 0, QString());
     QCOMPARE(Amount(MadelinFirstKey), 0.0);
-    QCOMPARE(screen.NxEdt_Tot_Categorie->text(), QStringLiteral("200"));
+    QCOMPARE(screen.NxEdt_Tot_Categorie->text(), Euros(QStringLiteral("200")));
     screen.showView(SpouseView);
     screen.showView(MadelinView);
     QCOMPARE(screen.Grille->displayText(2, 0), QString());
@@ -1238,7 +1244,7 @@ void TestContributions::totalsBeyondTheLimit() {
         QCOMPARE(QueryContributionsTotal(), before);
     }
     const qint64 total = QueryContributionsTotal();
-    QCOMPARE(screen.Edt_Total->text(), FormatNumber(double(total)));
+    QCOMPARE(screen.Edt_Total->text(), Euros(FormatNumber(double(total))));
     if (total <= MaxYearAmount)
         QVERIFY(!screen.Lbl_Probleme->isVisible());
     else
@@ -1296,7 +1302,7 @@ void TestContributions::newCeilingRecomputedThroughTheScreen() {
     p.boxes.setNextAnswer(Dialogs::Answer::Yes);
     screen.Bbtn_ModifierTaux->click();
     QCOMPARE(p.boxes.shown.first().second,
-             QStringLiteral("Etes-vous sur de vouloir modifier les taux de base?\n"));
+             QStringLiteral("Êtes-vous sûr de vouloir modifier les taux de base\u00a0?\n"));
     QVERIFY(modal.finished());
     QCOMPARE(Amount(CeilingKey), 41000.0);
     // The base rows show the new ceiling and the amounts worked out on it.
@@ -1305,7 +1311,7 @@ void TestContributions::newCeilingRecomputedThroughTheScreen() {
              qPrintable(screen.Lbl_Chiffres->text()));
     QCOMPARE(Amount(8), 416.0);  // 1.3 % of 32 000
     QCOMPARE(Rate(5), FloatToSqlText(3.16 + 3.19 * (32000.0 - 16400) / (45100 - 16400)).toDouble());
-    QCOMPARE(screen.Edt_Total->text(), FormatNumber(QueryContributionsTotal()));
+    QCOMPARE(screen.Edt_Total->text(), Euros(FormatNumber(QueryContributionsTotal())));
 
     // "Non" opens nothing.
     p.boxes.clear();
@@ -1560,7 +1566,7 @@ void TestContributions::launcherOpensTheScreen() {
         opened = true;
         QCOMPARE(s->windowTitle(), QStringLiteral("Cotisations sociales [DUPONT]"));
         QVERIFY(!(s->windowState() & Qt::WindowMaximized));
-        QCOMPARE(s->Edt_Total->text(), Grouped(QStringLiteral("16 297")));
+        QCOMPARE(s->Edt_Total->text(), Euros(Grouped(QStringLiteral("16 297"))));
         s->BitBtn1->click();
     });
     OpenContributionsFunction(nullptr, QStringLiteral("Cotisations sociales [DUPONT]"));

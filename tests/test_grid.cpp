@@ -429,6 +429,11 @@ void TestGrid::stretchColumnTakesTheWidthLeft() {
     grid.resize(700, grid.fullHeight());
     grid.setColumnWidths({150, 80, 80});
     QCOMPARE(grid.columnWidth(0), grid.viewport()->width() - 160);
+    // A column hidden or shown again: the text column takes up the difference.
+    grid.setColumnHidden(1, true);
+    QCOMPARE(grid.columnWidth(0), grid.viewport()->width() - 80);
+    grid.setColumnHidden(1, false);
+    QCOMPARE(grid.columnWidth(0), grid.viewport()->width() - 160);
 }
 
 void TestGrid::resultsStandApartInBold() {

@@ -26,16 +26,28 @@
 #include "data/Settings.h"
 #include "inputs/Rubrics.h"
 #include "inputs/UF_CalculAmort.h"
+#include "inputs/UF_Cotisations.h"
 #include "inputs/UF_FraisGeneraux.h"
 #include "inputs/UF_Graphique.h"
+#include "inputs/UF_ModifTaux.h"
+#include "inputs/UF_ModifTaux2026.h"
 #include "inputs/UF_Saisie.h"
 #include "inputs/UF_SaisieNature.h"
 #include "inputs/UF_benefices.h"
 #include "platform/Colours.h"
 #include "platform/Grid.h"
 #include "platform/ScreenParts.h"
+#include "quotes/QuoteDocument.h"
+#include "quotes/QuoteReport.h"
+#include "quotes/Quotes.h"
+#include "quotes/UF_Devis.h"
+#include "quotes/UF_ListeDevis.h"
+#include "quotes/UF_MentionsDevis.h"
+#include "quotes/UF_NouveauDevis.h"
+#include "quotes/UF_Previsu.h"
 #include "shell/Amounts.h"
 #include "shell/UF_ChoixDossier.h"
+#include "shell/UF_Coordonnees.h"
 #include "shell/UF_InfosProgramme.h"
 #include "shell/UF_MaJInternet.h"
 #include "shell/UF_Nouveau.h"
@@ -76,6 +88,19 @@ void FillProject() {
     StoreSuppliesForm(supplies);
     StoreCurrentBillingCase(CaseWithSupplies);
     RefreshAmounts();
+    // A quote with a few lines.
+    QuoteHeaderInput in{QStringLiteral("MARTIN"), QStringLiteral("Jean"), BillingCaseLabel(3),
+                        QStringLiteral("20"),     QStringLiteral("20"),   QStringLiteral("10")};
+    in.adresse = QStringLiteral("4 impasse des Acacias");
+    in.codePostal = QStringLiteral("69100");
+    in.ville = QStringLiteral("Villeurbanne");
+    const int num = CreateQuote(in);
+    QuoteSheet quote(num);
+    quote.typeCell(0, ColNature, QStringLiteral("Carrelage grès cérame 60 × 60, pose collée"));
+    quote.typeCell(0, ColCost, QStringLiteral("1450"));
+    quote.typeCell(1, ColNature, QStringLiteral("Plinthes assorties"));
+    quote.typeCell(1, ColCost, QStringLiteral("180"));
+    WriteSetting(Settings::LastQuote, QString::number(num));
 }
 
 using Factory = std::function<QWidget*()>;
@@ -139,6 +164,19 @@ QList<Screen> Screens() {
              return d;
          }},
         {"presentation", [] { return new Tfrm_InfosProgramme; }},
+        {"cotisations", [] { return new Tfrm_Cotisations; }},
+        {"modif-taux", [] { return new Tfrm_ModifTaux; }},
+        {"modif-taux-2026", [] { return new Tfrm_ModifTaux2026; }},
+        {"coordonnees", [] { return new Tfrm_Coordonnees; }},
+        {"devis", [] { return new Tfrm_Devis; }},
+        {"nouveau-devis", [] { return new Tfrm_NouveauDevis; }},
+        {"mentions-devis", [] { return new Tfrm_MentionsDevis; }},
+        {"liste-devis", [] { return new Tfrm_ListeDevis; }},
+        {"previsu",
+         [] {
+             const int num = ReadIntSetting(Settings::LastQuote);
+             return new Tfrm_Previsu(BuildQuoteReport(num), BuildClientQuote(num));
+         }},
         {"mise-a-jour", [] { return new Tfrm_MajInternet; }},
         {"nouveau", [] { return new Tfrm_Nouveau; }},
         {"principal",
@@ -192,8 +230,10 @@ QStringList GridFaults(QWidget* window, bool wide) {
                           .arg(g->objectName())
                           .arg(columns)
                           .arg(g->viewport()->width());
+        // A grid of a fixed number of rows shows them all and no more; a list scrolls.
         const int rows = g->rowCount() * g->verticalHeader()->defaultSectionSize();
-        if (rows > g->viewport()->height() || g->viewport()->height() - rows > 1)
+        const bool fixedRows = g->minimumHeight() == g->maximumHeight();
+        if (fixedRows && (rows > g->viewport()->height() || g->viewport()->height() - rows > 1))
             faults << QStringLiteral("%1 : lignes %2 pour %3")
                           .arg(g->objectName())
                           .arg(rows)
@@ -407,9 +447,7 @@ void TestLook::screensFitAndFill() {
     FillProject();
     const Screen s = Screens().at(screen);
     std::unique_ptr<QWidget> window(s.make());
-    QVERIFY2(window->minimumWidth() <= 1024 && window->minimumHeight() <= 740,
-             qPrintable(
-                 QStringLiteral("%1×%2").arg(window->minimumWidth()).arg(window->minimumHeight())));
+    const QSize least = window->minimumSize();
     if (!size.isEmpty()) {
         QVERIFY(window->maximumWidth() >= size.width() && window->maximumHeight() >= size.height());
         window->resize(size);
@@ -417,6 +455,15 @@ void TestLook::screensFitAndFill() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCoreApplication::processEvents();
+    // The picture first, to look at what the checks below refuse.
+    const QString folder = qEnvironmentVariable("VELMO_GRAB");
+    if (!folder.isEmpty())
+        window->grab().save(QDir(folder).filePath(QString::fromLatin1(QTest::currentDataTag())
+                                                      .replace(QLatin1Char(' '), QLatin1Char('_')) +
+                                                  QStringLiteral(".png")));
+    // Room left for the window's frame and the desktop's panel on a 1024 × 768 screen.
+    QVERIFY2(least.width() <= 1024 && least.height() <= 740,
+             qPrintable(QStringLiteral("%1×%2").arg(least.width()).arg(least.height())));
     const QStringList clipped = ClippedTexts(window.get());
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("\n"))));
     const QStringList faults = GridFaults(window.get(), size.width() >= 1920);
@@ -428,11 +475,6 @@ void TestLook::screensFitAndFill() {
                 QVERIFY2(
                     box->mapTo(window.get(), QPoint(box->width(), 0)).x() >= window->width() - 40,
                     help);
-    const QString folder = qEnvironmentVariable("VELMO_GRAB");
-    if (!folder.isEmpty())
-        window->grab().save(QDir(folder).filePath(QString::fromLatin1(QTest::currentDataTag())
-                                                      .replace(QLatin1Char(' '), QLatin1Char('_')) +
-                                                  QStringLiteral(".png")));
 }
 
 void TestLook::keyboardWalk_data() {

@@ -732,8 +732,8 @@ void TestQuoteClient::missingIdentityAsksFirst() {
     Dialogs::SetSaveFileChooser({});
     QCOMPARE(p.boxes.shown.first().second,
              QStringLiteral("Le numéro SIRET et le nom commercial ne sont pas renseignés dans vos "
-                            "coordonnées : un devis doit les porter.\nLes compléter maintenant ?\n"
-                            "(« Non » : le devis est émis tel quel.)"));
+                            "coordonnées\u00a0: un devis doit les porter.\nLes compléter "
+                            "maintenant\u00a0?\n(« Non »\u00a0: le devis est émis tel quel.)"));
     QCOMPARE(opened, editor != QLatin1String("none") && answer == QLatin1String("yes") ? 1 : 0);
     QCOMPARE(LoadQuoteHeader(num)->issued(), issued);
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("devis.pdf"))), issued);
@@ -762,9 +762,10 @@ void TestQuoteClient::editingAnIssuedQuoteAsks() {
     window.show();
     QCOMPARE(window.LBL_Reference->text(), QStringLiteral("D2026-0001, émis le 07 mars 2026"));
     const QString question = QStringLiteral(
-        "Le devis D2026-0001 a été émis le 07 mars 2026 : votre client l'a peut-être déjà reçu.\n"
-        "Le modifier quand même ? Il sera émis de nouveau, sous une nouvelle référence, à sa "
-        "prochaine impression ou exportation ; la référence D2026-0001 reste enregistrée.");
+        "Le devis D2026-0001 a été émis le 07 mars 2026\u00a0: votre client l'a peut-être déjà "
+        "reçu.\nLe modifier quand même\u00a0? Il sera émis de nouveau, sous une nouvelle "
+        "référence, à sa prochaine impression ou exportation\u202f; la référence D2026-0001 reste "
+        "enregistrée.");
     QVERIFY(!window.Grille->editCell(ColCost, 0));
     QCOMPARE(p.boxes.messages(), QStringList{question});
     window.BBTN_Modifier->click();

@@ -391,7 +391,7 @@ void TestQuotes::damagedLinesAreRefused_data() {
                                        tail;
     QTest::newRow("position 201")
         << "(1,2,201,'',10,11)"
-        << "Le devis n° 1 est endommagé : une ligne de « Sous traitance » est rangée à la position "
+        << "Le devis n° 1 est endommagé : une ligne de « Sous-traitance » est rangée à la position "
            "« 201 », hors de la grille (1 à 200)." +
                tail;
     QTest::newRow("no such category") << "(1,7,1,'X',10,10)"
@@ -827,7 +827,7 @@ void TestQuotes::headerDialogOnCreation() {
     Tfrm_NouveauDevis d;
     d.show();
     QVERIFY(QTest::qWaitForWindowActive(&d));
-    QCOMPARE(d.windowTitle(), QStringLiteral("Nouveau Devis : Informations générales"));
+    QCOMPARE(d.windowTitle(), QStringLiteral("Nouveau devis\u00a0: informations générales"));
     QCOMPARE(d.Cbx_Cas->currentText(), Case3);
     QCOMPARE(d.vatChoice(), int(Tfrm_NouveauDevis::Vat20));
     QVERIFY(d.edt_Tva->isHidden());
@@ -973,7 +973,7 @@ void TestQuotes::quoteListNewestFirst() {
     }
     for (const char* n : {"A", "B", "C"}) QuoteProject::create(QString::fromLatin1(n));
     Tfrm_ListeDevis list;
-    QCOMPARE(list.windowTitle(), QStringLiteral("Liste des Devis"));
+    QCOMPARE(list.windowTitle(), QStringLiteral("Liste des devis"));
     QCOMPARE(GridColumnTexts(list.Grille, 0), (QStringList{"3", "2", "1"}));
     QCOMPARE(GridColumnTexts(list.Grille, 1), (QStringList{"C", "B", "A"}));
     list.Grille->setCurrentCell(1, 0);
@@ -986,7 +986,7 @@ void TestQuotes::windowWithoutQuotes() {
     window.show();
     QCOMPARE(window.NumDevis(), 0);
     QVERIFY(!window.Grille->isEnabled());
-    QCOMPARE(window.edt_Devis->text(), QStringLiteral("0"));
+    QCOMPARE(window.edt_Devis->text(), QStringLiteral("0\u00a0€"));
     window.BBTN_Modifier->click();
     QCOMPARE(p.boxes.last(), QStringLiteral("Il n'y a pas encore de devis"));
     p.boxes.clear();
@@ -1032,15 +1032,15 @@ void TestQuotes::windowWorkedExample() {
         ReplaceInGrid(window.Grille, 1, 0, QString::fromLatin1(costs[v]));
     }
     QCOMPARE(window.LBL_Total->text(), QStringLiteral("Total Main d'Oeuvre"));
-    QCOMPARE(window.edt_Heures->text(), QStringLiteral("11"));
-    QCOMPARE(window.edt_Total->text(), QStringLiteral("440"));
+    QCOMPARE(window.edt_Heures->text(), QStringLiteral("11\u00a0h"));
+    QCOMPARE(window.edt_Total->text(), QStringLiteral("440\u00a0€"));
     QCOMPARE(window.Grille->displayText(2, 0), QStringLiteral("440"));
-    QCOMPARE(window.edt_Devis->text(), QStringLiteral("3") + NB + QStringLiteral("360"));
+    QCOMPARE(window.edt_Devis->text(), QStringLiteral("3") + NB + QStringLiteral("360\u00a0€"));
 
     window.selectView(QuoteSupplies);
     QCOMPARE(window.Grille->displayText(1, 0), QStringLiteral("1") + NB + QStringLiteral("000"));
     QCOMPARE(window.Grille->displayText(2, 0), QStringLiteral("1") + NB + QStringLiteral("200"));
-    QCOMPARE(window.edt_Total->text(), QStringLiteral("1") + NB + QStringLiteral("200"));
+    QCOMPARE(window.edt_Total->text(), QStringLiteral("1") + NB + QStringLiteral("200\u00a0€"));
 
     QTest::mouseClick(window.viewLabels[QuoteSummary - 1], Qt::LeftButton);
     QCOMPARE(window.view(), int(QuoteSummary));
@@ -1052,7 +1052,7 @@ void TestQuotes::windowWorkedExample() {
     QCOMPARE(GridColumnTexts(window.Grille, 2),
              (QStringList{"1" + NB + "200", "", "440", "", "160", "", "440", "", "2" + NB + "240",
                           "", "560", "", "2" + NB + "800", "", "560"}));
-    QCOMPARE(window.edt_Devis->text(), QStringLiteral("3") + NB + QStringLiteral("360"));
+    QCOMPARE(window.edt_Devis->text(), QStringLiteral("3") + NB + QStringLiteral("360\u00a0€"));
 }
 
 void TestQuotes::windowLifecycle() {
@@ -1110,7 +1110,7 @@ void TestQuotes::windowDeletion() {
     // "Non" keeps it.
     window.BBTN_SupDevis->click();
     QCOMPARE(p.boxes.last(),
-             QStringLiteral("Etes-vous sur(e) de vouloir supprimer le devis de B Jean"));
+             QStringLiteral("Êtes-vous sûr de vouloir supprimer le devis de B Jean"));
     QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Deletion);
     QCOMPARE(QuoteProject::clients().size(), 3);
     // The middle one: the former third becomes 2 and is shown.
@@ -1191,19 +1191,20 @@ void TestQuotes::windowDeleteLine() {
     p.boxes.setNextAnswer(Dialogs::Answer::Yes);
     window.BBTN_SupLigne->click();
     QCOMPARE(p.boxes.last(),
-             QStringLiteral("Etes-vous sur(e) de vouloir supprimer la ligne « Carrelage » ?"));
+             QStringLiteral(
+                 "Êtes-vous sûr de vouloir supprimer la ligne «\u00a0Carrelage\u00a0»\u00a0?"));
     QCOMPARE(QuoteProject::dump().split('\n').mid(1), (QStringList{"1|1|2|Colle|20|24"}));
     QCOMPARE(window.Grille->Cells(0, 0), QString());
-    QCOMPARE(window.edt_Total->text(), QStringLiteral("24"));
+    QCOMPARE(window.edt_Total->text(), QStringLiteral("24\u00a0€"));
 
     // A cost emptied on a row without nature clears it, its stored line and its total with it;
     // cents are refused.
     ReplaceInGrid(window.Grille, 1, 2, QStringLiteral("50"));
-    QCOMPARE(window.edt_Total->text(), QStringLiteral("84"));
+    QCOMPARE(window.edt_Total->text(), QStringLiteral("84\u00a0€"));
     ReplaceInGrid(window.Grille, 1, 2, QString());
     QCOMPARE(window.Grille->Cells(1, 2), QString());
     QCOMPARE(window.Grille->Cells(2, 2), QString());
-    QCOMPARE(window.edt_Total->text(), QStringLiteral("24"));
+    QCOMPARE(window.edt_Total->text(), QStringLiteral("24\u00a0€"));
     ReplaceInGrid(window.Grille, 1, 1, QStringLiteral("20,5"));
     QCOMPARE(p.boxes.last(),
              QStringLiteral("Le déboursé se saisit en euros entiers, sans centimes."));

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "data/Database.h"
+#include "data/FigureText.h"
 #include "data/Numbers.h"
 #include "data/SharedQueries.h"
 #include "inputs/UF_ModifTaux.h"
@@ -33,6 +34,7 @@ constexpr int AmountColumn = 2;
 constexpr int LabelWidth = 530;
 constexpr int ListRateWidth = 50;
 constexpr int DetailRateWidth = 150;
+constexpr int ContentWidest = 1100;
 
 int GridHeight(const Grid* grid, int rows) {
     return 2 * grid->frameWidth() + RowHeight * (rows + 1);
@@ -59,8 +61,13 @@ void PrepareRateGrid(Grid* grid, int view, int rows) {
     grid->setRowCount(rows);
     // As high as its rows: no blank strip that looks like a row.
     grid->setFixedHeight(GridHeight(grid, rows));
-    grid->setAllHeadersColour(ColourFromBgr(ReadOnlyColumnColour));
-    grid->setColumnColour(AmountColumn, ColourFromBgr(TotalCellColour));
+    // Typed in a list, worked out in the detail: the amounts show which they are.
+    const Palette& palette = CurrentPalette();
+    grid->applyPalette(palette);
+    const Tone& amounts =
+        detail || palette.look == Look::Original ? palette.resultCell : palette.typedCell;
+    grid->setColumnColour(AmountColumn, amounts.back);
+    grid->setColumnText(AmountColumn, amounts.text, detail);
 }
 
 Tfrm_Cotisations::Tfrm_Cotisations(QWidget* parent) : CheckedDialog(parent) {
@@ -75,7 +82,7 @@ Tfrm_Cotisations::Tfrm_Cotisations(QWidget* parent) : CheckedDialog(parent) {
     LabelActif = Label7;
     prepare([&] {
         sheet_ = std::make_unique<ContributionsSheet>(MadelinView);
-        const QString total = FormatNumber(sheet_->contributionsTotal());
+        const QString total = EurosText(sheet_->contributionsTotal());
         Edt_Total->setText(total);
         NxEdt_Tot_Categorie->setText(total);
         showRuleSet();
@@ -120,12 +127,8 @@ void Tfrm_Cotisations::buildGrid() {
     Grille->setAccessibleName(QStringLiteral("Cotisations"));
     Grille->horizontalHeader()->setFixedHeight(RowHeight);
     Grille->verticalHeader()->setDefaultSectionSize(RowHeight);
-    Grille->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Grille->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     PrepareRateGrid(Grille, MadelinView, RateListRowCount);
-    int gridWidth = 2 * Grille->frameWidth();
-    for (int c = 0; c < Grille->columnCount(); ++c) gridWidth += Grille->columnWidth(c);
-    Grille->setFixedWidth(gridWidth);
+    MakeGrowingGrid(Grille, LabelColumn);
     Grille->setAfterEdit(
         [this](int col, int row, const QString& value) { GrilleAfterEdit(col, row, value); });
 
@@ -171,7 +174,7 @@ void Tfrm_Cotisations::buildTotalsAndCommands() {
 
 void Tfrm_Cotisations::placeWidgets() {
     // Panel | grid and delete panel, totals, commands.
-    auto* gridRow = GridWithDeletePanel(Grille, PN_Suppression);
+    auto* gridRow = GridWithDeletePanel(Grille, PN_Suppression, true);
     auto* totals = TotalsLayout(LBL_Categorie, NxEdt_Tot_Categorie, Lbl_TotCot, Edt_Total);
 
     auto* listCommands = new QHBoxLayout;
@@ -190,9 +193,9 @@ void Tfrm_Cotisations::placeWidgets() {
     ruleSet->addStretch();
     ruleSet->addWidget(BBTN_Regles);
 
-    auto* content = new QVBoxLayout;
-    content->setContentsMargins(14, 12, 14, 12);
-    content->setSpacing(8);
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("PN_Contenu"));
+    auto* content = FlushColumn(page, 8);
     content->addLayout(ruleSet);
     content->addWidget(Lbl_Changement);
     content->addWidget(Lbl_Probleme);
@@ -210,7 +213,10 @@ void Tfrm_Cotisations::placeWidgets() {
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(0);
     main->addWidget(Panel2);
-    main->addLayout(content, 1);
+    // The lines stay easy to follow in a wide window.
+    auto* centred = CentredRow(page, ContentWidest);
+    centred->setContentsMargins(14, 12, 14, 12);
+    main->addLayout(centred, 1);
 
     setTabOrder(Label7, Label8);
     setTabOrder(Label8, BBTN_Regles);
@@ -220,6 +226,7 @@ void Tfrm_Cotisations::placeWidgets() {
     setTabOrder(BBTN_SupprimerLibelle, bbtn_Detail);
     setTabOrder(bbtn_Detail, Bbtn_ModifierTaux);
     setTabOrder(Bbtn_ModifierTaux, BitBtn1);
+    AllowGrowth(this, QSize(0, 0));
 }
 
 int Tfrm_Cotisations::activeView() const {
@@ -280,13 +287,13 @@ void Tfrm_Cotisations::showGrid() {
 }
 
 void Tfrm_Cotisations::showTotals() {
-    Edt_Total->setText(FormatNumber(sheet_->contributionsTotal()));
-    NxEdt_Tot_Categorie->setText(FormatNumber(sheet_->viewTotal()));
+    Edt_Total->setText(EurosText(sheet_->contributionsTotal()));
+    NxEdt_Tot_Categorie->setText(EurosText(sheet_->viewTotal()));
     showRuleSet();
 }
 
 void Tfrm_Cotisations::showRuleSet() {
-    Lbl_Regles->setText(QStringLiteral("Règles de calcul : <b>%1</b>")
+    Lbl_Regles->setText(QStringLiteral("Règles de calcul\u00a0: <b>%1</b>")
                             .arg(RuleSetName(sheet_->ruleSet()).toHtmlEscaped()));
     BBTN_Regles->setText(QStringLiteral("Passer aux ") + RuleSetName(sheet_->otherRuleSet()));
     const QString change = sheet_->switchText();
@@ -344,7 +351,7 @@ void Tfrm_Cotisations::SB_Suppr1Click(int row) {
     Grille->commitEdit();
     const QVector<RateLine>& lines = sheet_->lines();
     if (row >= lines.size() || lines[row].name.trimmed().isEmpty()) return;
-    if (!Dialogs::ConfirmDeletion(QStringLiteral("Êtes-vous sur de vouloir supprimer le libellé ") +
+    if (!Dialogs::ConfirmDeletion(QStringLiteral("Êtes-vous sûr de vouloir supprimer le libellé ") +
                                       lines[row].name.trimmed(),
                                   this))
         return;
@@ -358,7 +365,7 @@ void Tfrm_Cotisations::Bbtn_ModifierTauxClick() {
     Grille->commitEdit();
     if (sheet_->ruleSet() == RuleSet::Original) {
         if (!Dialogs::AskYesNo(
-                QStringLiteral("Etes-vous sur de vouloir modifier les taux de base?") +
+                QStringLiteral("Êtes-vous sûr de vouloir modifier les taux de base\u00a0?") +
                     QLatin1Char('\n'),
                 this))
             return;
@@ -373,7 +380,7 @@ void Tfrm_Cotisations::Bbtn_ModifierTauxClick() {
     SetBackgroundColour(Panel2, PanelColour());
     LabelActif = Label1;
     sheet_->recompute();
-    Edt_Total->setText(FormatNumber(sheet_->contributionsTotal()));
+    Edt_Total->setText(EurosText(sheet_->contributionsTotal()));
     NxEdt_Tot_Categorie->setText(Edt_Total->text());
     LBL_Categorie->setText(QStringLiteral("Total"));
     showView(BaseView);

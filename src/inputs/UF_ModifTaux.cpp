@@ -57,13 +57,17 @@ Tfrm_ModifTaux::Tfrm_ModifTaux(QWidget* parent) : CheckedDialog(parent) {
     MakeRateDialogButtons(this, NxButton2, BitBtn1);
     connect(NxButton2, &QPushButton::clicked, this, Guarded([this] { NxButton2Click(); }));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 14, 16, 12);
+    auto* card = new QWidget(this);
+    auto* layout = FlushColumn(card);
     layout->addWidget(Lbl_Jeu);
     layout->addSpacing(6);
     layout->addLayout(fields);
     layout->addSpacing(10);
     layout->addLayout(ButtonRow({NxButton2, BitBtn1}));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 14, 16, 12);
+    PlaceCard(outer, card, 760);
+    AllowGrowth(this, QSize(0, 0));
 
     prepare([&] {
         stored_ = LoadBaseRates();
@@ -101,7 +105,7 @@ bool RateFieldKey(QLineEdit* edit, QKeyEvent* key, bool decimals) {
 
 void MakeRateDialogButtons(QDialog* dialog, QPushButton*& update, QPushButton*& cancel) {
     update = CommandButton(dialog, QStringLiteral("NxButton2"),
-                           QStringLiteral("Mettre à jour les taux pour tous les dossiers ( y "
+                           QStringLiteral("Mettre à jour les taux pour tous les dossiers (y "
                                           "compris les futurs dossiers)"));
     cancel = CommandButton(dialog, QStringLiteral("BitBtn1"), QStringLiteral("Annuler"));
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);

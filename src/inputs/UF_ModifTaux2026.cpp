@@ -30,6 +30,14 @@ NumberRule FigureRule(const SocialFigure& f) {
     return rule;
 }
 
+// A long caption on two lines, so that the three columns fit a 1024 × 768 screen.
+QString TwoLines(const QString& caption) {
+    if (caption.size() < 30) return caption;
+    int at = caption.lastIndexOf(QLatin1Char(' '), caption.size() / 2);
+    if (at < 0) at = caption.indexOf(QLatin1Char(' '), caption.size() / 2);
+    return at < 0 ? caption : caption.left(at) + QLatin1Char('\n') + caption.mid(at + 1);
+}
+
 }  // namespace
 
 Tfrm_ModifTaux2026::Tfrm_ModifTaux2026(QWidget* parent) : CheckedDialog(parent) {
@@ -45,7 +53,7 @@ Tfrm_ModifTaux2026::Tfrm_ModifTaux2026(QWidget* parent) : CheckedDialog(parent) 
     Lbl_Jeu->setWordWrap(true);
 
     auto* groups = new QGridLayout;
-    groups->setHorizontalSpacing(14);
+    groups->setHorizontalSpacing(10);
     groups->setVerticalSpacing(10);
     QString line;
     QFormLayout* form = nullptr;
@@ -63,14 +71,14 @@ Tfrm_ModifTaux2026::Tfrm_ModifTaux2026(QWidget* parent) : CheckedDialog(parent) 
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("Edt_%1").arg(QString::fromLatin1(f.name)));
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        edit->setFixedWidth(90);
+        edit->setFixedWidth(72);
         edit->setAccessibleName(FigureRule(f).field);
         edit->installEventFilter(this);
         auto* field = new QHBoxLayout;
         field->addWidget(edit);
         field->addWidget(new QLabel(f.unit, this));
         field->addStretch();
-        auto* caption = new QLabel(f.caption, this);
+        auto* caption = new QLabel(TwoLines(f.caption), this);
         caption->setBuddy(edit);
         form->addRow(caption, field);
         Edt_Chiffre << edit;
@@ -83,13 +91,17 @@ Tfrm_ModifTaux2026::Tfrm_ModifTaux2026(QWidget* parent) : CheckedDialog(parent) 
     connect(BBTN_Modele, &QPushButton::clicked, this, [this] { showFigures(SocialRules2026()); });
     connect(NxButton2, &QPushButton::clicked, this, Guarded([this] { NxButton2Click(); }));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 14, 16, 12);
+    auto* card = new QWidget(this);
+    auto* layout = FlushColumn(card);
     layout->addWidget(Lbl_Jeu);
     layout->addSpacing(6);
     layout->addLayout(groups);
     layout->addSpacing(10);
     layout->addLayout(ButtonRow({BBTN_Modele}, {NxButton2, BitBtn1}));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 14, 16, 12);
+    PlaceCard(outer, card, 1200);
+    AllowGrowth(this, QSize(0, 0));
 
     prepare([&] {
         stored_ = LoadSocialRules2026();

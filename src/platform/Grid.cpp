@@ -174,6 +174,10 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent) {
                     QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(true);
     setWordWrap(false);
+    // Another column shown, hidden or resized: the stretching one takes up the difference.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical) {
+        if (logical != stretch_) fitStretchColumn();
+    });
 }
 
 void Grid::setColumns(const QVector<GridColumn>& columns) {

@@ -117,7 +117,7 @@ QString QuoteViewCaption(int view) {
         case QuoteSupplies:
             return QStringLiteral("Fournitures");
         case QuoteSubcontracting:
-            return QStringLiteral("Sous traitance");
+            return QStringLiteral("Sous-traitance");
         case QuoteSiteCosts:
             return QStringLiteral("Frais chantier");
         case QuoteLabour:

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "data/CurrentProject.h"
+#include "data/FigureText.h"
 #include "data/Numbers.h"
 #include "data/Settings.h"
 #include "platform/ButtonRow.h"
@@ -32,13 +33,13 @@ namespace {
 
 constexpr int HeaderHeight = 22;
 constexpr int RowHeight = 20;
-constexpr int PanelWidth = 159;
+constexpr int PanelWidth = 172;  // a bold "Sous-traitance" whole beside its mark
 constexpr int GridWidth = 550;
 
 }  // namespace
 
 void PrepareQuoteGrid(Grid* grid, int view) {
-    QString captions[3] = {QStringLiteral("NATURES"), QStringLiteral("DEBOURSE"),
+    QString captions[3] = {QStringLiteral("NATURES"), QStringLiteral("DÉBOURSÉ"),
                            QStringLiteral("PV AVANT MARGE")};
     if (view == QuoteLabour) {
         captions[0] = QStringLiteral("TRAVAUX");
@@ -69,8 +70,10 @@ void PrepareQuoteGrid(Grid* grid, int view) {
     grid->setColumnHidden(ColUnit, !counted);
     grid->setRowCount(0);
     grid->setRowCount(QuoteGridRows);
-    grid->setAllHeadersColour(ColourFromBgr(ReadOnlyColumnColour));
-    grid->setColumnColour(ColPrice, ColourFromBgr(TotalCellColour));
+    const Palette& palette = CurrentPalette();
+    grid->applyPalette(palette);
+    grid->setColumnColour(ColPrice, palette.resultCell.back);
+    grid->setColumnText(ColPrice, palette.resultCell.text, true);
 }
 
 Tfrm_Devis::Tfrm_Devis(QWidget* parent) : CheckedDialog(parent) {
@@ -174,8 +177,8 @@ void Tfrm_Devis::buildInformation() {
         *value = v;
         return c;
     };
-    pair(QStringLiteral("Client : "), QStringLiteral("LBL_Client"), &LBL_Client);
-    pair(QStringLiteral("Devis client : "), QStringLiteral("LBL_Reference"), &LBL_Reference);
+    pair(QStringLiteral("Client\u00a0: "), QStringLiteral("LBL_Client"), &LBL_Client);
+    pair(QStringLiteral("Devis client\u00a0: "), QStringLiteral("LBL_Reference"), &LBL_Reference);
     LBL_Cas = new QLabel(GroupBox1);
     LBL_Cas->setObjectName(QStringLiteral("LBL_Cas"));
     LBL_Cas->setAccessibleName(QStringLiteral("Cas de facturation"));
@@ -183,18 +186,19 @@ void Tfrm_Devis::buildInformation() {
     bold.setBold(true);
     LBL_Cas->setFont(bold);
     info->addWidget(LBL_Cas, infoRow++, 0, 1, 2);
-    pair(QStringLiteral("Taux TVA : "), QStringLiteral("LBL_Tva"), &LBL_Tva);
-    pair(QStringLiteral("Taux horaire HT de facturation avant marge bénéficiaire : "),
+    pair(QStringLiteral("Taux TVA\u00a0: "), QStringLiteral("LBL_Tva"), &LBL_Tva);
+    pair(QStringLiteral("Taux horaire HT de facturation avant marge bénéficiaire\u00a0: "),
          QStringLiteral("LBL_TxHorFactAvtMargeBen"), &LBL_TxHorFactAvtMargeBen);
-    pair(QStringLiteral("Marge bénéficiaire : "), QStringLiteral("LBL_Marge"), &LBL_Marge);
-    pair(QStringLiteral("Taux horaire HT de facturation : "), QStringLiteral("LBL_TxHorFact"),
+    pair(QStringLiteral("Marge bénéficiaire\u00a0: "), QStringLiteral("LBL_Marge"), &LBL_Marge);
+    pair(QStringLiteral("Taux horaire HT de facturation\u00a0: "), QStringLiteral("LBL_TxHorFact"),
          &LBL_TxHorFact);
     captionCoeffAvtMarge =
-        pair(QStringLiteral("Coefficient fournitures avant marge bénéficiaire : "),
+        pair(QStringLiteral("Coefficient fournitures avant marge bénéficiaire\u00a0: "),
              QStringLiteral("Lbl_CoeffAvtMarge"), &Lbl_CoeffAvtMarge);
-    captionCoeff =
-        pair(QStringLiteral("Coefficient fournitures : "), QStringLiteral("LBl_Coeff"), &LBl_Coeff);
-    pair(QStringLiteral("Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire :"),
+    captionCoeff = pair(QStringLiteral("Coefficient fournitures\u00a0: "),
+                        QStringLiteral("LBl_Coeff"), &LBl_Coeff);
+    pair(QStringLiteral(
+             "Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire\u00a0:"),
          QStringLiteral("LBL_ST"), &LBL_ST);
     info->setColumnStretch(1, 1);
 }
@@ -208,8 +212,11 @@ void Tfrm_Devis::buildGrid() {
     Grille->horizontalHeader()->setFixedHeight(HeaderHeight);
     Grille->verticalHeader()->setDefaultSectionSize(RowHeight);
     Grille->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Grille->setFixedSize(GridWidth + 2 * Grille->frameWidth() + 18,
-                         2 * Grille->frameWidth() + HeaderHeight + QuoteGridRows * RowHeight);
+    // The nature column takes the width, the rows the height; 12 rows at least, so that the
+    // window fits a 1024 × 768 screen.
+    Grille->setMinimumSize(GridWidth + 2 * Grille->frameWidth() + 18,
+                           2 * Grille->frameWidth() + HeaderHeight + 12 * RowHeight);
+    Grille->setStretchColumn(0);
     Grille->setAfterEdit(
         [this](int col, int row, const QString& value) { GrilleAfterEdit(col, row, value); });
     Grille->setBeforeEdit([this](int, int) {
@@ -234,7 +241,7 @@ void Tfrm_Devis::buildTotalsAndNotes() {
     bold.setBold(true);
     for (QLabel* l : {Lbl_Heures, LBL_Total, Lbl_Devis}) l->setFont(bold);
 
-    Lbl_Notes = new QLabel(QStringLiteral("&Notes : "), this);
+    Lbl_Notes = new QLabel(QStringLiteral("&Notes\u00a0: "), this);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setTabChangesFocus(true);
@@ -262,7 +269,7 @@ void Tfrm_Devis::arrange() {
     content->setContentsMargins(12, 10, 12, 10);
     content->setSpacing(8);
     content->addWidget(GroupBox1);
-    content->addWidget(Grille, 0, Qt::AlignLeft);
+    content->addWidget(Grille, 3);
     content->addLayout(totals);
     content->addWidget(Lbl_Notes);
     content->addWidget(Memo1, 1);
@@ -273,7 +280,7 @@ void Tfrm_Devis::arrange() {
     main->setSpacing(0);
     main->addWidget(Panel1);
     main->addLayout(content, 1);
-    resize(PanelWidth + GridWidth + 2 + 18 + 24 + 10, 740);
+    AllowGrowth(this, QSize(PanelWidth + GridWidth + 2 + 18 + 24 + 10, 0));
 }
 
 void Tfrm_Devis::connectCommands() {
@@ -401,9 +408,9 @@ bool Tfrm_Devis::confirmEditIssued() {
     if (!sheet_->hasHeader() || !sheet_->header().issued()) return true;
     const QuoteHeader& h = sheet_->header();
     if (!Dialogs::AskYesNo(
-            QStringLiteral("Le devis %1 a été émis le %2 : votre client l'a peut-être déjà "
-                           "reçu.\nLe modifier quand même ? Il sera émis de nouveau, sous une "
-                           "nouvelle référence, à sa prochaine impression ou exportation ; la "
+            QStringLiteral("Le devis %1 a été émis le %2\u00a0: votre client l'a peut-être déjà "
+                           "reçu.\nLe modifier quand même\u00a0? Il sera émis de nouveau, sous une "
+                           "nouvelle référence, à sa prochaine impression ou exportation\u202f; la "
                            "référence %1 reste enregistrée.")
                 .arg(h.reference, FrenchDate(h.dateEmission)),
             this))
@@ -459,12 +466,13 @@ void Tfrm_Devis::showGrid() {
 
 void Tfrm_Devis::showTotals() {
     if (!sheet_->hasHeader()) {
-        for (QLineEdit* e : {edt_Heures, edt_Total, edt_Devis}) e->setText(QStringLiteral("0"));
+        edt_Heures->setText(HoursText(0));
+        for (QLineEdit* e : {edt_Total, edt_Devis}) e->setText(EurosText(0));
         return;
     }
-    edt_Total->setText(FormatNumber(sheet_->categoryTotal()));
-    edt_Heures->setText(FormatNumber(sheet_->categoryHours()));
-    edt_Devis->setText(FormatNumber(sheet_->quoteTotalWithVat()));
+    edt_Total->setText(EurosText(sheet_->categoryTotal()));
+    edt_Heures->setText(HoursText(sheet_->categoryHours()));
+    edt_Devis->setText(EurosText(sheet_->quoteTotalWithVat()));
 }
 
 void Tfrm_Devis::GrilleAfterEdit(int col, int row, const QString& value) {
@@ -529,8 +537,7 @@ void Tfrm_Devis::BBTN_SupDevisClick() {
     Grille->commitEdit();
     if (!sheet_->hasHeader()) return;
     if (!Dialogs::ConfirmDeletion(
-            QStringLiteral("Etes-vous sur(e) de vouloir supprimer le devis de ") +
-                LBL_Client->text(),
+            QStringLiteral("Êtes-vous sûr de vouloir supprimer le devis de ") + LBL_Client->text(),
             this))
         return;
     sheet_->deleteShown();
@@ -576,8 +583,10 @@ void Tfrm_Devis::BBTN_SupLigneClick() {
     const QString name = rows[row].nature.trimmed();
     if (!Dialogs::ConfirmDeletion(
             name.isEmpty()
-                ? QStringLiteral("Etes-vous sur(e) de vouloir supprimer la ligne %1 ?").arg(row + 1)
-                : QStringLiteral("Etes-vous sur(e) de vouloir supprimer la ligne « %1 » ?")
+                ? QStringLiteral("Êtes-vous sûr de vouloir supprimer la ligne %1\u00a0?")
+                      .arg(row + 1)
+                : QStringLiteral(
+                      "Êtes-vous sûr de vouloir supprimer la ligne «\u00a0%1\u00a0»\u00a0?")
                       .arg(name),
             this))
         return;

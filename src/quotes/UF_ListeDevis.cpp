@@ -8,23 +8,29 @@
 #include "platform/ButtonRow.h"
 #include "platform/Colours.h"
 #include "platform/Grid.h"
+#include "platform/ScreenParts.h"
 #include "quotes/Quotes.h"
 
 Tfrm_ListeDevis::Tfrm_ListeDevis(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("Frm_ListeDevis"));
-    setWindowTitle(QStringLiteral("Liste des Devis"));
+    setWindowTitle(QStringLiteral("Liste des devis"));
 
     Grille = new Grid(this);
     Grille->setObjectName(QStringLiteral("Grille"));
-    Grille->setAccessibleName(QStringLiteral("Liste des Devis"));
+    Grille->setAccessibleName(QStringLiteral("Liste des devis"));
     Grille->setColumns({GridColumn::integer(QStringLiteral("Num"), 80, false),
                         GridColumn::text(QStringLiteral("Nom"), 230, false),
-                        GridColumn::text(QStringLiteral("Prenom"), 200, false),
+                        GridColumn::text(QStringLiteral("Prénom"), 200, false),
                         GridColumn::text(QStringLiteral("Référence"), 110, false)});
     Grille->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grille->horizontalHeader()->setStretchLastSection(true);
-    SetBoxColours(Grille, ColourFromBgr(TotalCellColour), Qt::black);
+    Grille->setStretchColumn(1);
+    Grille->setTabKeyNavigation(false);
+    // A list to choose from: the original yellow, or the palette's grid.
+    if (CurrentLook() == Look::Original)
+        SetBoxColours(Grille, ColourFromBgr(TotalCellColour), Qt::black);
+    else
+        Grille->applyPalette(CurrentPalette());
 
     BBTN_Selectionner = new QPushButton(QStringLiteral("Sélectionner ce devis"), this);
     BBTN_Selectionner->setObjectName(QStringLiteral("BBTN_Selectionner"));
@@ -36,10 +42,15 @@ Tfrm_ListeDevis::Tfrm_ListeDevis(QWidget* parent) : CheckedDialog(parent) {
     connect(BBTN_Quitter, &QPushButton::clicked, this, &QDialog::reject);
     connect(Grille, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* card = new QWidget(this);
+    auto* layout = FlushColumn(card);
     layout->addWidget(Grille, 1);
     layout->addLayout(ButtonRow({BBTN_Selectionner, BBTN_Quitter}));
-    resize(696, 454);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(CentredRow(card, 1100), 1);
+    setTabOrder(Grille, BBTN_Selectionner);
+    setTabOrder(BBTN_Selectionner, BBTN_Quitter);
+    AllowGrowth(this, QSize(696, 454));
 
     prepare([this] {
         const QVector<QuoteListEntry> list = ListQuotes();

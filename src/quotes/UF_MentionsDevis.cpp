@@ -11,6 +11,7 @@
 #include "platform/ButtonRow.h"
 #include "platform/EnterMovesFocus.h"
 #include "platform/Guard.h"
+#include "platform/ScreenParts.h"
 #include "quotes/QuoteMentions.h"
 
 Tfrm_MentionsDevis::Tfrm_MentionsDevis(QWidget* parent) : CheckedDialog(parent) {
@@ -25,18 +26,18 @@ Tfrm_MentionsDevis::Tfrm_MentionsDevis(QWidget* parent) : CheckedDialog(parent) 
     Memo_Paiement = new QPlainTextEdit(this);
     Memo_Paiement->setObjectName(QStringLiteral("Memo_Paiement"));
     Memo_Paiement->setTabChangesFocus(true);
-    Memo_Paiement->setPlaceholderText(
-        QStringLiteral("Par exemple : acompte de 30 % à la commande, solde à la réception des "
-                       "travaux, par virement ou chèque."));
+    Memo_Paiement->setPlaceholderText(QStringLiteral(
+        "Par exemple\u00a0: acompte de 30\u00a0% à la commande, solde à la réception des "
+        "travaux, par virement ou chèque."));
     Memo_Mentions = new QPlainTextEdit(this);
     Memo_Mentions->setObjectName(QStringLiteral("Memo_Mentions"));
     Memo_Mentions->setTabChangesFocus(true);
-    Memo_Mentions->setPlaceholderText(
-        QStringLiteral("Par exemple : médiateur de la consommation, garanties, prix fermes pendant "
-                       "la durée de validité."));
+    Memo_Mentions->setPlaceholderText(QStringLiteral(
+        "Par exemple\u00a0: médiateur de la consommation, garanties, prix fermes pendant "
+        "la durée de validité."));
     Lbl_Coordonnees = new QLabel(
         QStringLiteral("Vos nom, adresse, SIRET, régime de TVA et assurance se saisissent dans "
-                       "« Coordonnées de l'entrepreneur » : le devis les reprend."),
+                       "« Coordonnées de l'entrepreneur »\u00a0: le devis les reprend."),
         this);
     Lbl_Coordonnees->setWordWrap(true);
 
@@ -66,11 +67,14 @@ Tfrm_MentionsDevis::Tfrm_MentionsDevis(QWidget* parent) : CheckedDialog(parent) 
         label->setBuddy(edt_Validite);
         edt_Validite->setAccessibleName(label->text().remove(QLatin1Char('&')));
     }
-    auto* layout = new QVBoxLayout(this);
+    auto* card = new QWidget(this);
+    auto* layout = FlushColumn(card);
     layout->addWidget(Lbl_Coordonnees);
-    layout->addLayout(form);
+    layout->addLayout(form, 1);
     layout->addLayout(ButtonRow({BBTN_Ok, BBTN_Annuler}));
-    resize(560, 380);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(CentredRow(card, 900), 1);
+    AllowGrowth(this, QSize(560, 380));
     EnterMovesFocus::install({edt_Validite});
     setTabOrder(edt_Validite, Memo_Paiement);
     setTabOrder(Memo_Paiement, Memo_Mentions);

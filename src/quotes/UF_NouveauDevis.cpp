@@ -22,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EnterMovesFocus.h"
 #include "platform/Guard.h"
+#include "platform/ScreenParts.h"
 
 namespace {
 const char* const HintProperty = "velmoHint";
@@ -40,7 +41,7 @@ QLineEdit* Edit(QWidget* parent, const QString& name, const QString& accessible,
 
 Tfrm_NouveauDevis::Tfrm_NouveauDevis(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("frm_NouveauDevis"));
-    setWindowTitle(QStringLiteral("Nouveau Devis : Informations générales"));
+    setWindowTitle(QStringLiteral("Nouveau devis\u00a0: informations générales"));
     buildFields();
     buildClientFields();
     buildButtons();
@@ -188,7 +189,7 @@ void Tfrm_NouveauDevis::arrange() {
     form->addWidget(label(QStringLiteral("&Cas de facturation"), Cbx_Cas), 1, 0);
     form->addWidget(Cbx_Cas, 1, 1, 1, 3);
     auto* stRow = new QHBoxLayout;
-    stRow->addWidget(label(QStringLiteral("Pourcentage appliqué sur la &sous traitance avant "
+    stRow->addWidget(label(QStringLiteral("Pourcentage appliqué sur la &sous-traitance avant "
                                           "marge bénéficiaire"),
                            edt_ST));
     stRow->addWidget(edt_ST);
@@ -233,13 +234,16 @@ void Tfrm_NouveauDevis::arrange() {
     client->setColumnStretch(1, 1);
     client->setColumnStretch(3, 2);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 6);
+    auto* card = new QWidget(this);
+    auto* layout = FlushColumn(card);
     layout->addLayout(form);
     layout->addWidget(GroupBox_Client);
     layout->addLayout(ButtonRow({BitBtn1, BitBtn2}));
-    layout->addWidget(StatusBar1);
-    setMinimumWidth(516);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(12, 12, 12, 6);
+    PlaceCard(outer, card, 900);
+    outer->addWidget(StatusBar1);
+    AllowGrowth(this, QSize(516, 0));
 }
 
 void Tfrm_NouveauDevis::setTabOrders() {

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "data/Database.h"
@@ -17,6 +18,7 @@
 #include "documents/Identity.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/ScreenParts.h"
 #include "quotes/QuoteDocument.h"
 #include "quotes/QuotePrint.h"
 #include "quotes/Quotes.h"
@@ -58,10 +60,10 @@ Tfrm_Previsu::Tfrm_Previsu(const QuoteReport& report, const ClientDocument& clie
 void Tfrm_Previsu::buildBar() {
     RB_Client = new QRadioButton(QStringLiteral("Devis &client"), this);
     RB_Client->setObjectName(QStringLiteral("RB_Client"));
-    RB_Client->setToolTip(QStringLiteral("Ce que reçoit le client : les travaux à leur prix"));
+    RB_Client->setToolTip(QStringLiteral("Ce que reçoit le client\u00a0: les travaux à leur prix"));
     RB_Fiche = new QRadioButton(QStringLiteral("Fiche de c&hiffrage"), this);
     RB_Fiche->setObjectName(QStringLiteral("RB_Fiche"));
-    RB_Fiche->setToolTip(QStringLiteral("Votre fiche : déboursés, marge et coefficients"));
+    RB_Fiche->setToolTip(QStringLiteral("Votre fiche\u00a0: déboursés, marge et coefficients"));
     choice_ = new QButtonGroup(this);
     choice_->addButton(RB_Client);
     choice_->addButton(RB_Fiche);
@@ -91,19 +93,26 @@ void Tfrm_Previsu::buildPreview() {
 }
 
 void Tfrm_Previsu::arrange() {
+    // Two rows, so that the window fits a 1024 × 768 screen: what is shown, then what is done.
     auto* bar = new QHBoxLayout;
     bar->addWidget(RB_Client);
     bar->addWidget(RB_Fiche);
     bar->addSpacing(16);
-    for (QPushButton* b : {Btn_First, Button2, Button3, Button4, SB_Print, Button5, BBTN_Pdf})
-        bar->addWidget(b);
+    for (QPushButton* b : {Btn_First, Button2, Button3, Button4}) bar->addWidget(b);
     bar->addStretch();
-    bar->addWidget(BBTN_Fermer);
+    auto* commands = new QHBoxLayout;
+    for (QPushButton* b : {SB_Print, Button5, BBTN_Pdf}) commands->addWidget(b);
+    commands->addStretch();
+    commands->addWidget(BBTN_Fermer);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(bar);
+    layout->addLayout(commands);
     layout->addWidget(Preview, 1);
-    resize(900, 1000);
+    AllowGrowth(this, QSize(640, 480));
+    // A page high, within the screen.
+    const QRect room = screen()->availableGeometry();
+    resize(std::min(900, room.width()), std::min(1000, room.height() - 40));
 }
 
 void Tfrm_Previsu::connectCommands() {
@@ -160,8 +169,8 @@ bool Tfrm_Previsu::readyToIssue() {
     const bool one = missing.size() == 1;
     const QString question =
         QStringLiteral(
-            "%1 %2 dans vos coordonnées : un devis doit %3 porter.\n%4 maintenant ?\n"
-            "(« Non » : le devis est émis tel quel.)")
+            "%1 %2 dans vos coordonnées\u00a0: un devis doit %3 porter.\n%4 maintenant\u00a0?\n"
+            "(« Non »\u00a0: le devis est émis tel quel.)")
             .arg(MissingSentence(missing),
                  one ? QStringLiteral("n'est pas renseigné")
                      : QStringLiteral("ne sont pas renseignés"),

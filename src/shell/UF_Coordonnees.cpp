@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EnterMovesFocus.h"
 #include "platform/Guard.h"
+#include "platform/ScreenParts.h"
 
 namespace {
 QLineEdit* Field(QWidget* parent, const QString& name, int length) {
@@ -61,7 +62,7 @@ Tfrm_Coordonnees::Tfrm_Coordonnees(QWidget* parent) : CheckedDialog(parent) {
 
 void Tfrm_Coordonnees::buildFields() {
     Label2 =
-        new QLabel(QStringLiteral("Vous pouvez modifier  les coordonnées de l'entrepreneur"), this);
+        new QLabel(QStringLiteral("Vous pouvez modifier les coordonnées de l'entrepreneur"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);
     edt_NomCommercial = Field(this, QStringLiteral("edt_NomCommercial"), IdentityNameLength);
@@ -118,21 +119,25 @@ void Tfrm_Coordonnees::arrange() {
                {QStringLiteral("N° de &contrat"), edt_Contrat},
                {QStringLiteral("&Zone couverte"), edt_Zone}});
     auto* free = new QGroupBox(
-        QStringLiteral("Coordonnées en texte libre : imprimées sur les devis tant que les champs "
-                       "ci-dessus sont vides"),
+        QStringLiteral(
+            "Coordonnées en texte libre\u00a0: imprimées sur les devis tant que les champs "
+            "ci-dessus sont vides"),
         this);
     auto* freeLayout = new QVBoxLayout(free);
     freeLayout->addWidget(Memo1);
     Label2->setBuddy(edt_NomCommercial);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
+    auto* card = new QWidget(this);
+    auto* layout = FlushColumn(card);
     layout->addWidget(Label2);
     for (QWidget* w : {static_cast<QWidget*>(firm), static_cast<QWidget*>(legal),
                        static_cast<QWidget*>(insurance), static_cast<QWidget*>(free)})
         layout->addWidget(w);
     layout->addLayout(ButtonRow({BitBtn1, BitBtn2}));
-    setMinimumWidth(560);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(12, 12, 12, 12);
+    PlaceCard(outer, card, 860);
+    AllowGrowth(this, QSize(560, 0));
 }
 
 void Tfrm_Coordonnees::setTabOrders() {
