@@ -509,6 +509,25 @@ void TestLook::keyboardWalk_data() {
                                           "BBTN_Fermer", "Item0"};
     QTest::newRow("préférences") << index("preferences") << "RB_Sobre"
                                  << QStringList{"RB_Sobre", "Memo1", "Button1", "RB_Sobre"};
+    // The totals with the list they sum, before the commands that leave it.
+    QTest::newRow("cotisations") << index("cotisations") << "Label7"
+                                 << QStringList{"Label7",
+                                                "Label8",
+                                                "BBTN_Regles",
+                                                "Grille",
+                                                "BBTN_AjouterLibelle",
+                                                "BBTN_SupprimerLibelle",
+                                                "NxEdt_Tot_Categorie",
+                                                "Edt_Total",
+                                                "bbtn_Detail",
+                                                "Bbtn_ModifierTaux",
+                                                "BitBtn1",
+                                                "Label7"};
+    // Tab leaves the grid of the quote for its totals and notes (no hours on supplies).
+    QTest::newRow("devis") << index("devis") << "BBTN_SupLigne"
+                           << QStringList{"BBTN_SupLigne", "Grille", "edt_Total",
+                                          "edt_Devis",     "Memo1",  "BBTN_Fermer",
+                                          "Bbtn_Nouveau"};
     QTest::newRow("coefficients") << index("coefficients") << "Lbl_Cas1"
                                   << QStringList{"Lbl_Cas1", "Lbl_Cas3", "RE", "Panel1",
                                                  "Lbl_Cas1"};

@@ -223,7 +223,9 @@ void Tfrm_Cotisations::placeWidgets() {
     setTabOrder(BBTN_Regles, Grille);
     setTabOrder(Grille, BBTN_AjouterLibelle);
     setTabOrder(BBTN_AjouterLibelle, BBTN_SupprimerLibelle);
-    setTabOrder(BBTN_SupprimerLibelle, bbtn_Detail);
+    setTabOrder(BBTN_SupprimerLibelle, NxEdt_Tot_Categorie);
+    setTabOrder(NxEdt_Tot_Categorie, Edt_Total);
+    setTabOrder(Edt_Total, bbtn_Detail);
     setTabOrder(bbtn_Detail, Bbtn_ModifierTaux);
     setTabOrder(Bbtn_ModifierTaux, BitBtn1);
     AllowGrowth(this, QSize(0, 0));

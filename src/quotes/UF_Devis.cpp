@@ -217,6 +217,8 @@ void Tfrm_Devis::buildGrid() {
     Grille->setMinimumSize(GridWidth + 2 * Grille->frameWidth() + 18,
                            2 * Grille->frameWidth() + HeaderHeight + 12 * RowHeight);
     Grille->setStretchColumn(0);
+    // Tab goes on to the notes; the arrows move from cell to cell.
+    Grille->setTabKeyNavigation(false);
     Grille->setAfterEdit(
         [this](int col, int row, const QString& value) { GrilleAfterEdit(col, row, value); });
     Grille->setBeforeEdit([this](int, int) {
@@ -316,7 +318,10 @@ void Tfrm_Devis::setTabOrders() {
     for (int i = 1; i < viewLabels.size(); ++i) setTabOrder(viewLabels[i - 1], viewLabels[i]);
     setTabOrder(viewLabels.last(), BBTN_SupLigne);
     setTabOrder(BBTN_SupLigne, Grille);
-    setTabOrder(Grille, Memo1);
+    setTabOrder(Grille, edt_Heures);
+    setTabOrder(edt_Heures, edt_Total);
+    setTabOrder(edt_Total, edt_Devis);
+    setTabOrder(edt_Devis, Memo1);
     setTabOrder(Memo1, BBTN_Fermer);
 }
 
