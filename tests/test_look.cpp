@@ -283,6 +283,8 @@ private slots:
     void contrastFormula();
     void calmTextsReadOnTheirBackground();
     void originalLookKeepsTheColours();
+    void resultsStandApartFromTypedFigures_data();
+    void resultsStandApartFromTypedFigures();
     void lookAtStart_data();
     void lookAtStart();
 
@@ -374,6 +376,49 @@ void TestLook::originalLookKeepsTheColours() {
     SetCurrentLook(Look::Calm);
     QCOMPARE(PanelColour(), CurrentPalette().panel);
     QCOMPARE(CurrentColours().panel, 0x0000FF);
+}
+
+void TestLook::resultsStandApartFromTypedFigures_data() {
+    QTest::addColumn<int>("grid");  // 0 rubric, 1 contributions list, 2 their detail, 3 quote
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<int>("look");
+    for (Look look : {Look::Calm, Look::Original}) {
+        const QString suffix = look == Look::Calm ? QString() : QStringLiteral(" origine");
+        auto row = [&](const char* name, int grid, int column, bool result) {
+            QTest::newRow(qPrintable(QString::fromLatin1(name) + suffix))
+                << grid << column << result << int(look);
+        };
+        row("rubric total", 0, TotalColumn, true);
+        row("rubric typed", 0, MonthColumn, false);
+        row("contributions typed", 1, 2, false);
+        row("contributions worked out", 2, 2, true);
+        row("quote price", 3, ColPrice, true);
+        row("quote cost", 3, ColCost, false);
+    }
+}
+
+// A figure the program works out is bold on the results' ground; a typed one is not, and in the
+// calm look it stays on white.
+void TestLook::resultsStandApartFromTypedFigures() {
+    QFETCH(int, grid);
+    QFETCH(int, column);
+    QFETCH(bool, result);
+    QFETCH(int, look);
+    SetCurrentLook(Look(look));
+    Grid g;
+    if (grid == 0) PrepareNatureGrid(&g);
+    if (grid == 1) PrepareRateGrid(&g, MadelinView, 10);
+    if (grid == 2) PrepareRateGrid(&g, BaseView, 10);
+    if (grid == 3) PrepareQuoteGrid(&g, QuoteSupplies);
+    const Palette& p = CurrentPalette();
+    QCOMPARE(g.cellBold(column, 0), result);
+    const QColor ground = g.cellColour(column, 0);
+    if (result)
+        QCOMPARE(ground,
+                 Look(look) == Look::Calm ? p.resultCell.back : ColourFromBgr(TotalCellColour));
+    else if (Look(look) == Look::Calm)
+        QVERIFY(!ground.isValid() || ground == p.typedCell.back);
 }
 
 void TestLook::lookAtStart_data() {

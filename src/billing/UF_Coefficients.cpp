@@ -107,9 +107,9 @@ void Tfrm_Coefficients::buildFigurePanels() {
                      "Lbl_TauxHoraireFact", true);
 
     PN_Marchandises = ColouredPanel(this, "PN_Marchandises", CurrentPalette().recapPanel);
-    Lbl_Marchandise =
-        AddPanelLine(PN_Marchandises, "Label2",
-                     QStringLiteral("Chiffre d'affaires HT fournitures  : "), "Lbl_Marchandise");
+    Lbl_Marchandise = AddPanelLine(PN_Marchandises, "Label2",
+                                   QStringLiteral("Chiffre d'affaires HT fournitures\u00a0: "),
+                                   "Lbl_Marchandise");
     Lbl_Mo = AddPanelLine(PN_Marchandises, "Label3",
                           QStringLiteral("Chiffre d'affaires HT Main d'oeuvre\u00a0: "), "Lbl_Mo");
     Lbl_Total = AddPanelLine(

@@ -78,7 +78,7 @@ Tfrm_Graphique::Tfrm_Graphique(QWidget* parent) : QDialog(parent) {
         Labels << label;
         Gauges << gauge;
     }
-    Panel1 = new QPushButton(QStringLiteral("&Fermer    "), this);
+    Panel1 = new QPushButton(QStringLiteral("&Fermer"), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setDefault(true);
     connect(Panel1, &QPushButton::clicked, this, &QDialog::accept);
