@@ -150,7 +150,7 @@ void Tfrm_TauxHoraire::placeWidgets() {
     column->addWidget(Grille);
     column->addStretch();
     column->addLayout(ButtonRow({Panel1}));
-    auto* right = CentredRow(content, WidestContent);
+    auto* right = LeadingRow(content, WidestContent);
     right->setContentsMargins(14, 12, 14, 12);
     auto* main = new QHBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);

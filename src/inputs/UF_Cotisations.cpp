@@ -56,7 +56,7 @@ void PrepareRateGrid(Grid* grid, int view, int rows) {
     amount.wholeMessage = RateAmountRule().wholeMessage;
     const int labelWidth = LabelWidth + ListRateWidth - rate.width;
     grid->setColumns(
-        {GridColumn::text(QStringLiteral("LIBELLE"), labelWidth, false), rate, amount});
+        {GridColumn::text(QStringLiteral("LIBELLÉ"), labelWidth, false), rate, amount});
     grid->setRowCount(0);
     grid->setRowCount(rows);
     // As high as its rows: no blank strip that looks like a row.
@@ -214,9 +214,9 @@ void Tfrm_Cotisations::placeWidgets() {
     main->setSpacing(0);
     main->addWidget(Panel2);
     // The lines stay easy to follow in a wide window.
-    auto* centred = CentredRow(page, ContentWidest);
-    centred->setContentsMargins(14, 12, 14, 12);
-    main->addLayout(centred, 1);
+    auto* beside = LeadingRow(page, ContentWidest);
+    beside->setContentsMargins(14, 12, 14, 12);
+    main->addLayout(beside, 1);
 
     setTabOrder(Label7, Label8);
     setTabOrder(Label8, BBTN_Regles);

@@ -226,14 +226,24 @@ QVBoxLayout* FlushColumn(QWidget* owner, int spacing) {
     return column;
 }
 
-QHBoxLayout* CentredRow(QWidget* content, int widest) {
+namespace {
+QHBoxLayout* RowUpTo(QWidget* content, int widest, bool centred) {
     content->setMaximumWidth(widest);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
+    if (centred) row->addStretch(1);
     row->addWidget(content, 1000);
     row->addStretch(1);
     return row;
+}
+}  // namespace
+
+QHBoxLayout* CentredRow(QWidget* content, int widest) {
+    return RowUpTo(content, widest, true);
+}
+
+QHBoxLayout* LeadingRow(QWidget* content, int widest) {
+    return RowUpTo(content, widest, false);
 }
 
 void PlaceCard(QVBoxLayout* outer, QWidget* card, int widest) {

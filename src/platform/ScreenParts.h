@@ -158,6 +158,8 @@ QVBoxLayout* FlushColumn(QWidget* owner, int spacing = -1);
 // A row holding `content` in its middle, as wide as the row up to `widest`: a block that keeps a
 // readable width in a wide window.
 QHBoxLayout* CentredRow(QWidget* content, int widest);
+// The same at the row's start: beside a screen's left panel.
+QHBoxLayout* LeadingRow(QWidget* content, int widest);
 // A dialog's content as a card of its own height, up to `widest` wide, a little above the middle
 // of a larger window; its buttons stay with it.
 void PlaceCard(QVBoxLayout* outer, QWidget* card, int widest);
