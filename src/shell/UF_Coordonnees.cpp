@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,13 +131,19 @@ void Tfrm_Coordonnees::arrange() {
     auto* card = new QWidget(this);
     auto* layout = FlushColumn(card);
     layout->addWidget(Label2);
-    for (QWidget* w : {static_cast<QWidget*>(firm), static_cast<QWidget*>(legal),
-                       static_cast<QWidget*>(insurance), static_cast<QWidget*>(free)})
-        layout->addWidget(w);
+    // The firm beside its legal mentions and insurance: the dialog fits a 1024 × 768 screen.
+    auto* groups = new QGridLayout;
+    groups->addWidget(firm, 0, 0, 2, 1);
+    groups->addWidget(legal, 0, 1);
+    groups->addWidget(insurance, 1, 1);
+    groups->addWidget(free, 2, 0, 1, 2);
+    groups->setColumnStretch(0, 1);
+    groups->setColumnStretch(1, 1);
+    layout->addLayout(groups);
     layout->addLayout(ButtonRow({BitBtn1, BitBtn2}));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 12, 12, 12);
-    PlaceCard(outer, card, 860);
+    PlaceCard(outer, card, 1200);
     AllowGrowth(this, QSize(560, 0));
 }
 
