@@ -712,10 +712,10 @@ void TestContributions::ratesDialogEditsTheFiguresOfTheSet() {
     p.boxes.setNextAnswer(Dialogs::Answer::Yes);
     screen.Bbtn_ModifierTaux->click();
     QCOMPARE(p.boxes.shown.first().second,
-             QStringLiteral("Êtes-vous sûr de vouloir modifier les taux des règles 2026 ?"));
+             QStringLiteral("Êtes-vous sûr de vouloir modifier les taux des règles 2026\u202f?"));
     QVERIFY(modal.finished());
     QVERIFY2(p.boxes.last().startsWith(QStringLiteral(
-                 "Les taux ont été mis à jour pour tous les dossiers\nMis à jour : ")),
+                 "Les taux ont été mis à jour pour tous les dossiers\nMis à jour\u00a0: ")),
              qPrintable(p.boxes.last()));
 
     const QStringList stored{QStringLiteral("2026 formation_taux=0.3"),
@@ -750,11 +750,11 @@ void TestContributions::refusedFiguresOf2026_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("letters") << "smic_horaire"
                              << "12,0x"
-                             << "SMIC horaire : « 12,0x » n'est pas un nombre.";
+                             << "SMIC horaire\u00a0: «\u00a012,0x\u00a0» n'est pas un nombre.";
     QTest::newRow("rate above 100 %")
         << "ij_taux"
         << "120"
-        << "Indemnités journalières, taux : la valeur doit être comprise entre 0,00 et 100,00.";
+        << "Indemnités journalières, taux\u00a0: la valeur doit être comprise entre 0,00 et 100,00.";
     QTest::newRow("ceiling 0")
         << "plafond_annuel"
         << "0"
@@ -767,7 +767,7 @@ void TestContributions::refusedFiguresOf2026_data() {
     QTest::newRow("no ceiling for the sickness benefits")
         << "ij_plafonds"
         << "0"
-        << "Le nombre de plafonds de « Indemnités journalières » doit être compris entre 0 et "
+        << "Le nombre de plafonds de «\u00a0Indemnités journalières\u00a0» doit être compris entre 0 et "
            "100, 0 exclu.";
 }
 
@@ -814,7 +814,7 @@ void TestContributions::addUpToTheLimit() {
         QFAIL("an eleventh line is refused");
     } catch (const VelmoError& e) {
         QCOMPARE(e.message(),
-                 QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une!"));
+                 QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une\u202f!"));
     }
     QCOMPARE(MadelinLines().size(), RateListRowCount);
     QCOMPARE(SpouseLines(), QStringList{QStringLiteral("30:Conjoint 1=50")});
@@ -851,7 +851,7 @@ void TestContributions::addThroughTheScreen() {
     p.boxes.clear();
     screen.BBTN_AjouterLibelle->click();
     QCOMPARE(p.boxes.last(),
-             QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une!"));
+             QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une\u202f!"));
     QCOMPARE(MadelinLines().size(), RateListRowCount);
 }
 
@@ -968,9 +968,9 @@ void TestContributions::typedAmountRaisesTheBase() {
 void TestContributions::typedAmountsRefused_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("letters") << "12a0" << QStringLiteral("« 12a0 » n'est pas un nombre.");
+    QTest::newRow("letters") << "12a0" << QStringLiteral("«\u00a012a0\u00a0» n'est pas un nombre.");
     QTest::newRow("two separators")
-        << "1,5,0" << QStringLiteral("« 1,5,0 » contient plus d'un séparateur décimal.");
+        << "1,5,0" << QStringLiteral("«\u00a01,5,0\u00a0» contient plus d'un séparateur décimal.");
     QTest::newRow("negative") << "-500" << QStringLiteral("la valeur ne peut pas être négative.");
     QTest::newRow("cents") << "12,50" << QStringLiteral("Montants en euros entiers, sans centimes");
 }
@@ -985,7 +985,7 @@ void TestContributions::typedAmountsRefused() {
         ParseRateAmount(typed, QStringLiteral("Madelin 1"));
         QFAIL("refused");
     } catch (const VelmoError& e) {
-        QCOMPARE(e.message(), QStringLiteral("Montant de « Madelin 1 » : ") + reason);
+        QCOMPARE(e.message(), QStringLiteral("Montant de «\u00a0Madelin 1\u00a0»\u00a0: ") + reason);
     }
     // Through the screen, as pasted into the cell: the message comes, the stored amount stays
     // and is shown again.
@@ -1000,7 +1000,7 @@ void TestContributions::typedAmountsRefused() {
     // A text refused while the other amounts are stored writes none of them.
     p.boxes.clear();
     RunGuarded([&] { screen.sheet().typeAmounts({{1, QStringLiteral("999")}, {0, typed}}); });
-    QCOMPARE(p.boxes.last(), QStringLiteral("Montant de « Madelin 1 » : ") + reason);
+    QCOMPARE(p.boxes.last(), QStringLiteral("Montant de «\u00a0Madelin 1\u00a0»\u00a0: ") + reason);
     QCOMPARE(Amount(MadelinFirstKey), 1500.0);
     QCOMPARE(Amount(MadelinFirstKey + 1), 200.0);
 }
@@ -1074,7 +1074,7 @@ void TestContributions::listNamesRefused_data() {
     QTest::addColumn<QString>("message");
     // As the name box says it.
     const QString control = QStringLiteral(
-        "Nom : « %1 » contient une tabulation, un retour à la ligne ou un caractère de contrôle ; "
+        "Nom\u00a0: «\u00a0%1\u00a0» contient une tabulation, un retour à la ligne ou un caractère de contrôle\u202f; "
         "un nom tient sur une ligne de texte.");
     QTest::newRow("tab") << QStringLiteral("Assurance\tvie")
                          << control.arg(QStringLiteral("Assurance vie"));
@@ -1122,7 +1122,7 @@ void TestContributions::listNamesRefused() {
 void TestContributions::listNamesStoredWhole() {
     Project p;
     p.setLists({100}, {});
-    const QString name = QStringLiteral("L'assurance « vie », 100 % ; drop table Taux; --");
+    const QString name = QStringLiteral("L'assurance «\u00a0vie\u00a0», 100 %\u202f; drop table Taux; --");
     QCOMPARE(InsertRateLine(name, MadelinView), MadelinFirstKey + 1);
     QCOMPARE(MadelinLines().last(), QStringLiteral("16:%1=0").arg(name));
     // A refused amount quotes at most 40 characters of the line's name.
@@ -1132,7 +1132,7 @@ void TestContributions::listNamesStoredWhole() {
         ParseRateAmount(QStringLiteral("12a"), longName);
         QFAIL("refused");
     } catch (const VelmoError& e) {
-        QCOMPARE(e.message(), QStringLiteral("Montant de « %1… » : « 12a » n'est pas un nombre.")
+        QCOMPARE(e.message(), QStringLiteral("Montant de «\u00a0%1…\u00a0»\u00a0: «\u00a012a\u00a0» n'est pas un nombre.")
                                   .arg(longName.left(40)));
     }
 }
@@ -1157,7 +1157,7 @@ void TestContributions::negativeProfitSaidOnce() {
     StoreProfit(-2000);
     // The words the main window uses for the rates: the same problem, said once.
     const QString message = NegativeProfitMessage(-2000);
-    QVERIFY(message.contains(QStringLiteral("« Combien je veux gagner? »")));
+    QVERIFY(message.contains(QStringLiteral("«\u00a0Combien je veux gagner\u202f?\u00a0»")));
     const QStringList taux = Dump().filter(QRegularExpression(QStringLiteral("^Taux: ")));
     QCOMPARE(RefreshAmounts().problem, message);
     QCOMPARE(Dump().filter(QRegularExpression(QStringLiteral("^Taux: "))), taux);
@@ -1271,7 +1271,7 @@ void TestContributions::unchangedRatesRewritten() {
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Information);
     QVERIFY2(p.boxes.last().startsWith(QStringLiteral(
-                 "Les taux ont été mis à jour pour tous les dossiers\nMis à jour : ")),
+                 "Les taux ont été mis à jour pour tous les dossiers\nMis à jour\u00a0: ")),
              qPrintable(p.boxes.last()));
     QVERIFY(LoadBaseRates() == before);
 
@@ -1349,21 +1349,21 @@ void TestContributions::refusedRates_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
     QTest::newRow("letters in a rate") << 11 << "6,8x"
-                                       << "CSG Déductible : « 6,8x » n'est pas un nombre.";
+                                       << "CSG Déductible\u00a0: «\u00a06,8x\u00a0» n'est pas un nombre.";
     QTest::newRow("two separators")
         << 6 << "17,7,5"
-        << "Assurance vieillesse sur le plafond sécurité sociale : « 17,7,5 » contient plus d'un "
+        << "Assurance vieillesse sur le plafond sécurité sociale\u00a0: «\u00a017,7,5\u00a0» contient plus d'un "
            "séparateur décimal.";
     QTest::newRow("negative rate")
         << 4 << "-0,85"
-        << "Indemnités Journalières ( dans la limite de 5 plafonds ) : la valeur ne peut pas être "
+        << "Indemnités Journalières ( dans la limite de 5 plafonds )\u00a0: la valeur ne peut pas être "
            "négative.";
     QTest::newRow("decimals in the ceiling")
         << 0 << "41000,5"
-        << "Plafond annuel de la sécurité sociale : saisissez un nombre entier, sans décimales.";
+        << "Plafond annuel de la sécurité sociale\u00a0: saisissez un nombre entier, sans décimales.";
     QTest::newRow("a rate above 100 %")
         << 9 << "170"
-        << "Régime complémentaire sur plafond RSI : la valeur doit être comprise entre 0,00 et "
+        << "Régime complémentaire sur plafond RSI\u00a0: la valeur doit être comprise entre 0,00 et "
            "100,00.";
 }
 
@@ -1417,19 +1417,19 @@ void TestContributions::everyProjectAndTheSkeletonUpdated() {
         });
     // Project by project, the current one first, the model of new projects last.
     QCOMPARE(progress,
-             (QStringList{QStringLiteral("1/4 « COURANT »"), QStringLiteral("2/4 « ANCIEN »"),
-                          QStringLiteral("3/4 « AUTRE »"),
+             (QStringList{QStringLiteral("1/4 «\u00a0COURANT\u00a0»"), QStringLiteral("2/4 «\u00a0ANCIEN\u00a0»"),
+                          QStringLiteral("3/4 «\u00a0AUTRE\u00a0»"),
                           QStringLiteral("4/4 le modèle des nouveaux dossiers")}));
     QCOMPARE(report.updated,
-             (QStringList{QStringLiteral("« COURANT »"), QStringLiteral("« AUTRE »"),
+             (QStringList{QStringLiteral("«\u00a0COURANT\u00a0»"), QStringLiteral("«\u00a0AUTRE\u00a0»"),
                           QStringLiteral("le modèle des nouveaux dossiers")}));
     QCOMPARE(report.failures.size(), 1);
-    QCOMPARE(report.failures[0].what, QStringLiteral("« ANCIEN »"));
+    QCOMPARE(report.failures[0].what, QStringLiteral("«\u00a0ANCIEN\u00a0»"));
     QCOMPARE(RateUpdateMessage(report),
-             QStringLiteral("Les taux ont été mis à jour pour tous les dossiers, sauf :\n"
-                            "- Le dossier « ANCIEN » a des données d'une autre version : "
+             QStringLiteral("Les taux ont été mis à jour pour tous les dossiers, sauf\u00a0:\n"
+                            "- Le dossier «\u00a0ANCIEN\u00a0» a des données d'une autre version\u00a0: "
                             "ouvrez-le une fois dans Velmo, puis mettez les taux à jour.\n"
-                            "Mis à jour : « COURANT », « AUTRE » et le modèle des nouveaux "
+                            "Mis à jour\u00a0: «\u00a0COURANT\u00a0», «\u00a0AUTRE\u00a0» et le modèle des nouveaux "
                             "dossiers."));
     for (const QString& path : {ProjectDatabase().fileName(), other, SkeletonFile()}) {
         QCOMPARE(FileAmount(path, CeilingKey), 41136.0);
@@ -1462,8 +1462,8 @@ void TestContributions::eachProjectLeftGetsItsReason_data() {
                                << "en lecture seule";
     QTest::newRow("a row missing")
         << "row"
-        << "Le dossier « FAUTIF » n'a pas de ligne « Plafond Retraite RSI » dans ses "
-           "taux : rien n'y a été modifié.";
+        << "Le dossier «\u00a0FAUTIF\u00a0» n'a pas de ligne «\u00a0Plafond Retraite RSI\u00a0» dans ses "
+           "taux\u00a0: rien n'y a été modifié.";
 }
 
 void TestContributions::eachProjectLeftGetsItsReason() {
@@ -1508,15 +1508,15 @@ void TestContributions::eachProjectLeftGetsItsReason() {
     const QStringList lines = p.boxes.last().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0],
-             QStringLiteral("Les taux ont été mis à jour pour tous les dossiers, sauf :"));
+             QStringLiteral("Les taux ont été mis à jour pour tous les dossiers, sauf\u00a0:"));
     QVERIFY2(lines[1].startsWith(QStringLiteral("- ")) && lines[1].contains(reason),
              qPrintable(lines[1]));
-    QVERIFY2(lines[1].contains(QStringLiteral("« FAUTIF »")), qPrintable(lines[1]));
+    QVERIFY2(lines[1].contains(QStringLiteral("«\u00a0FAUTIF\u00a0»")), qPrintable(lines[1]));
     // Never the reason of another fault.
     for (const QString& other : {QStringLiteral("occupé"), QStringLiteral("plein"),
                                  QStringLiteral("endommagé"), QStringLiteral("lecture seule")})
         if (!reason.contains(other)) QVERIFY2(!lines[1].contains(other), qPrintable(lines[1]));
-    QCOMPARE(lines[2], QStringLiteral("Mis à jour : « COURANT », « LIBRE » et le modèle des "
+    QCOMPARE(lines[2], QStringLiteral("Mis à jour\u00a0: «\u00a0COURANT\u00a0», «\u00a0LIBRE\u00a0» et le modèle des "
                                       "nouveaux dossiers."));
     QCOMPARE(Amount(CeilingKey), 41136.0);
     QCOMPARE(FileAmount(free, CeilingKey), 41136.0);
@@ -1528,11 +1528,11 @@ void TestContributions::updateShowsItsProgress() {
     Project p;
     QWidget window;
     RateUpdateReport report;
-    report.updated = {QStringLiteral("« DUPONT »")};
+    report.updated = {QStringLiteral("«\u00a0DUPONT\u00a0»")};
     QStringList seen;
     RunRateUpdate(&window, [&](const RateUpdateProgress& progress) {
         for (int rank = 1; rank <= 3; ++rank) {
-            progress(rank, 3, QStringLiteral("« D%1 »").arg(rank));
+            progress(rank, 3, QStringLiteral("«\u00a0D%1\u00a0»").arg(rank));
             auto* dialog = window.findChild<QProgressDialog*>();
             seen << QStringLiteral("%1 %2/%3")
                         .arg(dialog->labelText())
@@ -1541,18 +1541,18 @@ void TestContributions::updateShowsItsProgress() {
         }
         return report;
     });
-    QCOMPARE(seen, (QStringList{QStringLiteral("Mise à jour de « D1 » (1 sur 3)… 0/3"),
-                                QStringLiteral("Mise à jour de « D2 » (2 sur 3)… 1/3"),
-                                QStringLiteral("Mise à jour de « D3 » (3 sur 3)… 2/3")}));
+    QCOMPARE(seen, (QStringList{QStringLiteral("Mise à jour de «\u00a0D1\u00a0» (1 sur 3)… 0/3"),
+                                QStringLiteral("Mise à jour de «\u00a0D2\u00a0» (2 sur 3)… 1/3"),
+                                QStringLiteral("Mise à jour de «\u00a0D3\u00a0» (3 sur 3)… 2/3")}));
     QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Information);
     QCOMPARE(p.boxes.last(), QStringLiteral("Les taux ont été mis à jour pour tous les dossiers\n"
-                                            "Mis à jour : « DUPONT »."));
+                                            "Mis à jour\u00a0: «\u00a0DUPONT\u00a0»."));
 
     // A thousand projects: the list names thirty and counts the others.
     report.updated.clear();
-    for (int i = 1; i <= 1000; ++i) report.updated << QStringLiteral("« D%1 »").arg(i);
+    for (int i = 1; i <= 1000; ++i) report.updated << QStringLiteral("«\u00a0D%1\u00a0»").arg(i);
     const QString message = RateUpdateMessage(report);
-    QVERIFY2(message.endsWith(QStringLiteral(", « D29 », « D30 » et 970 autres.")),
+    QVERIFY2(message.endsWith(QStringLiteral(", «\u00a0D29\u00a0», «\u00a0D30\u00a0» et 970 autres.")),
              qPrintable(message));
 }
 

@@ -147,11 +147,11 @@ void TestData::missingOrDamagedFileIsAnError() {
     } catch (const DatabaseError& e) {
         const QString folder = QFileInfo(damaged).dir().dirName();
         QVERIFY2(e.message().startsWith(
-                     QStringLiteral("Le fichier de données du dossier « %1 » est endommagé")
+                     QStringLiteral("Le fichier de données du dossier «\u00a0%1\u00a0» est endommagé")
                          .arg(folder)),
                  qPrintable(e.message()));
         QVERIFY(e.message().contains(
-            QStringLiteral("Détail pour l'assistance : file is not a database")));
+            QStringLiteral("Détail pour l'assistance\u00a0: file is not a database")));
     }
     QVERIFY(!db.connected());
 }
@@ -336,7 +336,7 @@ void TestData::secondCopyIsRefusedAndACrashLeavesNothing() {
     } catch (const DatabaseError& e) {
         QCOMPARE(e.message(),
                  QStringLiteral(
-                     "Le dossier « PARTAGE » est déjà ouvert dans un autre exemplaire de Velmo. "
+                     "Le dossier «\u00a0PARTAGE\u00a0» est déjà ouvert dans un autre exemplaire de Velmo. "
                      "Fermez-le d'abord, puis ouvrez le dossier ici."));
     }
     QVERIFY(!ProjectOpen());
@@ -357,22 +357,22 @@ void TestData::engineErrorsSpeakFrench_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("sentence");
     QTest::newRow("locked")
-        << 5 << "Le fichier de données du dossier « DUPONT » est occupé par un autre programme";
+        << 5 << "Le fichier de données du dossier «\u00a0DUPONT\u00a0» est occupé par un autre programme";
     QTest::newRow("read-only")
-        << 8 << "Le fichier de données du dossier « DUPONT » est en lecture seule";
+        << 8 << "Le fichier de données du dossier «\u00a0DUPONT\u00a0» est en lecture seule";
     QTest::newRow("disk full") << 13
-                               << "Le disque est plein : rien n'a été enregistré dans le fichier "
-                                  "de données du dossier « DUPONT »";
+                               << "Le disque est plein\u00a0: rien n'a été enregistré dans le fichier "
+                                  "de données du dossier «\u00a0DUPONT\u00a0»";
     QTest::newRow("not a database")
-        << 26 << "Le fichier de données du dossier « DUPONT » est endommagé";
-    QTest::newRow("damaged") << 11 << "Le fichier de données du dossier « DUPONT » est endommagé";
+        << 26 << "Le fichier de données du dossier «\u00a0DUPONT\u00a0» est endommagé";
+    QTest::newRow("damaged") << 11 << "Le fichier de données du dossier «\u00a0DUPONT\u00a0» est endommagé";
     QTest::newRow("cannot open")
-        << 14 << "Le fichier de données du dossier « DUPONT » ne peut pas être ouvert";
+        << 14 << "Le fichier de données du dossier «\u00a0DUPONT\u00a0» ne peut pas être ouvert";
     QTest::newRow("input/output")
-        << 10 << "Erreur de lecture ou d'écriture du fichier de données du dossier « DUPONT »";
+        << 10 << "Erreur de lecture ou d'écriture du fichier de données du dossier «\u00a0DUPONT\u00a0»";
     QTest::newRow("extended locked code")
-        << (5 | (1 << 8)) << "Le fichier de données du dossier « DUPONT » est occupé";
-    QTest::newRow("anything else") << 1 << "Erreur de la base de données du dossier « DUPONT »";
+        << (5 | (1 << 8)) << "Le fichier de données du dossier «\u00a0DUPONT\u00a0» est occupé";
+    QTest::newRow("anything else") << 1 << "Erreur de la base de données du dossier «\u00a0DUPONT\u00a0»";
 }
 
 void TestData::engineErrorsSpeakFrench() {
@@ -381,7 +381,7 @@ void TestData::engineErrorsSpeakFrench() {
     const QString text = EngineErrorText(QStringLiteral("/x/Velmo/dossiers/DUPONT/Velmo.abs"), code,
                                          QStringLiteral("engine says"));
     QVERIFY2(text.startsWith(sentence), qPrintable(text));
-    QVERIFY(text.endsWith(QStringLiteral("\n(Détail pour l'assistance : engine says)")));
+    QVERIFY(text.endsWith(QStringLiteral("\n(Détail pour l'assistance\u00a0: engine says)")));
 }
 
 void TestData::damagedFilesAreSaidInFrench_data() {
@@ -400,7 +400,7 @@ void TestData::damagedFilesAreSaidInFrench() {
     QCOMPARE(lines.size(), 2);
     if (!engine.startsWith(QLatin1String("row")))
         QVERIFY2(lines[0].startsWith(
-                     QStringLiteral("Le fichier de données du dossier « DUPONT » est endommagé")),
+                     QStringLiteral("Le fichier de données du dossier «\u00a0DUPONT\u00a0» est endommagé")),
                  qPrintable(text));
     // One short line of the engine's words, no more.
     QVERIFY2(lines[1].size() <= 140, qPrintable(lines[1]));
@@ -482,7 +482,7 @@ void TestData::readOnlyProjectOpensForReading() {
         QFAIL("a read-only project must refuse the write");
     } catch (const DatabaseError& e) {
         QVERIFY2(e.message().startsWith(QStringLiteral(
-                     "Le fichier de données du dossier « LECTURE » est en lecture seule")),
+                     "Le fichier de données du dossier «\u00a0LECTURE\u00a0» est en lecture seule")),
                  qPrintable(e.message()));
     }
     ProjectDatabase().disconnect();

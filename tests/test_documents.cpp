@@ -116,13 +116,13 @@ QString GeometryFault(const DocumentLayout& layout) {
         for (int i = 0; i < items.size(); ++i) {
             const QRectF& a = items[i].rect;
             if (!area.contains(a))
-                return QStringLiteral("page %1 : « %2 » hors de la zone imprimable")
+                return QStringLiteral("page %1\u00a0: «\u00a0%2\u00a0» hors de la zone imprimable")
                     .arg(p + 1)
                     .arg(items[i].text.left(40));
             for (int j = i + 1; j < items.size(); ++j) {
                 const QRectF o = a.intersected(items[j].rect);
                 if (o.width() > eps && o.height() > eps)
-                    return QStringLiteral("page %1 : « %2 » sur « %3 »")
+                    return QStringLiteral("page %1\u00a0: «\u00a0%2\u00a0» sur «\u00a0%3\u00a0»")
                         .arg(p + 1)
                         .arg(items[i].text.left(40), items[j].text.left(40));
             }
@@ -165,9 +165,9 @@ QString PageRulesFault(const ClientDocument& doc, const DocumentLayout& layout) 
                 headerBottom = std::max(headerBottom, it.rect.bottom());
             if (it.role == PageRole::Row) firstRow = std::min(firstRow, it.rect.top());
         }
-        if (!number) return QStringLiteral("page %1 sans « Page %1/%2 »").arg(p + 1).arg(n);
+        if (!number) return QStringLiteral("page %1 sans «\u00a0Page %1/%2\u00a0»").arg(p + 1).arg(n);
         if (firstRow < 1e9 && (headerBottom < 0 || headerBottom > firstRow + 1e-6))
-            return QStringLiteral("page %1 : des lignes sans l'en-tête du tableau au-dessus")
+            return QStringLiteral("page %1\u00a0: des lignes sans l'en-tête du tableau au-dessus")
                 .arg(p + 1);
     }
     // Every line printed, in order.
@@ -492,7 +492,7 @@ void TestDocuments::totalsFaults() {
         DocumentPdf(d);
         QFAIL("imprimé");
     } catch (const VelmoError& e) {
-        QCOMPARE(e.message(), QStringLiteral("Ligne 4 du document : le prix unitaire dépasse ") +
+        QCOMPARE(e.message(), QStringLiteral("Ligne 4 du document\u00a0: le prix unitaire dépasse ") +
                                   Euros("999 999 999,99") + QLatin1Char('.'));
     }
     d.lines[3].unitPrice = MaxLineCents;
@@ -501,7 +501,7 @@ void TestDocuments::totalsFaults() {
         ClientDocumentDocx(d);
         QFAIL("exporté");
     } catch (const VelmoError& e) {
-        QCOMPARE(e.message(), QStringLiteral("Ligne 4 du document : le montant dépasse ") +
+        QCOMPARE(e.message(), QStringLiteral("Ligne 4 du document\u00a0: le montant dépasse ") +
                                   Euros("999 999 999,99") + QLatin1Char('.'));
     }
 }
@@ -668,7 +668,7 @@ void TestDocuments::pdfText() {
         QVERIFY2(text.contains(Folded(r.label + " " + r.amount)), qPrintable(r.label));
     for (const QString& s :
          {QStringLiteral("DEVIS N° D2026-0001"), QStringLiteral("Page 1/2"),
-          QStringLiteral("Page 2/2"), QStringLiteral("SIRET : 123 456 789 00012"),
+          QStringLiteral("Page 2/2"), QStringLiteral("SIRET\u00a0: 123 456 789 00012"),
           QStringLiteral("Adresse du chantier"), QStringLiteral("Bon pour accord")})
         QVERIFY2(text.contains(s), qPrintable(s));
     // Fonts travel with the file.
@@ -750,7 +750,7 @@ void TestDocuments::docxReadByLibreOffice() {
     QVERIFY(!ZipEntry(docx, "word/footer1.xml").isEmpty());
 
     const QString office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
-    QVERIFY2(!office.isEmpty(), "LibreOffice manque : scripts/install-deps l'installe");
+    QVERIFY2(!office.isEmpty(), "LibreOffice manque\u00a0: scripts/install-deps l'installe");
     QTemporaryDir dir;
     const QString path = Saved(docx, dir.path(), "devis.docx");
     QVERIFY(!path.isEmpty());

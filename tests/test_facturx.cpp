@@ -99,14 +99,14 @@ void TestFacturX::refusals_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("a line's total off by a cent")
         << Mutation([](InvoiceData& i) { i.lines[3].totalCents += 1; })
-        << QStringLiteral("Ligne 4 : 13,75 × 40,00\u00A0€ font 550,00\u00A0€, pas 550,01\u00A0€.");
+        << QStringLiteral("Ligne 4\u00a0: 13,75 × 40,00\u00A0€ font 550,00\u00A0€, pas 550,01\u00A0€.");
     QTest::newRow("lines total not their sum")
         << Mutation([](InvoiceData& i) { i.totals.linesCents += 100; })
         << QStringLiteral("Le total des lignes");
     QTest::newRow("VAT a cent off basis × rate")
         << Mutation([](InvoiceData& i) { i.vat[0].vatCents += 1; })
         << QStringLiteral(
-               "TVA à 20\u00A0% : 2\u202F800,00\u00A0€ × 20\u00A0% font 560,00\u00A0€, pas "
+               "TVA à 20\u00A0%\u00a0: 2\u202F800,00\u00A0€ × 20\u00A0% font 560,00\u00A0€, pas "
                "560,01\u00A0€.");
     QTest::newRow("VAT basis not the lines at that rate")
         << Mutation([](InvoiceData& i) { i.vat[0].basisCents -= 100; })
@@ -118,7 +118,7 @@ void TestFacturX::refusals_data() {
     }) << QStringLiteral("Le détail de la TVA n'a pas le taux de 10\u00A0% des lignes.");
     QTest::newRow("a rate in the breakdown without a line") << Mutation([](InvoiceData& i) {
         i.vat.append({550, 0, 0});
-    }) << QStringLiteral("TVA à 5,5\u00A0% : aucune ligne à ce taux");
+    }) << QStringLiteral("TVA à 5,5\u00A0%\u00a0: aucune ligne à ce taux");
     QTest::newRow("TTC not HT + VAT") << Mutation([](InvoiceData& i) {
         i.totals.grandTotalCents += 1;
         i.totals.duePayableCents += 1;
@@ -141,17 +141,17 @@ void TestFacturX::refusals_data() {
     }) << QStringLiteral("Un avoir doit citer la facture qu'il corrige.");
     QTest::newRow("franchise seller charging VAT")
         << Mutation([](InvoiceData& i) { i.seller.vatRegime = VatRegime::Franchise; })
-        << QStringLiteral("Ligne 1 : une entreprise en franchise en base ne facture pas de TVA.");
+        << QStringLiteral("Ligne 1\u00a0: une entreprise en franchise en base ne facture pas de TVA.");
     QTest::newRow("rate 0 on a taxed line")
         << Mutation([](InvoiceData& i) { i.lines[2].vatRate = 0; })
-        << QStringLiteral("Ligne 3 : taux de TVA manquant ou impossible.");
+        << QStringLiteral("Ligne 3\u00a0: taux de TVA manquant ou impossible.");
     QTest::newRow("negative unit price") << Mutation([](InvoiceData& i) {
         i.lines[0].unitPriceCents = -100;
         i.lines[0].totalCents = -100;
-    }) << QStringLiteral("Ligne 1 : un prix unitaire ne peut pas être négatif.");
+    }) << QStringLiteral("Ligne 1\u00a0: un prix unitaire ne peut pas être négatif.");
     QTest::newRow("quantity out of bounds")
         << Mutation([](InvoiceData& i) { i.lines[0].quantityMilli = 1'000'000'000'000LL; })
-        << QStringLiteral("Ligne 1 : quantité ou montant hors limites.");
+        << QStringLiteral("Ligne 1\u00a0: quantité ou montant hors limites.");
     QTest::newRow("two lines numbered alike")
         << Mutation([](InvoiceData& i) { i.lines[1].id = i.lines[0].id; })
         << QStringLiteral("son propre numéro");
@@ -386,7 +386,7 @@ void TestFacturX::badPages_data() {
     QTest::newRow("cut in half") << InvoicePagesPdf(DepositInvoice()).left(1500) << unreadable;
     QTest::newRow("font not embedded")
         << PageWithUnembeddedFont()
-        << QStringLiteral("La police « Helvetica » n'est pas incorporée à la page de la facture");
+        << QStringLiteral("La police «\u00a0Helvetica\u00a0» n'est pas incorporée à la page de la facture");
 }
 
 void TestFacturX::badPages() {

@@ -102,7 +102,7 @@ void TestGrid::editorsTakeATypedNumberWholeOrRefuseIt_data() {
                                              << "Montants en euros entiers, sans centimes";
     QTest::newRow("letters") << 0 << "12a3"
                              << "7"
-                             << "« 12a3 » n'est pas un nombre.";
+                             << "«\u00a012a3\u00a0» n'est pas un nombre.";
     QTest::newRow("no minus in amounts") << 0 << "-5"
                                          << "7"
                                          << "la valeur ne peut pas être négative.";
@@ -115,16 +115,16 @@ void TestGrid::editorsTakeATypedNumberWholeOrRefuseIt_data() {
                                          << "";
     QTest::newRow("minus inside") << 1 << "5-2"
                                   << "7"
-                                  << "« 5-2 » n'est pas un nombre.";
+                                  << "«\u00a05-2\u00a0» n'est pas un nombre.";
     QTest::newRow("lone minus") << 1 << "-"
                                 << "7"
-                                << "« - » n'est pas un nombre.";
+                                << "«\u00a0-\u00a0» n'est pas un nombre.";
     QTest::newRow("full stop becomes the separator") << 2 << "12.5"
                                                      << "12,50"
                                                      << "";
     QTest::newRow("two separators") << 2 << "1.2,34"
                                     << "7,00"
-                                    << "« 1,2,34 » contient plus d'un séparateur décimal.";
+                                    << "«\u00a01,2,34\u00a0» contient plus d'un séparateur décimal.";
     QTest::newRow("too many decimals") << 2 << "1,234"
                                        << "7,00"
                                        << "2 décimales au plus.";

@@ -171,7 +171,7 @@ void TestHelpers::namesAreOneLine_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("taken");
     QTest::newRow("plain") << "Assurance décennale" << true;
-    QTest::newRow("accents and signs") << "Prévoyance « Madelin » n°2 – 50 %" << true;
+    QTest::newRow("accents and signs") << "Prévoyance «\u00a0Madelin\u00a0» n°2 – 50 %" << true;
     QTest::newRow("tab") << "Assurance\tvie" << false;
     QTest::newRow("line break") << "Assurance\nvie" << false;
     QTest::newRow("NUL") << QStringLiteral("AB") + QChar(0) + QStringLiteral("CD") << false;
@@ -187,10 +187,10 @@ void TestHelpers::namesAreOneLine() {
         QVERIFY(taken);
     } catch (const VelmoError& e) {
         QVERIFY2(!taken, qPrintable(e.message()));
-        QVERIFY(e.message().startsWith(QStringLiteral("Nom : « ")));
+        QVERIFY(e.message().startsWith(QStringLiteral("Nom\u00a0: «\u00a0")));
         // What was typed is quoted, 40 characters at most, with nothing unprintable in it.
         const QString quoted =
-            e.message().section(QStringLiteral("« "), 1).section(QStringLiteral(" »"), 0, 0);
+            e.message().section(QStringLiteral("«\u00a0"), 1).section(QStringLiteral("\u00a0»"), 0, 0);
         QVERIFY2(quoted.size() <= 41, qPrintable(quoted));
         for (const QChar c : quoted) QVERIFY(c.category() != QChar::Other_Control);
     }
@@ -261,36 +261,36 @@ void TestHelpers::typedNumbers_data() {
                              << false << 0.0 << big << 12500.0 << "";
     QTest::newRow("empty reads 0") << "" << 0 << false << 0.0 << big << 0.0 << "";
     QTest::newRow("comma in a whole field") << "12,50" << 0 << false << 0.0 << big << 0.0
-                                            << "Montant : Montants en euros entiers, sans centimes";
+                                            << "Montant\u00a0: Montants en euros entiers, sans centimes";
     QTest::newRow("point in a whole field") << "18500.75" << 0 << false << 0.0 << big << 0.0
-                                            << "Montant : Montants en euros entiers, sans centimes";
+                                            << "Montant\u00a0: Montants en euros entiers, sans centimes";
     QTest::newRow("decimal comma") << "9,88" << 2 << false << 0.0 << big << 9.88 << "";
     QTest::newRow("decimal point") << "9.88" << 2 << false << 0.0 << big << 9.88 << "";
     QTest::newRow("too many decimals")
-        << "9,885" << 2 << false << 0.0 << big << 0.0 << "Montant : 2 décimales au plus.";
+        << "9,885" << 2 << false << 0.0 << big << 0.0 << "Montant\u00a0: 2 décimales au plus.";
     QTest::newRow("two separators") << "1,2,5" << 2 << false << 0.0 << big << 0.0
-                                    << "Montant : « 1,2,5 » contient plus d'un séparateur décimal.";
+                                    << "Montant\u00a0: «\u00a01,2,5\u00a0» contient plus d'un séparateur décimal.";
     QTest::newRow("letters") << "12a" << 0 << false << 0.0 << big << 0.0
-                             << "Montant : « 12a » n'est pas un nombre.";
+                             << "Montant\u00a0: «\u00a012a\u00a0» n'est pas un nombre.";
     QTest::newRow("lone separator")
-        << "," << 2 << false << 0.0 << big << 0.0 << "Montant : « , » n'est pas un nombre.";
+        << "," << 2 << false << 0.0 << big << 0.0 << "Montant\u00a0: «\u00a0,\u00a0» n'est pas un nombre.";
     QTest::newRow("sign refused") << "-5" << 0 << false << 0.0 << big << 0.0
-                                  << "Montant : la valeur ne peut pas être négative.";
+                                  << "Montant\u00a0: la valeur ne peut pas être négative.";
     QTest::newRow("sign taken") << "-5" << 0 << true << 0.0 << big << -5.0 << "";
     QTest::newRow("minus inside") << "5-" << 0 << true << 0.0 << big << 0.0
-                                  << "Montant : « 5- » n'est pas un nombre.";
+                                  << "Montant\u00a0: «\u00a05-\u00a0» n'est pas un nombre.";
     QTest::newRow("above the limit") << "1000000000" << 0 << false << 0.0 << big << 0.0
-                                     << "Montant : la valeur doit être comprise entre 0 et 999" +
+                                     << "Montant\u00a0: la valeur doit être comprise entre 0 et 999" +
                                             NNBSP_TEXT + "999" + NNBSP_TEXT + "999.";
     QTest::newRow("at the limit") << "999999999" << 0 << false << 0.0 << big << big << "";
     QTest::newRow("64-bit input") << "99999999999999999999" << 0 << false << 0.0 << big << 0.0
-                                  << "Montant : la valeur doit être comprise entre 0 et 999" +
+                                  << "Montant\u00a0: la valeur doit être comprise entre 0 et 999" +
                                          NNBSP_TEXT + "999" + NNBSP_TEXT + "999.";
     QTest::newRow("weeks above 52") << "53" << 0 << false << 0.0 << 52.0 << 0.0
-                                    << "Montant : la valeur doit être comprise entre 0 et 52.";
+                                    << "Montant\u00a0: la valeur doit être comprise entre 0 et 52.";
     QTest::newRow("empty below a minimum")
         << "" << 0 << false << 1.0 << 365.0 << 0.0
-        << "Montant : la valeur doit être comprise entre 1 et 365.";
+        << "Montant\u00a0: la valeur doit être comprise entre 1 et 365.";
 }
 
 void TestHelpers::typedNumbers() {

@@ -344,7 +344,7 @@ void TestInputs::addingNatures_data() {
                                           << "";
     QTest::newRow("17 lines refuse an 18th")
         << 17 << "Trop"
-        << "Pour ajouter une nature, il faut d'abord en supprimer une!";
+        << "Pour ajouter une nature, il faut d'abord en supprimer une\u202f!";
     QTest::newRow("empty name") << 2 << ""
                                 << "Veuillez saisir le nom de la nature.";
     QTest::newRow("spaces only") << 2 << "   "
@@ -534,7 +534,7 @@ void TestInputs::knownAmountRefusesWhatIsNotAWholeAmount() {
         StoreKnownAmount(1, typed);
         QFAIL("the amount must be refused");
     } catch (const VelmoError& e) {
-        QCOMPARE(e.message(), QStringLiteral("Le montant saisi est incorrect!"));
+        QCOMPARE(e.message(), QStringLiteral("Le montant saisi est incorrect\u202f!"));
     }
     QCOMPARE(Project::storedTotal(1), QStringLiteral("0"));
     QCOMPARE(Project::count(QStringLiteral("1 = 1")), lines);
@@ -1093,8 +1093,8 @@ void TestInputs::chartHoldsGaugesAtTheTotal() {
 void TestInputs::launcherAsksForAKnownAmountFirst_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("question");
-    QTest::newRow("profit") << 1 << "Connaissez-vous le montant du bénéfice à réaliser?";
-    QTest::newRow("overheads") << 2 << "Connaissez-vous le montant de vos frais généraux?";
+    QTest::newRow("profit") << 1 << "Connaissez-vous le montant du bénéfice à réaliser\u202f?";
+    QTest::newRow("overheads") << 2 << "Connaissez-vous le montant de vos frais généraux\u202f?";
 }
 
 void TestInputs::launcherAsksForAKnownAmountFirst() {
@@ -1125,7 +1125,7 @@ void TestInputs::launcherAsksForAKnownAmountFirst() {
         QTest::keyClicks(d->Edt_Montant, QStringLiteral("35000"));
         d->BBTN_Ok->click();
     });
-    const QString caption = kind == 1 ? QStringLiteral("Combien je veux gagner? [DUPONT]")
+    const QString caption = kind == 1 ? QStringLiteral("Combien je veux gagner\u202f? [DUPONT]")
                                       : QStringLiteral("Frais généraux de l'entreprise [DUPONT]");
     if (kind == 1)
         OpenProfitFunction(nullptr, caption);
@@ -1134,7 +1134,7 @@ void TestInputs::launcherAsksForAKnownAmountFirst() {
     QTest::qWait(100);
     QVERIFY(asked);
     QCOMPARE(modal.seen, QStringList{"Tfrm_Saisie"});  // the screen did not open
-    QCOMPARE(p.boxes.messages(), QStringList(4, QStringLiteral("Le montant saisi est incorrect!")));
+    QCOMPARE(p.boxes.messages(), QStringList(4, QStringLiteral("Le montant saisi est incorrect\u202f!")));
     QCOMPARE(Project::storedTotal(kind), QStringLiteral("35000"));
     QCOMPARE(kind == 1 ? ReadProjectFigures().ProfitTotal : ReadProjectFigures().OverheadsTotal,
              35000);
@@ -1176,7 +1176,7 @@ void TestInputs::launcherOpensTheScreenWhenDeclined() {
         QCOMPARE(s->LBL_Categorie->text(), QStringLiteral("Total Maison"));
         s->BitBtn1->click();
     });
-    OpenProfitFunction(nullptr, QStringLiteral("Combien je veux gagner? [DUPONT]"));
+    OpenProfitFunction(nullptr, QStringLiteral("Combien je veux gagner\u202f? [DUPONT]"));
     QVERIFY(opened);
     // Closed with a profit of 0: the computed contributions go with it, the user's lines stay.
     QCOMPARE(ReadProjectFigures().ProfitTotal, 0);

@@ -352,7 +352,7 @@ void TestInvoices::issuedInvoiceRefusesEveryChange_data() {
     QTest::addColumn<InvoiceAction>("action");
     QTest::addColumn<QString>("message");
     const QString issued = QStringLiteral(
-        "La facture F2026-0001 est émise : elle ne se modifie ni ne se supprime plus. Corrigez-la "
+        "La facture F2026-0001 est émise\u00a0: elle ne se modifie ni ne se supprime plus. Corrigez-la "
         "par un avoir.");
     QTest::newRow("a line's price") << InvoiceAction([](int id) {
         StoredInvoice inv = LoadInvoice(id);
@@ -390,15 +390,15 @@ void TestInvoices::issuedInvoiceRefusesEveryChange_data() {
     QTest::newRow("its total, in the database") << InvoiceAction([](int id) {
         Query q(QStringLiteral("Update Facture set Total_TTC = 0 where Id = :Id"));
         q.bind(QStringLiteral("Id"), id).exec();
-    }) << QStringLiteral("Une facture émise ne se modifie pas : corrigez-la par un avoir.");
+    }) << QStringLiteral("Une facture émise ne se modifie pas\u00a0: corrigez-la par un avoir.");
     QTest::newRow("its line, in the database") << InvoiceAction([](int id) {
         Query q(QStringLiteral("Delete from Ligne_Facture where Facture = :Id"));
         q.bind(QStringLiteral("Id"), id).exec();
-    }) << QStringLiteral("Une facture émise ne se modifie pas : corrigez-la par un avoir.");
+    }) << QStringLiteral("Une facture émise ne se modifie pas\u00a0: corrigez-la par un avoir.");
     QTest::newRow("the row, in the database") << InvoiceAction([](int id) {
         Query q(QStringLiteral("Delete from Facture where Id = :Id"));
         q.bind(QStringLiteral("Id"), id).exec();
-    }) << QStringLiteral("Une facture émise ne se supprime pas : annulez-la par un avoir.");
+    }) << QStringLiteral("Une facture émise ne se supprime pas\u00a0: annulez-la par un avoir.");
     QTest::newRow("a credit note of a credit note") << InvoiceAction([](int id) {
         const int credit = CreateCreditNote(id, Day);
         IssueInvoice(credit, Day);
@@ -429,7 +429,7 @@ void TestInvoices::refusalsUseNoNumber_data() {
     QTest::newRow("issued before the last invoice's day")
         << InvoiceAction([](int id) { IssueInvoice(id, Day.addDays(-1)); })
         << QStringLiteral(
-               "La facture F2026-0001 est datée du 07 mars 2026 : les numéros suivent "
+               "La facture F2026-0001 est datée du 07 mars 2026\u00a0: les numéros suivent "
                "les dates, une facture émise ensuite ne peut pas être datée d'avant.");
     QTest::newRow("no SIRET nor VAT number")
         << InvoiceAction([](int id) {
@@ -440,7 +440,7 @@ void TestInvoices::refusalsUseNoNumber_data() {
                IssueInvoice(id, Day);
            })
         << QStringLiteral(
-               "Le numéro SIRET et le numéro de TVA intracommunautaire : à renseigner "
+               "Le numéro SIRET et le numéro de TVA intracommunautaire\u00a0: à renseigner "
                "dans les coordonnées de l'entreprise avant d'émettre une facture.");
     QTest::newRow("no line") << InvoiceAction([](int id) {
         StoredInvoice inv = LoadInvoice(id);
@@ -463,23 +463,23 @@ void TestInvoices::refusalsUseNoNumber_data() {
         StoredInvoice inv = LoadInvoice(id);
         inv.lines[2].designation = QStringLiteral("  ");
         SaveDraft(inv);
-    }) << QStringLiteral("Ligne 3 : la désignation manque.");
+    }) << QStringLiteral("Ligne 3\u00a0: la désignation manque.");
     QTest::newRow("a draft paid") << InvoiceAction([](int id) {
         RecordPayment(id, {Day, 100, QStringLiteral("chèque")});
-    }) << QStringLiteral("Un brouillon ne se paie pas : émettez d'abord la facture.");
+    }) << QStringLiteral("Un brouillon ne se paie pas\u00a0: émettez d'abord la facture.");
     QTest::newRow("a draft exported")
         << InvoiceAction([](int id) { InvoiceFacturXFile(id, Stamp); })
-        << QStringLiteral("Un brouillon ne s'exporte pas : émettez d'abord la facture.");
+        << QStringLiteral("Un brouillon ne s'exporte pas\u00a0: émettez d'abord la facture.");
     QTest::newRow("a draft credited")
         << InvoiceAction([](int id) { CreateCreditNote(id, Day); })
         << QStringLiteral(
-               "Un brouillon ne se corrige pas par un avoir : modifiez-le ou "
+               "Un brouillon ne se corrige pas par un avoir\u00a0: modifiez-le ou "
                "supprimez-le.");
     QTest::newRow("a total invoice beside a deposit")
         << InvoiceAction(
                [](int id) { CreateInvoice(LoadInvoice(id).quote, InvoiceKind::Total, {}, Day); })
         << QStringLiteral(
-               "Des acomptes sont déjà facturés sur le devis D2026-0001 (F2026-0001) : "
+               "Des acomptes sont déjà facturés sur le devis D2026-0001 (F2026-0001)\u00a0: "
                "faites la facture de solde, qui les déduit.");
     QTest::newRow("a quote not issued")
         << InvoiceAction([](int) {
@@ -487,7 +487,7 @@ void TestInvoices::refusalsUseNoNumber_data() {
                              Day);
            })
         << QStringLiteral(
-               "Le devis n'est pas encore émis : imprimez ou exportez le devis client "
+               "Le devis n'est pas encore émis\u00a0: imprimez ou exportez le devis client "
                "avant de le facturer.");
 }
 
@@ -568,24 +568,24 @@ void TestInvoices::legalMentions_data() {
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("absent");
     const QString indemnity = QStringLiteral(
-        "Indemnité forfaitaire pour frais de recouvrement en cas de retard de paiement : 40 €.");
+        "Indemnité forfaitaire pour frais de recouvrement en cas de retard de paiement\u00a0: 40 €.");
     const QString penalties =
-        QStringLiteral("Pénalités de retard : trois fois le taux d'intérêt légal.");
+        QStringLiteral("Pénalités de retard\u00a0: trois fois le taux d'intérêt légal.");
     const QString discount = QStringLiteral("Pas d'escompte pour paiement anticipé.");
     QTest::newRow("private client, supplies and labour")
         << VatRegime::Assujetti << QList<int>{1000, 400, 160, 11} << QString()
-        << QStringList{QStringLiteral("Catégorie de l'opération : livraison de biens et "
+        << QStringList{QStringLiteral("Catégorie de l'opération\u00a0: livraison de biens et "
                                       "prestation de services."),
                        discount, penalties}
         << QStringList{indemnity, FranchiseMention};
     QTest::newRow("business client, labour only")
         << VatRegime::Assujetti << QList<int>{0, 0, 0, 11} << QStringLiteral("987654321")
-        << QStringList{QStringLiteral("Catégorie de l'opération : prestation de services."),
+        << QStringList{QStringLiteral("Catégorie de l'opération\u00a0: prestation de services."),
                        discount, penalties, indemnity}
         << QStringList{FranchiseMention};
     QTest::newRow("supplies only, franchise en base")
         << VatRegime::Franchise << QList<int>{1000, 0, 0, 0} << QString()
-        << QStringList{QStringLiteral("Catégorie de l'opération : livraison de biens."),
+        << QStringList{QStringLiteral("Catégorie de l'opération\u00a0: livraison de biens."),
                        FranchiseMention}
         << QStringList{indemnity};
 }

@@ -278,7 +278,7 @@ void TestQuoteClient::issuedQuoteTakesNoChangeUntilReleased() {
     const int num = ClientProject::quote();
     IssueClientQuote(num, Day);
     const QString message = QStringLiteral(
-        "Le devis D2026-0001 a été émis : il ne change plus, sauf à l'émettre de nouveau sous une "
+        "Le devis D2026-0001 a été émis\u00a0: il ne change plus, sauf à l'émettre de nouveau sous une "
         "nouvelle référence.");
     QuoteSheet sheet(num);
     const std::function<void()> edits[] = {
@@ -351,8 +351,8 @@ void TestQuoteClient::pdfHoldsNoCostNorMargin() {
                                                       "Total TTC",
                                                       "3 360,00 €",
                                                       "Bon pour accord",
-                                                      "SIRET : 123 456 789 00015"});
-    QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" absent de :\n") + pdf.text));
+                                                      "SIRET\u00a0: 123 456 789 00015"});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" absent de\u00a0:\n") + pdf.text));
     for (const char* secret : {"ébours", "EBOURS", "arge", "ARGE", "oefficient", "OEFFICIENT",
                                "Cas de facturation", "sous-traitance", "1 000,00", "1 200,00",
                                "440,00", "160,00", "40,00 €", "1,50", "1,25", "10,00 %"})
@@ -422,19 +422,19 @@ void TestQuoteClient::quantityRefusals_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("zero") << int(ColQuantity) << "0"
                           << QStringLiteral(
-                                 "Quantité : la valeur doit être comprise entre 0,001 et "
+                                 "Quantité\u00a0: la valeur doit être comprise entre 0,001 et "
                                  "999\u202F999,999.");
     QTest::newRow("negative") << int(ColQuantity) << "-2"
-                              << "Quantité : la valeur ne peut pas être négative.";
+                              << "Quantité\u00a0: la valeur ne peut pas être négative.";
     QTest::newRow("four decimals") << int(ColQuantity) << "1,2345"
-                                   << "Quantité : 3 décimales au plus.";
+                                   << "Quantité\u00a0: 3 décimales au plus.";
     QTest::newRow("letters") << int(ColQuantity) << "deux"
-                             << "Quantité : « deux » n'est pas un nombre.";
+                             << "Quantité\u00a0: «\u00a0deux\u00a0» n'est pas un nombre.";
     QTest::newRow("long unit") << int(ColUnit) << "mètres carrés"
-                               << "Unité : 12 caractères au plus.";
+                               << "Unité\u00a0: 12 caractères au plus.";
     QTest::newRow("control character") << int(ColUnit) << QStringLiteral("m\x01")
-                                       << "Unité : « m » contient un caractère invisible (de "
-                                          "contrôle) ; retapez-le.";
+                                       << "Unité\u00a0: «\u00a0m\u00a0» contient un caractère invisible (de "
+                                          "contrôle)\u202f; retapez-le.";
 }
 
 void TestQuoteClient::quantityRefusals() {
@@ -468,7 +468,7 @@ void TestQuoteClient::clientFields() {
     QCOMPARE(h.adresse, QStringLiteral("4 impasse des Acacias\nBâtiment B"));
     QCOMPARE(h.email, QStringLiteral("jean.martin@example.fr"));
     QCOMPARE(WorksiteLines(BuildClientQuote(num, Day).client),
-             (QStringList{"Adresse du chantier :", "Chemin du Moulin", "69290 Craponne"}));
+             (QStringList{"Adresse du chantier\u00a0:", "Chemin du Moulin", "69290 Craponne"}));
     const QuoteHeaderForm f = HeaderForm(h);
     QCOMPARE(f.input.civilite, QStringLiteral("M."));
     QCOMPARE(f.input.telephone, QStringLiteral("06 12 34 56 78"));
@@ -488,24 +488,24 @@ void TestQuoteClient::clientFieldRefusals_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("NUL in the name")
         << "nom" << QStringLiteral("AB") + QChar(0) + QStringLiteral("CD") << int(QuoteField::Nom)
-        << "Nom : « AB CD » contient un caractère invisible (de contrôle) ; retapez-le.";
+        << "Nom\u00a0: «\u00a0AB CD\u00a0» contient un caractère invisible (de contrôle)\u202f; retapez-le.";
     QTest::newRow("address line too long")
         << "adresse" << QString(39, QLatin1Char('a')) << int(QuoteField::Adresse)
-        << "Adresse : 38 caractères au plus.";
+        << "Adresse\u00a0: 38 caractères au plus.";
     QTest::newRow("four address lines")
         << "adresse"
-        << "1\n2\n3\n4" << int(QuoteField::Adresse) << "Adresse : 3 lignes au plus.";
+        << "1\n2\n3\n4" << int(QuoteField::Adresse) << "Adresse\u00a0: 3 lignes au plus.";
     QTest::newRow("e-mail") << "email"
                             << "jean.martin@" << int(QuoteField::Email)
-                            << "E-mail : « jean.martin@ » n'est pas une adresse de la forme "
+                            << "E-mail\u00a0: «\u00a0jean.martin@\u00a0» n'est pas une adresse de la forme "
                                "nom@domaine.fr.";
     QTest::newRow("postcode") << "codePostal"
                               << "69100 Villeurbanne" << int(QuoteField::CodePostal)
-                              << "Code postal : 10 caractères au plus.";
+                              << "Code postal\u00a0: 10 caractères au plus.";
     QTest::newRow("worksite city")
         << "chantierVille" << QStringLiteral("Lyon\t3e") << int(QuoteField::ChantierVille)
-        << "Ville du chantier : « Lyon 3e » contient un caractère "
-           "invisible (de contrôle) ; retapez-le.";
+        << "Ville du chantier\u00a0: «\u00a0Lyon 3e\u00a0» contient un caractère "
+           "invisible (de contrôle)\u202f; retapez-le.";
 }
 
 void TestQuoteClient::clientFieldRefusals() {
@@ -538,18 +538,18 @@ void TestQuoteClient::identityRefusals_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("13 digits") << "123 456 789 0001"
                                << "" << int(IdentityField::Siret)
-                               << "SIRET : « 123 456 789 0001 » doit compter 14 chiffres.";
+                               << "SIRET\u00a0: «\u00a0123 456 789 0001\u00a0» doit compter 14 chiffres.";
     QTest::newRow("wrong key") << "123 456 789 00012"
                                << "" << int(IdentityField::Siret)
-                               << "SIRET : « 123 456 789 00012 » n'est pas un numéro valide (sa "
-                                  "clé de contrôle ne correspond pas) ; vérifiez-le sur votre "
+                               << "SIRET\u00a0: «\u00a0123 456 789 00012\u00a0» n'est pas un numéro valide (sa "
+                                  "clé de contrôle ne correspond pas)\u202f; vérifiez-le sur votre "
                                   "avis de situation.";
     QTest::newRow("letters") << "ABC"
                              << "" << int(IdentityField::Siret)
-                             << "SIRET : « ABC » doit compter 14 chiffres.";
+                             << "SIRET\u00a0: «\u00a0ABC\u00a0» doit compter 14 chiffres.";
     QTest::newRow("e-mail") << ""
                             << "contact@durand" << int(IdentityField::Email)
-                            << "E-mail : « contact@durand » n'est pas une adresse de la forme "
+                            << "E-mail\u00a0: «\u00a0contact@durand\u00a0» n'est pas une adresse de la forme "
                                "nom@domaine.fr.";
 }
 
@@ -645,7 +645,7 @@ void TestQuoteClient::exportsProposeReferenceAndClient() {
     const QString name = QStringLiteral("DEVIS_%1_DUBOIS_LEROY Jean").arg(ref);
     QCOMPARE(proposed, (QStringList{QDir(docs).filePath(name + ".docx"),
                                     QDir(docs).filePath(name + ".pdf")}));
-    QCOMPARE(p.boxes.last(), QStringLiteral("Le devis %1 est enregistré dans « %2 ».")
+    QCOMPARE(p.boxes.last(), QStringLiteral("Le devis %1 est enregistré dans «\u00a0%2\u00a0».")
                                  .arg(ref, QDir::toNativeSeparators(dir.filePath(name + ".pdf"))));
     const QString word = DocxText(FileBytes(dir.filePath(name + ".docx")));
     const ClientDocument doc = preview.clientDocument();
@@ -679,14 +679,14 @@ void TestQuoteClient::deliveryThatFailsIssuesNothing() {
     });
     preview.Button5->click();
     Dialogs::SetSaveFileChooser({});
-    QVERIFY(p.boxes.last().startsWith(QStringLiteral("Le fichier « ")));
+    QVERIFY(p.boxes.last().startsWith(QStringLiteral("Le fichier «\u00a0")));
     QVERIFY(!LoadQuoteHeader(num)->issued());
     QCOMPARE(IssuedReferences(), QStringList());
     QCOMPARE(NextQuoteReference(Day), QStringLiteral("D2026-0001"));
 }
 
 void TestQuoteClient::missingIdentityAsksFirst_data() {
-    QTest::addColumn<QString>("answer");  // to "fill them in now?"
+    QTest::addColumn<QString>("answer");  // to "fill them in now\u202f?"
     QTest::addColumn<QString>("editor");  // none, saves, cancels
     QTest::addColumn<bool>("issued");
     QTest::addColumn<QString>("seller");  // first line of the issuer's block when issued
@@ -733,7 +733,7 @@ void TestQuoteClient::missingIdentityAsksFirst() {
     QCOMPARE(p.boxes.shown.first().second,
              QStringLiteral("Le numéro SIRET et le nom commercial ne sont pas renseignés dans vos "
                             "coordonnées\u00a0: un devis doit les porter.\nLes compléter "
-                            "maintenant\u00a0?\n(« Non »\u00a0: le devis est émis tel quel.)"));
+                            "maintenant\u00a0?\n(«\u00a0Non\u00a0»\u00a0: le devis est émis tel quel.)"));
     QCOMPARE(opened, editor != QLatin1String("none") && answer == QLatin1String("yes") ? 1 : 0);
     QCOMPARE(LoadQuoteHeader(num)->issued(), issued);
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("devis.pdf"))), issued);
@@ -808,7 +808,7 @@ void TestQuoteClient::gridTakesQuantityAndUnit() {
     ReplaceInGrid(window.Grille, ColCost, 0, QStringLiteral("300"));
     QCOMPARE(window.Grille->Cells(ColQuantity, 0), QStringLiteral("12,5"));
     ReplaceInGrid(window.Grille, ColQuantity, 0, QStringLiteral("douze"));
-    QCOMPARE(p.boxes.last(), QStringLiteral("Quantité : « douze » n'est pas un nombre."));
+    QCOMPARE(p.boxes.last(), QStringLiteral("Quantité\u00a0: «\u00a0douze\u00a0» n'est pas un nombre."));
     QCOMPARE(window.Grille->Cells(ColQuantity, 0), QStringLiteral("12,5"));
     QCOMPARE(BuildClientQuote(1, Day).lines.value(0).unit, QStringLiteral("m²"));
     for (int view :
@@ -853,7 +853,7 @@ void TestQuoteClient::headerDialogClientSection() {
     QCOMPARE(h.email, QStringLiteral("martin@example.fr"));
     QCOMPARE(h.chantierVille, QStringLiteral("Craponne"));
     QCOMPARE(p.boxes.last(),
-             QStringLiteral("E-mail : « martin@example » n'est pas une adresse de la forme "
+             QStringLiteral("E-mail\u00a0: «\u00a0martin@example\u00a0» n'est pas une adresse de la forme "
                             "nom@domaine.fr."));
 }
 
@@ -878,7 +878,7 @@ void TestQuoteClient::detailsDialogFields() {
     QCOMPARE(s.siret, QStringLiteral("123 456 789 00015"));
     QCOMPARE(s.vatRegime, VatRegime::Franchise);
     QCOMPARE(s.freeText, QStringLiteral("DUPONT Jean"));
-    QVERIFY(p.boxes.last().startsWith(QStringLiteral("SIRET : « 123 456 789 00012 »")));
+    QVERIFY(p.boxes.last().startsWith(QStringLiteral("SIRET\u00a0: «\u00a0123 456 789 00012\u00a0»")));
     // Opened again: what was stored.
     Tfrm_Coordonnees again;
     QCOMPARE(again.edt_NomCommercial->text(), QStringLiteral("Menuiserie Dupont"));

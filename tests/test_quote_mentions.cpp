@@ -73,10 +73,10 @@ void TestQuoteMentions::reportTexts_data() {
         << Details + "\r\n\r\n"
         << "30"
         << "Acompte de 30 % à la commande\r\n"
-        << "Assurance RC Pro AXA\nZone : France"
+        << "Assurance RC Pro AXA\nZone\u00a0: France"
         << QStringList{Details, "Devis valable jusqu'au 06 avril 2025",
-                       "Conditions de paiement : Acompte de 30 % à la commande",
-                       "Assurance RC Pro AXA\nZone : France"};
+                       "Conditions de paiement\u00a0: Acompte de 30 % à la commande",
+                       "Assurance RC Pro AXA\nZone\u00a0: France"};
     QTest::newRow("blank texts take no caption")
         << "  \n"
         << "90"
@@ -107,12 +107,12 @@ void TestQuoteMentions::reportTexts() {
     }
     const QuoteReport r = BuildQuoteReport(p.num, QDate(2025, 3, 7));
     QCOMPARE(r.details, expected[0]);
-    QCOMPARE(r.issued, QStringLiteral("Date d'émission : 07 mars 2025"));
+    QCOMPARE(r.issued, QStringLiteral("Date d'émission\u00a0: 07 mars 2025"));
     QCOMPARE(r.validity, expected[1]);
     QCOMPARE(r.paymentTerms, expected[2]);
     QCOMPARE(r.mentions, expected[3]);
     QCOMPARE(r.acceptance, QStringLiteral("Bon pour accord"));
-    QCOMPARE(r.acceptanceLines, (QStringList{"Date :", "Signature du client :"}));
+    QCOMPARE(r.acceptanceLines, (QStringList{"Date\u00a0:", "Signature du client\u00a0:"}));
 }
 
 void TestQuoteMentions::validityDate_data() {
@@ -140,14 +140,14 @@ void TestQuoteMentions::dialogRefusesValidity_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");  // empty: accepted
     const QString range =
-        QStringLiteral("Validité du devis : la valeur doit être comprise entre 1 et 365.");
+        QStringLiteral("Validité du devis\u00a0: la valeur doit être comprise entre 1 et 365.");
     QTest::newRow("0") << "0" << range;
     QTest::newRow("366") << "366" << range;
     QTest::newRow("empty") << "" << range;
     QTest::newRow("decimal") << "12,5"
-                             << "Validité du devis : saisissez un nombre entier de jours.";
+                             << "Validité du devis\u00a0: saisissez un nombre entier de jours.";
     QTest::newRow("letters") << "trente"
-                             << "Validité du devis : « trente » n'est pas un nombre.";
+                             << "Validité du devis\u00a0: «\u00a0trente\u00a0» n'est pas un nombre.";
     QTest::newRow("1") << "1"
                        << "";
     QTest::newRow("365") << "365"
@@ -209,7 +209,7 @@ void TestQuoteMentions::pdfOfTheWorkedExample() {
     QCOMPARE(pdf.a4Pages, 1);
     const QString missing =
         MissingInOrder(text, {"Menuiserie Dupont",
-                              "Date d'émission : 07 mars 2025",
+                              "Date d'émission\u00a0: 07 mars 2025",
                               "12 rue des Lilas",
                               "69003 Lyon",
                               "SIRET 123 456 789 00012",
@@ -219,16 +219,16 @@ void TestQuoteMentions::pdfOfTheWorkedExample() {
                               "Natures",
                               "FOURNITURES DE CHANTIER",
                               "MONTANT DE LA TVA AU TAUX DE 20,00 %",
-                              "Montant du devis : 3 360 € TTC",
-                              "Notes :",
+                              "Montant du devis\u00a0: 3 360 € TTC",
+                              "Notes\u00a0:",
                               "Observations",
                               "Devis valable jusqu'au 06 avril 2025",
-                              "Conditions de paiement : Acompte de 30 % à la commande",
+                              "Conditions de paiement\u00a0: Acompte de 30 % à la commande",
                               "Garantie de parfait achèvement d'un an",
                               "Bon pour accord",
-                              "Date :",
-                              "Signature du client :"});
-    QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" absent de :\n") + text));
+                              "Date\u00a0:",
+                              "Signature du client\u00a0:"});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" absent de\u00a0:\n") + text));
 
     // Before any mention: the validity line with its default, no empty caption.
     MentionsProject bare;
@@ -246,7 +246,7 @@ void TestQuoteMentions::tenLinesFitOnePage() {
     for (int i = 1; i <= 6; ++i)
         details << QStringLiteral("Ligne %1 des coordonnées de l'entreprise Dupont").arg(i);
     for (int i = 1; i <= 4; ++i)
-        mentions << QStringLiteral("Mention %1 : assurance, garanties et médiation").arg(i);
+        mentions << QStringLiteral("Mention %1\u00a0: assurance, garanties et médiation").arg(i);
     SaveContactMemo(details.join(QLatin1Char('\n')));
     SaveQuoteMentions(QStringLiteral("90"), QStringLiteral("Paiement à 30 jours fin de mois"),
                       mentions.join(QLatin1Char('\n')));
@@ -260,8 +260,8 @@ void TestQuoteMentions::tenLinesFitOnePage() {
         text, details +
                   QStringList{"Devis n° 1", "Observations", "Devis valable jusqu'au 05 juin 2025",
                               "Paiement à 30 jours fin de mois"} +
-                  mentions + QStringList{"Bon pour accord", "Signature du client :"});
-    QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" absent de :\n") + text));
+                  mentions + QStringList{"Bon pour accord", "Signature du client\u00a0:"});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" absent de\u00a0:\n") + text));
 }
 
 // Mentions longer than a page are never dropped nor replaced by a message for the craftsman: they
@@ -277,10 +277,10 @@ void TestQuoteMentions::tooLongGoesOnTheNextPage() {
     QVERIFY2(!text.contains(QStringLiteral("trop longues")), qPrintable(text));
     const QString missing =
         MissingInOrder(text, QStringList{"Observations"} + mentions +
-                                 QStringList{"Bon pour accord", "Signature du client :"});
+                                 QStringList{"Bon pour accord", "Signature du client\u00a0:"});
     for (const char* page : {"Page 1/3", "Page 2/3", "Page 3/3"})
         QVERIFY2(text.contains(QLatin1String(page)), page);
-    QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" absent de :\n") + text));
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" absent de\u00a0:\n") + text));
 }
 
 void TestQuoteMentions::wordDocumentCarriesThem() {
@@ -293,8 +293,8 @@ void TestQuoteMentions::wordDocumentCarriesThem() {
         QString::fromUtf8(xml),
         {"Menuiserie Dupont</w:t><w:br/><w:t xml:space=\"preserve\">12 rue des Lilas",
          "Date d'émission", "Devis n° 1", "Observations", "Devis valable jusqu'au 06 avril 2025",
-         "Conditions de paiement : À réception", "RC Pro &lt;AXA&gt; &amp; co", "Bon pour accord",
-         "Signature du client :"});
+         "Conditions de paiement\u00a0: À réception", "RC Pro &lt;AXA&gt; &amp; co", "Bon pour accord",
+         "Signature du client\u00a0:"});
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
@@ -307,14 +307,14 @@ void TestQuoteMentions::dialogFromTheQuoteWindow() {
     modal.then<Tfrm_MentionsDevis>([](Tfrm_MentionsDevis* d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Mentions du devis"));
         d->edt_Validite->setText(QStringLiteral("45"));
-        d->Memo_Mentions->setPlainText(QStringLiteral("Médiateur de la consommation : CM2C"));
+        d->Memo_Mentions->setPlainText(QStringLiteral("Médiateur de la consommation\u00a0: CM2C"));
         d->BBTN_Ok->click();
     });
     window.BBTN_Mentions->click();
     QVERIFY(modal.finished());
     QCOMPARE(LoadQuoteMentions().validityDays, 45);
     QCOMPARE(BuildQuoteReport(1, QDate(2025, 3, 7)).mentions,
-             QStringLiteral("Médiateur de la consommation : CM2C"));
+             QStringLiteral("Médiateur de la consommation\u00a0: CM2C"));
 }
 
 VELMO_TEST_MAIN(TestQuoteMentions)

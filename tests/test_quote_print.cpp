@@ -117,21 +117,21 @@ void TestQuotePrint::workedExampleReport() {
                           "SOUS TRAITANCE | 400 € | 440 €",
                           "FRAIS DE CHANTIER | 160 € | 160 €",
                           "MAIN D'OEUVRE | 11 H | 440 €",
-                          "PRIX AVANT MARGE BENEFICIAIRE |  | " + Euros("2240"),
-                          "MARGE BENEFICIAIRE |  | 560 €",
+                          "PRIX AVANT MARGE BÉNÉFICIAIRE |  | " + Euros("2240"),
+                          "MARGE BÉNÉFICIAIRE |  | 560 €",
                           "MONTANT DU DEVIS HT |  | " + Euros("2800"),
                           "MONTANT DE LA TVA AU TAUX DE 20,00 % |  | 560 €",
                       }));
-    QCOMPARE(r.mtDevis, "Montant du devis : 3" + NB + "360 € TTC");
+    QCOMPARE(r.mtDevis, "Montant du devis\u00a0: 3" + NB + "360 € TTC");
     QCOMPARE(r.devis, QStringLiteral("Devis n° 1"));
     QCOMPARE(r.nomPrenom, QStringLiteral("MARTIN Jean"));
-    QCOMPARE(r.cas, QStringLiteral("Cas de facturation : Prestation de services avec fournitures"));
-    QCOMPARE(r.tva, QStringLiteral("TVA : 20,00 %"));
-    QCOMPARE(r.margeBenInfos, QStringLiteral("Marge bénéficiaire : 20 %"));
-    QCOMPARE(r.tauxH, QStringLiteral("Taux horaire de facturation : 50,00"));
-    QCOMPARE(r.coeffFour, QStringLiteral("Coefficient fournitures : 1,50"));
+    QCOMPARE(r.cas, QStringLiteral("Cas de facturation\u00a0: Prestation de services avec fournitures"));
+    QCOMPARE(r.tva, QStringLiteral("TVA\u00a0: 20,00 %"));
+    QCOMPARE(r.margeBenInfos, QStringLiteral("Marge bénéficiaire\u00a0: 20 %"));
+    QCOMPARE(r.tauxH, QStringLiteral("Taux horaire de facturation\u00a0: 50,00"));
+    QCOMPARE(r.coeffFour, QStringLiteral("Coefficient fournitures\u00a0: 1,50"));
     QCOMPARE(r.st,
-             QStringLiteral("Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire : "
+             QStringLiteral("Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire\u00a0: "
                             "10,00 %"));
     QCOMPARE(r.dateText(), QStringLiteral("07 mars 2025"));
     QCOMPARE(r.title, QStringLiteral("DEVIS_MARTIN Jean"));
@@ -144,31 +144,31 @@ void TestQuotePrint::reportCases_data() {
     QTest::addColumn<QString>("coefficient");
     QTest::addColumn<QString>("total");
     QTest::newRow("no lines") << 3 << QList<int>{}
-                              << QStringList{"PRIX AVANT MARGE BENEFICIAIRE |  | 0 €",
-                                             "MARGE BENEFICIAIRE |  | 0 €",
+                              << QStringList{"PRIX AVANT MARGE BÉNÉFICIAIRE |  | 0 €",
+                                             "MARGE BÉNÉFICIAIRE |  | 0 €",
                                              "MONTANT DU DEVIS HT |  | 0 €",
                                              "MONTANT DE LA TVA AU TAUX DE 20,00 % |  | 0 €"}
-                              << "Coefficient fournitures : 1,50"
-                              << "Montant du devis : 0 € TTC";
+                              << "Coefficient fournitures\u00a0: 1,50"
+                              << "Montant du devis\u00a0: 0 € TTC";
     QTest::newRow("site costs only")
         << 3 << QList<int>{0, 0, 250, 0}
         << QStringList{"FRAIS DE CHANTIER | 250 € | 250 €",
-                       "PRIX AVANT MARGE BENEFICIAIRE |  | 250 €", "MARGE BENEFICIAIRE |  | 63 €",
+                       "PRIX AVANT MARGE BÉNÉFICIAIRE |  | 250 €", "MARGE BÉNÉFICIAIRE |  | 63 €",
                        "MONTANT DU DEVIS HT |  | 313 €",
                        "MONTANT DE LA TVA AU TAUX DE 20,00 % |  | "
                        "63 €"}
-        << "Coefficient fournitures : 1,50"
-        << "Montant du devis : 375 € TTC";
+        << "Coefficient fournitures\u00a0: 1,50"
+        << "Montant du devis\u00a0: 375 € TTC";
     // Case 1 prints the margin multiplier as its supplies coefficient.
     QTest::newRow("case 1") << 1 << QList<int>{100, 0, 0, 2}
                             << QStringList{"FOURNITURES DE CHANTIER | 100 € | 100 €",
                                            "MAIN D'OEUVRE | 2 H | 60 €",
-                                           "PRIX AVANT MARGE BENEFICIAIRE |  | 160 €",
-                                           "MARGE BENEFICIAIRE |  | 40 €",
+                                           "PRIX AVANT MARGE BÉNÉFICIAIRE |  | 160 €",
+                                           "MARGE BÉNÉFICIAIRE |  | 40 €",
                                            "MONTANT DU DEVIS HT |  | 200 €",
                                            "MONTANT DE LA TVA AU TAUX DE 20,00 % |  | 40 €"}
-                            << "Coefficient fournitures : 1,25"
-                            << "Montant du devis : 240 € TTC";
+                            << "Coefficient fournitures\u00a0: 1,25"
+                            << "Montant du devis\u00a0: 240 € TTC";
 }
 
 void TestQuotePrint::reportCases() {
@@ -233,12 +233,12 @@ void TestQuotePrint::pdfPage() {
         pdf.text, {"Devis n° 1",
                    "MARTIN Jean",
                    "07 mars 2025",
-                   "Cas de facturation : Prestation de services avec fournitures",
-                   "TVA : 20,00 %",
-                   "Marge bénéficiaire : 20 %",
-                   "Taux horaire de facturation : 50,00",
-                   "Coefficient fournitures : 1,50",
-                   "Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire : 10,00 %",
+                   "Cas de facturation\u00a0: Prestation de services avec fournitures",
+                   "TVA\u00a0: 20,00 %",
+                   "Marge bénéficiaire\u00a0: 20 %",
+                   "Taux horaire de facturation\u00a0: 50,00",
+                   "Coefficient fournitures\u00a0: 1,50",
+                   "Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire\u00a0: 10,00 %",
                    "Natures",
                    "Déboursé",
                    "Montant HT",
@@ -248,20 +248,20 @@ void TestQuotePrint::pdfPage() {
                    "SOUS TRAITANCE",
                    "MAIN D'OEUVRE",
                    "11 H",
-                   "PRIX AVANT MARGE BENEFICIAIRE",
+                   "PRIX AVANT MARGE BÉNÉFICIAIRE",
                    "2 240 €",
-                   "MARGE BENEFICIAIRE",
+                   "MARGE BÉNÉFICIAIRE",
                    "560 €",
                    "MONTANT DU DEVIS HT",
                    "2 800 €",
                    "MONTANT DE LA TVA AU TAUX DE 20,00 %",
-                   "Montant du devis : 3 360 € TTC",
-                   "Notes :",
+                   "Montant du devis\u00a0: 3 360 € TTC",
+                   "Notes\u00a0:",
                    "Accès par la cour",
                    "Observations"});
     QVERIFY2(
         missing.isEmpty(),
-        qPrintable(QStringLiteral("« %1 » absent ou déplacé dans :\n%2").arg(missing, pdf.text)));
+        qPrintable(QStringLiteral("«\u00a0%1\u00a0» absent ou déplacé dans\u00a0:\n%2").arg(missing, pdf.text)));
 }
 
 void TestQuotePrint::docxPackage() {
@@ -288,7 +288,7 @@ void TestQuotePrint::docxPackage() {
     const QString missing =
         MissingInOrder(texts.join(QLatin1Char('|')), {"Devis n° 1\tL'Atelier <&> d'Éloïse Jean",
                                                       "07 mars 2025",
-                                                      "Coefficient fournitures : 1,50",
+                                                      "Coefficient fournitures\u00a0: 1,50",
                                                       "Natures",
                                                       "Déboursé",
                                                       "Montant HT",
@@ -301,14 +301,14 @@ void TestQuotePrint::docxPackage() {
                                                       "FRAIS DE CHANTIER",
                                                       "MAIN D'OEUVRE",
                                                       "11 H",
-                                                      "PRIX AVANT MARGE BENEFICIAIRE",
+                                                      "PRIX AVANT MARGE BÉNÉFICIAIRE",
                                                       Euros("2240"),
-                                                      "MARGE BENEFICIAIRE",
+                                                      "MARGE BÉNÉFICIAIRE",
                                                       "MONTANT DU DEVIS HT",
                                                       Euros("2800"),
                                                       "MONTANT DE LA TVA AU TAUX DE 20,00 %",
-                                                      "Montant du devis : 3" + NB + "360 € TTC",
-                                                      "Notes :",
+                                                      "Montant du devis\u00a0: 3" + NB + "360 € TTC",
+                                                      "Notes\u00a0:",
                                                       "Ligne 1\nLigne 2",
                                                       "Observations"});
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
@@ -350,7 +350,7 @@ void TestQuotePrint::exportsFromThePreview() {
     QCOMPARE(proposed.value(1), QDir(docs).filePath(QStringLiteral("DEVIS_DUBOIS_LEROY Jean.pdf")));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("DEVIS_DUBOIS_LEROY Jean.docx"))));
     QVERIFY(QFile(dir.filePath(QStringLiteral("devis.pdf"))).size() > 1000);
-    QCOMPARE(p.boxes.last(), QStringLiteral("Le devis est enregistré dans « %1 ».")
+    QCOMPARE(p.boxes.last(), QStringLiteral("Le devis est enregistré dans «\u00a0%1\u00a0».")
                                  .arg(QDir::toNativeSeparators(dir.filePath("devis.pdf"))));
 }
 
@@ -370,7 +370,7 @@ void TestQuotePrint::exportThatCannotBeWritten() {
         preview.Button5->click();
         Dialogs::SetSaveFileChooser({});
         QVERIFY2(p.boxes.last().startsWith(
-                     QStringLiteral("Le fichier « %1 » n'a pas pu être enregistré : ")
+                     QStringLiteral("Le fichier «\u00a0%1\u00a0» n'a pas pu être enregistré\u00a0: ")
                          .arg(QDir::toNativeSeparators(path))),
                  qPrintable(p.boxes.last()));
         QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Error);
@@ -398,7 +398,7 @@ void TestQuotePrint::notesGrowAndPushDown() {
     PrintProject p;
     const int num = PrintProject::quote();
     QStringList lines;
-    for (int i = 1; i <= notes; ++i) lines << QStringLiteral("Note %1 : accès par la cour").arg(i);
+    for (int i = 1; i <= notes; ++i) lines << QStringLiteral("Note %1\u00a0: accès par la cour").arg(i);
     SaveQuoteNotes(num, notes > 0 ? lines.join(QLatin1Char('\n')) : QString(-notes, QChar('x')));
     const QuoteReport report = BuildQuoteReport(num, QDate(2025, 3, 7));
     const QVector<QVector<SheetItem>> laid = LayOutQuoteSheet(report);
@@ -457,7 +457,7 @@ void TestQuotePrint::printThatFailsSaysSo() {
         QFAIL("a print that could not start passed for done");
     } catch (const VelmoError& e) {
         QCOMPARE(e.message(),
-                 QStringLiteral("L'impression dans le fichier « %1 » n'a pas pu se faire : le "
+                 QStringLiteral("L'impression dans le fichier «\u00a0%1\u00a0» n'a pas pu se faire\u00a0: le "
                                 "dossier n'existe pas ou n'accepte pas l'écriture.")
                      .arg(QDir::toNativeSeparators(path)));
     }

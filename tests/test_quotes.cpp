@@ -167,7 +167,7 @@ void TestQuotes::workedExample_data() {
         << Case3 << 1.5
         << QStringList{"  FOURNITURES DE CHANTIER|1000|1200",   "", "  SOUS TRAITANCE|400|440",  "",
                        "  FRAIS DE CHANTIER|160|160",           "", "  MAIN D'OEUVRE|440|440",   "",
-                       "  PRIX AVANT MARGE BENEFICIAIRE||2240", "", "  MARGE BENEFICIAIRE||560", "",
+                       "  PRIX AVANT MARGE BÉNÉFICIAIRE||2240", "", "  MARGE BÉNÉFICIAIRE||560", "",
                        "  MONTANT DU DEVIS HT||2800",           "", "  MONTANT DE LA TVA||560"}
         << QStringLiteral("3") + NB + QStringLiteral("360");
     // Case 1 at 30 an hour: supplies at cost before margin, labour 11 × 30.
@@ -179,9 +179,9 @@ void TestQuotes::workedExample_data() {
                                                             "",
                                                             "  MAIN D'OEUVRE|330|330",
                                                             "",
-                                                            "  PRIX AVANT MARGE BENEFICIAIRE||1930",
+                                                            "  PRIX AVANT MARGE BÉNÉFICIAIRE||1930",
                                                             "",
-                                                            "  MARGE BENEFICIAIRE||482.5",
+                                                            "  MARGE BÉNÉFICIAIRE||482.5",
                                                             "",
                                                             "  MONTANT DU DEVIS HT||2412.5",
                                                             "",
@@ -301,7 +301,7 @@ void TestQuotes::lineEditingRules() {
             sheet.typeCell(4, 1, bad);
             QFAIL("accepted");
         } catch (const VelmoError& e) {
-            QVERIFY2(e.message().startsWith(QStringLiteral("Déboursé : ")),
+            QVERIFY2(e.message().startsWith(QStringLiteral("Déboursé\u00a0: ")),
                      qPrintable(e.message()));
         }
         QCOMPARE(QuoteProject::dump(), before);
@@ -379,28 +379,28 @@ void TestQuotes::damagedLinesAreRefused_data() {
     QTest::addColumn<QString>("lines");  // values of Detail_Devis rows for quote 1
     QTest::addColumn<QString>("message");
     const QString tail = QStringLiteral(
-        " Il ne peut être ni modifié ni imprimé ; vous pouvez le supprimer (« Supprimer »).");
+        " Il ne peut être ni modifié ni imprimé\u202f; vous pouvez le supprimer («\u00a0Supprimer\u00a0»).");
     QTest::newRow("far position")
         << "(1,1,2147483647,'Sable',10,12)"
-        << "Le devis n° 1 est endommagé : une ligne de « Fournitures » est rangée à la position "
-           "« 2147483647 », hors de la grille (1 à 200)." +
+        << "Le devis n° 1 est endommagé\u00a0: une ligne de «\u00a0Fournitures\u00a0» est rangée à la position "
+           "«\u00a02147483647\u00a0», hors de la grille (1 à 200)." +
                tail;
     QTest::newRow("position 0") << "(1,4,0,'Pose',3,120)"
-                                << "Le devis n° 1 est endommagé : une ligne de « Main d'oeuvre » "
-                                   "est rangée à la position « 0 », hors de la grille (1 à 200)." +
+                                << "Le devis n° 1 est endommagé\u00a0: une ligne de «\u00a0Main d'oeuvre\u00a0» "
+                                   "est rangée à la position «\u00a00\u00a0», hors de la grille (1 à 200)." +
                                        tail;
     QTest::newRow("position 201")
         << "(1,2,201,'',10,11)"
-        << "Le devis n° 1 est endommagé : une ligne de « Sous-traitance » est rangée à la position "
-           "« 201 », hors de la grille (1 à 200)." +
+        << "Le devis n° 1 est endommagé\u00a0: une ligne de «\u00a0Sous-traitance\u00a0» est rangée à la position "
+           "«\u00a0201\u00a0», hors de la grille (1 à 200)." +
                tail;
     QTest::newRow("no such category") << "(1,7,1,'X',10,10)"
-                                      << "Le devis n° 1 est endommagé : une de ses lignes est "
+                                      << "Le devis n° 1 est endommagé\u00a0: une de ses lignes est "
                                          "rangée dans une catégorie qui n'existe pas (7)." +
                                              tail;
     QTest::newRow("two in one place")
         << "(1,3,2,'Benne',100,100),(1,3,2,'Benne bis',50,50)"
-        << "Le devis n° 1 est endommagé : deux lignes de « Frais chantier » occupent la position "
+        << "Le devis n° 1 est endommagé\u00a0: deux lignes de «\u00a0Frais chantier\u00a0» occupent la position "
            "2." +
                tail;
 }
@@ -453,7 +453,7 @@ void TestQuotes::noRateWithoutProfit() {
     QuoteProject::create(QStringLiteral("MARTIN"));
     QuoteProject::setProfit(0);
     const QString before = QuoteProject::dump();
-    const QString message = QStringLiteral("Vous devez d'abord saisir votre bénéfice!");
+    const QString message = QStringLiteral("Vous devez d'abord saisir votre bénéfice\u202f!");
     try {
         CreateQuote(QuoteProject::input(QStringLiteral("DURAND")));
         QFAIL("a quote without profit");
@@ -489,12 +489,12 @@ void TestQuotes::summaryWithOnlyLabour() {
     QCOMPARE(rows[0].nature, QStringLiteral("  MAIN D'OEUVRE"));
     QCOMPARE(rows[0].amount.toDouble(), 400.0);
     QCOMPARE(rows[0].price.toDouble(), 400.0);
-    QCOMPARE(rows[2].nature, QStringLiteral("  PRIX AVANT MARGE BENEFICIAIRE"));
+    QCOMPARE(rows[2].nature, QStringLiteral("  PRIX AVANT MARGE BÉNÉFICIAIRE"));
 
     // An empty quote: the four closing rows at 0 from row 0.
     QuoteSheet none(0);
     none.selectView(QuoteSummary);
-    QCOMPARE(none.rows()[0].nature, QStringLiteral("  PRIX AVANT MARGE BENEFICIAIRE"));
+    QCOMPARE(none.rows()[0].nature, QStringLiteral("  PRIX AVANT MARGE BÉNÉFICIAIRE"));
     QCOMPARE(none.rows()[6].nature, QStringLiteral("  MONTANT DE LA TVA"));
     QCOMPARE(none.rows()[6].price.toDouble(), 0.0);
 }
@@ -533,49 +533,49 @@ void TestQuotes::headerChecks_data() {
     QTest::newRow("no name") << "  " << Case3 << "20"
                              << "20"
                              << "0" << int(QuoteField::Nom)
-                             << "Vous devez au moins saisir le nom de votre client,merci";
+                             << "Vous devez au moins saisir le nom de votre client, merci";
     QTest::newRow("name too long") << QString(39, 'A') << Case3 << "20"
                                    << "20"
-                                   << "0" << int(QuoteField::Nom) << "Nom : 38 caractères au plus.";
+                                   << "0" << int(QuoteField::Nom) << "Nom\u00a0: 38 caractères au plus.";
     QTest::newRow("no case") << "MARTIN"
                              << ""
                              << "20"
                              << "20"
                              << "0" << int(QuoteField::Cas)
-                             << "Cas de facturation : choisissez « " + Case1 + " » ou « " + Case3 +
-                                    " ».";
+                             << "Cas de facturation\u00a0: choisissez «\u00a0" + Case1 + "\u00a0» ou «\u00a0" + Case3 +
+                                    "\u00a0».";
     QTest::newRow("typed case") << "MARTIN"
                                 << "cas 3"
                                 << "20"
                                 << "20"
                                 << "0" << int(QuoteField::Cas)
-                                << "Cas de facturation : choisissez « " + Case1 + " » ou « " +
-                                       Case3 + " ».";
+                                << "Cas de facturation\u00a0: choisissez «\u00a0" + Case1 + "\u00a0» ou «\u00a0" +
+                                       Case3 + "\u00a0».";
     QTest::newRow("two separators") << "MARTIN" << Case3 << "5,5,5"
                                     << "20"
                                     << "0" << int(QuoteField::Tva)
-                                    << "Taux TVA : « 5,5,5 » contient plus d'un séparateur "
+                                    << "Taux TVA\u00a0: «\u00a05,5,5\u00a0» contient plus d'un séparateur "
                                        "décimal.";
     QTest::newRow("vat over 100") << "MARTIN" << Case3 << "120"
                                   << "20"
                                   << "0" << int(QuoteField::Tva)
-                                  << "Taux TVA : la valeur doit être comprise entre 0,00 et "
+                                  << "Taux TVA\u00a0: la valeur doit être comprise entre 0,00 et "
                                      "100,00.";
     QTest::newRow("margin 100") << "MARTIN" << Case3 << "20"
                                 << "100"
                                 << "0" << int(QuoteField::Marge)
-                                << "Marge bénéficiaire : elle se compte sur le prix de vente et "
+                                << "Marge bénéficiaire\u00a0: elle se compte sur le prix de vente et "
                                    "doit rester inférieure à 100 %.";
     QTest::newRow("margin 150") << "MARTIN" << Case3 << "20"
                                 << "150"
                                 << "0" << int(QuoteField::Marge)
-                                << "Marge bénéficiaire : elle se compte sur le prix de vente et "
+                                << "Marge bénéficiaire\u00a0: elle se compte sur le prix de vente et "
                                    "doit rester inférieure à 100 %.";
     QTest::newRow("subcontracting text") << "MARTIN" << Case3 << "20"
                                          << "20"
                                          << "1.2.3" << int(QuoteField::ST)
-                                         << "Pourcentage appliqué sur la sous-traitance : « "
-                                            "1.2.3 » contient plus d'un séparateur décimal.";
+                                         << "Pourcentage appliqué sur la sous-traitance\u00a0: «\u00a0"
+                                            "1.2.3\u00a0» contient plus d'un séparateur décimal.";
 }
 
 void TestQuotes::headerChecks() {
@@ -652,7 +652,7 @@ void TestQuotes::headerEditReprices() {
     QCOMPARE(QuoteProject::storedPrice(num, 2, 1), 400.0);
     sheet.show(num);
     sheet.selectView(QuoteSummary);
-    QCOMPARE(sheet.rows()[10].nature, QStringLiteral("  MARGE BENEFICIAIRE"));
+    QCOMPARE(sheet.rows()[10].nature, QStringLiteral("  MARGE BÉNÉFICIAIRE"));
     QCOMPARE(sheet.rows()[10].price.toDouble(), 0.0);
 
     // Case 1: supplies at cost, labour at the case 1 rate.
@@ -899,13 +899,13 @@ void TestQuotes::headerDialogRefusesBeforeWriting_data() {
     QTest::addColumn<QString>("margin");
     QTest::addColumn<QString>("message");
     QTest::newRow("empty name") << "" << 1 << "20"
-                                << "Vous devez au moins saisir le nom de votre client,merci";
+                                << "Vous devez au moins saisir le nom de votre client, merci";
     QTest::newRow("margin 100") << "MARTIN" << 1 << "100"
-                                << "Marge bénéficiaire : elle se compte sur le prix de vente et "
+                                << "Marge bénéficiaire\u00a0: elle se compte sur le prix de vente et "
                                    "doit rester inférieure à 100 %.";
     QTest::newRow("no case") << "MARTIN" << -1 << "20"
-                             << "Cas de facturation : choisissez « " + Case1 + " » ou « " + Case3 +
-                                    " ».";
+                             << "Cas de facturation\u00a0: choisissez «\u00a0" + Case1 + "\u00a0» ou «\u00a0" + Case3 +
+                                    "\u00a0».";
 }
 
 void TestQuotes::headerDialogRefusesBeforeWriting() {
@@ -997,7 +997,7 @@ void TestQuotes::windowWithoutQuotes() {
     QCOMPARE(window.NumDevis(), 0);
     QVERIFY(!window.Grille->isEnabled());
     window.selectView(QuoteSummary);
-    QCOMPARE(window.Grille->Cells(0, 0), QStringLiteral("  PRIX AVANT MARGE BENEFICIAIRE"));
+    QCOMPARE(window.Grille->Cells(0, 0), QStringLiteral("  PRIX AVANT MARGE BÉNÉFICIAIRE"));
     QCOMPARE(QuoteProject::lineCount(), 0);
 }
 
@@ -1151,7 +1151,7 @@ void TestQuotes::windowRefusedHeaderEdit() {
         QVERIFY(d->isVisible());
         QVERIFY(d->edt_Tva->hasFocus());
         QCOMPARE(p.boxes.last(),
-                 QStringLiteral("Taux TVA : « 5,5,5 » contient plus d'un séparateur décimal."));
+                 QStringLiteral("Taux TVA\u00a0: «\u00a05,5,5\u00a0» contient plus d'un séparateur décimal."));
         d->BitBtn2->click();
     });
     window.BBTN_Modifier->click();

@@ -430,7 +430,7 @@ void TestShell::launcherPrerequisites_data() {
     const QString profit = NeedProfitMessage, time = NeedTimeGridMessage,
                   coeffs = NeedCoefficientsMessage;
     QTest::newRow("1 without profit") << "BBTN_Benefices" << 0 << 0 << 0 << 0 << ""
-                                      << "Combien je veux gagner? [P]";
+                                      << "Combien je veux gagner\u202f? [P]";
     QTest::newRow("2 without profit") << "BBTN_Structures" << 0 << 0 << 0 << 0 << ""
                                       << "Frais généraux de l'entreprise [P]";
     QTest::newRow("3 without profit") << "BBTN_Cotisations" << 0 << 0 << 0 << 0 << profit << "";
@@ -630,7 +630,7 @@ void TestShell::negativeProfitCountsButSkipsContributions() {
     w->AfficheMontants();
     // Said once, in French, with where to correct it.
     QCOMPARE(boxes_->messages(), QStringList{NegativeProfitMessage(-1500)});
-    QVERIFY(boxes_->last().contains(QStringLiteral("Combien je veux gagner?")));
+    QVERIFY(boxes_->last().contains(QStringLiteral("Combien je veux gagner\u202f?")));
     boxes_->clear();
     QCOMPARE(LabelText(w.get(), "LBL_Benefice"), Euros("-1 500"));
     // The stored contributions are shown as they are, not recomputed from a negative profit.
@@ -919,21 +919,21 @@ void TestShell::ouvrir_data() {
     QTest::newRow("stray file") << "notes.txt" << true << NotAProjectMessage << "COURANT";
     QTest::newRow("folder without database") << "VIDE" << true << NotAProjectMessage << "COURANT";
     QTest::newRow("damaged database")
-        << "ABIME" << true << "Le fichier de données du dossier « ABIME » est endommagé"
+        << "ABIME" << true << "Le fichier de données du dossier «\u00a0ABIME\u00a0» est endommagé"
         << "COURANT";
     QTest::newRow("empty file") << "VIDEABS" << true
-                                << "Le dossier « VIDEABS » ne peut pas être ouvert : son fichier "
+                                << "Le dossier «\u00a0VIDEABS\u00a0» ne peut pas être ouvert\u00a0: son fichier "
                                    "de données n'est pas celui "
                                    "d'un dossier Velmo"
                                 << "COURANT";
     QTest::newRow("foreign database")
         << "ETRANGER" << true
-        << "Le dossier « ETRANGER » ne peut pas être ouvert : son fichier de données n'est "
+        << "Le dossier «\u00a0ETRANGER\u00a0» ne peut pas être ouvert\u00a0: son fichier de données n'est "
            "pas celui d'un dossier Velmo"
         << "COURANT";
     QTest::newRow("damaged inside")
         << "CASSE" << true
-        << "Le dossier « CASSE » ne peut pas être ouvert : son fichier de données est endommagé"
+        << "Le dossier «\u00a0CASSE\u00a0» ne peut pas être ouvert\u00a0: son fichier de données est endommagé"
         << "COURANT";
     QTest::newRow("current project again") << "COURANT" << true << ""
                                            << "COURANT";
@@ -1112,7 +1112,7 @@ void TestShell::windowWithoutProjectAfterAFailedOpening() {
     auto w = mainWindow();
     QCOMPARE(script.seen, QStringList());
     QCOMPARE(boxes_->shown.size(), 1);
-    QVERIFY2(boxes_->last().contains(QStringLiteral("« ABIME »")), qPrintable(boxes_->last()));
+    QVERIFY2(boxes_->last().contains(QStringLiteral("«\u00a0ABIME\u00a0»")), qPrintable(boxes_->last()));
     QVERIFY(!ProjectOpen());
     QVERIFY(!w->quitRequested());
     QCOMPARE(w->windowTitle(), QStringLiteral("Velmo []"));

@@ -77,7 +77,7 @@ QStringList Differences(const ModelTable& table) {
             const bool isTotal = i == SocialLineCount;
             const double computed = isTotal ? c.total : c.lines[i].amount;
             if (computed == row.amounts[i]) continue;
-            differences.append(QStringLiteral("revenu %1 : %2 %3 attendu, %4 calculé")
+            differences.append(QStringLiteral("revenu %1\u00a0: %2 %3 attendu, %4 calculé")
                                    .arg(row.income, 0, 'f', 0)
                                    .arg(isTotal ? QStringLiteral("total") : c.lines[i].label)
                                    .arg(row.amounts[i], 0, 'f', 0)
@@ -88,7 +88,7 @@ QStringList Differences(const ModelTable& table) {
 }
 
 QString Report(const QStringList& differences) {
-    return QStringLiteral("%1 écart(s) :\n").arg(differences.size()) +
+    return QStringLiteral("%1 écart(s)\u00a0:\n").arg(differences.size()) +
            differences.mid(0, 20).join(QLatin1Char('\n'));
 }
 

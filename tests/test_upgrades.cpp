@@ -24,8 +24,8 @@
 namespace {
 
 const QString Question = QStringLiteral(
-    "Une mise à jour des données est disponible (taux, rubriques, etc ...)!\n"
-    "Voulez vous faire cette mise à jour, tout sera recalculé sauf les devis existants!");
+    "Une mise à jour des données est disponible (taux, rubriques, etc ...)\u202f!\n"
+    "Voulez-vous faire cette mise à jour, tout sera recalculé sauf les devis existants\u202f!");
 
 bool AskUser(const QString& question) {
     return Dialogs::AskYesNoWarning(question);
@@ -190,7 +190,7 @@ QStringList Schema() {
                       .join(QLatin1Char(','))
                 : Rows(QStringLiteral("Select name from pragma_index_info('%1')").arg(f[1]))
                       .join(QLatin1Char(','));
-        out << f.join(QLatin1Char(' ')) + QStringLiteral(" : ") + columns;
+        out << f.join(QLatin1Char(' ')) + QStringLiteral("\u00a0: ") + columns;
     }
     return out;
 }
@@ -685,7 +685,7 @@ void TestUpgrades::quoteQueriesUseTheirIndex() {
             Rows(QStringLiteral("Explain query plan ") + QString::fromLatin1(sql)).join(';');
         QVERIFY2(plan.contains(QStringLiteral("USING INDEX")) ||
                      plan.contains(QStringLiteral("USING COVERING INDEX")),
-                 qPrintable(QString::fromLatin1(sql) + QStringLiteral(" : ") + plan));
+                 qPrintable(QString::fromLatin1(sql) + QStringLiteral("\u00a0: ") + plan));
     }
 }
 
@@ -830,7 +830,7 @@ void TestUpgrades::newerProjectIsRefused() {
     const QByteArray before = FileBytes(file);
     const QString message =
         QStringLiteral(
-            "Le dossier « ANCIEN » ne peut pas être ouvert : il a été enregistré par une version "
+            "Le dossier «\u00a0ANCIEN\u00a0» ne peut pas être ouvert\u00a0: il a été enregistré par une version "
             "plus récente de Velmo (données de version %1, ce programme lit jusqu'à la version "
             "%2). Installez la dernière version de Velmo pour l'ouvrir.")
             .arg(CurrentDataVersion + 1)

@@ -158,13 +158,13 @@ CostRecap LoadCostRecap(const ProjectFigures& figures) {
 void CheckBillingDivisors(double hours, double productivePay) {
     if (hours <= 0)
         throw VelmoError(
-            QStringLiteral("Le temps productif de l'année est de %1 h : les taux horaires ne "
+            QStringLiteral("Le temps productif de l'année est de %1 h\u00a0: les taux horaires ne "
                            "peuvent pas être calculés. Revoyez la grille du temps productif "
                            "(semaines, jours et heures travaillés).")
                 .arg(FormatNumber(hours)));
     if (productivePay <= 0)
         throw VelmoError(
-            QStringLiteral("La rémunération du temps productif est de %1 euros : les taux "
+            QStringLiteral("La rémunération du temps productif est de %1 euros\u00a0: les taux "
                            "horaires ne peuvent pas être calculés. Saisissez d'abord le bénéfice "
                            "que vous voulez gagner.")
                 .arg(FormatNumber(productivePay)));
@@ -226,9 +226,9 @@ Case3Figures ComputeCase3(const BillingBase& b, int supplies, double k) {
         throw VelmoError(
             QStringLiteral(
                 "Les fournitures revendues (%1 euros d'achats au coefficient %2) couvrent à elles "
-                "seules plus que tout le chiffre d'affaires à réaliser : le taux horaire avec "
+                "seules plus que tout le chiffre d'affaires à réaliser\u00a0: le taux horaire avec "
                 "fournitures serait de %3 euros. Diminuez le montant des fournitures ou leur "
-                "coefficient dans « Achat de fournitures », ou facturez sans fournitures.")
+                "coefficient dans «\u00a0Achat de fournitures\u00a0», ou facturez sans fournitures.")
                 .arg(FormatNumber(supplies), FormatNumber(k, 2),
                      FormatNumber(f.rateBeforeMargin, 2)));
     const double labourSales = labourPay * f.labourCoefficient;
@@ -246,8 +246,8 @@ int StoredSupplies() {
     if (supplies != std::trunc(supplies) || supplies > std::numeric_limits<int>::max() ||
         supplies < std::numeric_limits<int>::min())
         throw VelmoError(QStringLiteral("Le montant des fournitures enregistré (%1) n'est pas un "
-                                        "nombre entier d'euros : saisissez-le à nouveau dans "
-                                        "« Achat de fournitures ».")
+                                        "nombre entier d'euros\u00a0: saisissez-le à nouveau dans "
+                                        "«\u00a0Achat de fournitures\u00a0».")
                              .arg(PlainNumberText(supplies)));
     return static_cast<int>(supplies);
 }

@@ -26,7 +26,7 @@ NumberRule PercentRule(const QString& field, int decimals, double maximum) {
 double CoefficientFromDiscount(double d) {
     if (d >= 100)
         throw VelmoError(
-            QStringLiteral("Une remise de 100 % ou plus est impossible : le coefficient ne peut "
+            QStringLiteral("Une remise de 100 % ou plus est impossible\u00a0: le coefficient ne peut "
                            "pas être calculé."));
     return RoundAsShown(100 / (100 - d), 2);
 }
@@ -43,7 +43,7 @@ double SuppliesFromTradeShare(double p, const ProjectFigures& figures) {
         throw VelmoError(
             QStringLiteral("Avec une marge bénéficiaire de %1 % du chiffre d'affaires, des "
                            "fournitures à %2 % du chiffre d'affaires ne laissent rien pour couvrir "
-                           "vos frais et votre rémunération : le pourcentage doit rester inférieur "
+                           "vos frais et votre rémunération\u00a0: le pourcentage doit rester inférieur "
                            "à %3 %.")
                 .arg(margin)
                 .arg(FormatNumber(p, 2))
@@ -53,7 +53,7 @@ double SuppliesFromTradeShare(double p, const ProjectFigures& figures) {
         throw VelmoError(
             QStringLiteral(
                 "Avec des fournitures à %1 % du chiffre d'affaires, leur montant serait de "
-                "%2 euros : Velmo calcule jusqu'à %3 euros par an. Diminuez le "
+                "%2 euros\u00a0: Velmo calcule jusqu'à %3 euros par an. Diminuez le "
                 "pourcentage.")
                 .arg(FormatNumber(p, 2), FormatNumber(supplies),
                      FormatNumber(double(MaxYearAmount))));
@@ -66,7 +66,7 @@ double TradeShareFromSupplies(double s, const ProjectFigures& figures) {
     const double d = (s + a) / (1 - margin / 100.0);
     if (d == 0 || margin >= 100)
         throw VelmoError(QStringLiteral(
-            "Le pourcentage des fournitures ne peut pas être calculé : le chiffre d'affaires "
+            "Le pourcentage des fournitures ne peut pas être calculé\u00a0: le chiffre d'affaires "
             "est nul."));
     return RoundAsShown(100 - margin - 100 * a / d, 2);
 }

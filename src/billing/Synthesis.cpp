@@ -29,14 +29,14 @@ void Heading(QStringList& out, const QString& title) {
 
 const QString Percent = QStringLiteral(" %");
 const QString LabourCoefficientLabel = QStringLiteral(
-    "Coefficient de frais généraux sur la main d'oeuvre avant marge bénéficiaire : ");
+    "Coefficient de frais généraux sur la main d'oeuvre avant marge bénéficiaire\u00a0: ");
 const QString LabourPercentLabel = QStringLiteral(
-    "Pourcentage de frais généraux sur la main d'oeuvre avant marge bénéficiaire : ");
+    "Pourcentage de frais généraux sur la main d'oeuvre avant marge bénéficiaire\u00a0: ");
 
 void MarginRows(QStringList& out, const ProjectFigures& f) {
-    Row(out, QStringLiteral("Pourcentage de marge bénéficiaire sur le déboursé : "),
+    Row(out, QStringLiteral("Pourcentage de marge bénéficiaire sur le déboursé\u00a0: "),
         FormatNumber(f.MarginOnCost, 2), Percent);
-    Row(out, QStringLiteral("Pourcentage de marge bénéficiaire sur le chiffre d'affaires : "),
+    Row(out, QStringLiteral("Pourcentage de marge bénéficiaire sur le chiffre d'affaires\u00a0: "),
         FormatNumber(f.MarginOnSales, 0), Percent);
 }
 
@@ -64,25 +64,25 @@ QStringList SynthesisPageLines(const ProjectFigures& f, const BillingFigures& bi
                "param&egrave;tres de facturation</b></p>");
 
     out << TableStart;
-    Row(out, QStringLiteral("Bénéfice : "), FormatNumber(f.ProfitTotal));
-    Row(out, QStringLiteral("Frais généraux : "), FormatNumber(f.OverheadsTotal));
-    Row(out, QStringLiteral("Cotisations sociales du chef d'entreprise : "),
+    Row(out, QStringLiteral("Bénéfice\u00a0: "), FormatNumber(f.ProfitTotal));
+    Row(out, QStringLiteral("Frais généraux\u00a0: "), FormatNumber(f.OverheadsTotal));
+    Row(out, QStringLiteral("Cotisations sociales du chef d'entreprise\u00a0: "),
         FormatNumber(f.ContributionsTotal));
-    Row(out, QStringLiteral("Nombre d'heures travaillées dans l'année : "),
+    Row(out, QStringLiteral("Nombre d'heures travaillées dans l'année\u00a0: "),
         FormatNumber(f.ProductiveHours), QStringLiteral(" h"));
-    Row(out, QStringLiteral("Montant HT des fournitures pour l'année : "), FormatNumber(double(s)));
+    Row(out, QStringLiteral("Montant HT des fournitures pour l'année\u00a0: "), FormatNumber(double(s)));
     out << TableEnd;
 
     Heading(out, QStringLiteral("Facturation sans fournitures"));
     out << TableStart;
     // The figures of the coefficient screen, as it shows them.
-    Row(out, QStringLiteral("Taux horaire de base artisan : "), FormatNumber(c1.baseRate, 2));
+    Row(out, QStringLiteral("Taux horaire de base artisan\u00a0: "), FormatNumber(c1.baseRate, 2));
     Row(out, LabourCoefficientLabel, FormatNumber(c1.coefficient, 2));
     Row(out, LabourPercentLabel, FormatNumber(c1.percent, 2), Percent);
     MarginRows(out, f);
-    Row(out, QStringLiteral("Taux horaire de facturation HT : "),
+    Row(out, QStringLiteral("Taux horaire de facturation HT\u00a0: "),
         FormatNumber(c1.rateWithMargin, 2));
-    Row(out, QStringLiteral("Chiffre d'affaires à réaliser sur la période : "),
+    Row(out, QStringLiteral("Chiffre d'affaires à réaliser sur la période\u00a0: "),
         FormatNumber(c1.annualTurnover));
     out << TableEnd;
 
@@ -91,27 +91,27 @@ QStringList SynthesisPageLines(const ProjectFigures& f, const BillingFigures& bi
         const double k = c3.suppliesCoefficient;
         Heading(out, QStringLiteral("Facturation avec fournitures"));
         out << TableStart;
-        Row(out, QStringLiteral("Taux horaire de base artisan : "), FormatNumber(c3.baseRate, 2));
-        Row(out, QStringLiteral("Pourcentage moyen de remise fournisseur : "),
+        Row(out, QStringLiteral("Taux horaire de base artisan\u00a0: "), FormatNumber(c3.baseRate, 2));
+        Row(out, QStringLiteral("Pourcentage moyen de remise fournisseur\u00a0: "),
             FormatNumber(DiscountFromCoefficient(k), 2), Percent);
         Row(out,
             QStringLiteral(
-                "Coefficient de frais généraux sur la fourniture avec marge bénéficiaire : "),
+                "Coefficient de frais généraux sur la fourniture avec marge bénéficiaire\u00a0: "),
             FormatNumber(k, 2));
         Row(out,
             QStringLiteral(
-                "Coefficient de frais généraux sur la fourniture avant marge bénéficiaire : "),
+                "Coefficient de frais généraux sur la fourniture avant marge bénéficiaire\u00a0: "),
             FormatNumber(c3.suppliesCoefficientBeforeMargin, 2));
         Row(out,
             QStringLiteral(
-                "Pourcentage de frais généraux sur la fourniture avant marge bénéficiaire : "),
+                "Pourcentage de frais généraux sur la fourniture avant marge bénéficiaire\u00a0: "),
             FormatNumber(c3.suppliesPercent, 2), Percent);
         Row(out, LabourCoefficientLabel, FormatNumber(c3.labourCoefficientShown, 3));
         Row(out, LabourPercentLabel, FormatNumber(c3.labourPercent, 2), Percent);
         MarginRows(out, f);
-        Row(out, QStringLiteral("Taux horaire de facturation HT : "),
+        Row(out, QStringLiteral("Taux horaire de facturation HT\u00a0: "),
             FormatNumber(c3.rateWithMargin, 2));
-        Row(out, QStringLiteral("Chiffre d'affaires à réaliser sur la période : "),
+        Row(out, QStringLiteral("Chiffre d'affaires à réaliser sur la période\u00a0: "),
             FormatNumber(c3.annualTurnover));
         out << TableEnd;
     }
@@ -148,6 +148,6 @@ void WriteSynthesisPage(const QString& path, const QByteArray& bytes) {
     const QByteArray& text = bytes;
 #endif
     if (!WriteFileWhole(path, text, &why))
-        throw VelmoError(QStringLiteral("La page de synthèse « %1 » ne peut pas être écrite : %2.")
+        throw VelmoError(QStringLiteral("La page de synthèse «\u00a0%1\u00a0» ne peut pas être écrite\u00a0: %2.")
                              .arg(QDir::toNativeSeparators(path), why));
 }

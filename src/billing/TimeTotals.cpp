@@ -168,7 +168,7 @@ QString TimeTotalText(int key) {
     return QString::number(static_cast<qint64>(std::trunc(v)));
 }
 
-const QString NeedTimeGridMessage = QStringLiteral("Vous devez d'abord saisir la grille de temps!");
+const QString NeedTimeGridMessage = QStringLiteral("Vous devez d'abord saisir la grille de temps\u202f!");
 
 bool TimeGridEntered() {
     const TimeShares s = LoadTimeShares();
@@ -229,7 +229,7 @@ TimeSheet::TimeSheet(const ProjectFigures& pay)
 
 void TimeSheet::typeCount(int row, const QString& text) {
     if (!TimeRowEditable(row))
-        throw VelmoError(QStringLiteral("Ce nombre est calculé : il ne peut pas être saisi."));
+        throw VelmoError(QStringLiteral("Ce nombre est calculé\u00a0: il ne peut pas être saisi."));
     const int value = TruncInt(ParseTypedNumber(text, TimeCountRule(row)));
     TimeCounts next = counts_;
     next[row] = value;

@@ -64,7 +64,7 @@ QString TimeItemText(int key);
 int StoredTimeCount(int key);
 
 // The time grid is entered once the owner's pay is shared between production and management.
-extern const QString NeedTimeGridMessage;  // "Vous devez d'abord saisir la grille de temps!"
+extern const QString NeedTimeGridMessage;  // "Vous devez d'abord saisir la grille de temps\u202f!"
 bool TimeGridEntered();
 // Throws NeedTimeGridMessage when it is not.
 void CheckTimeGridEntered();

@@ -63,7 +63,7 @@ QString ProjectOfFile(const QString& path) {
                                QDir::cleanPath(QFileInfo(SkeletonFile()).absoluteFilePath()))
         return QStringLiteral("du modèle des nouveaux dossiers");
     const QString folder = QFileInfo(path).dir().dirName();
-    return QStringLiteral("du dossier « %1 »").arg(folder.isEmpty() ? path : folder);
+    return QStringLiteral("du dossier «\u00a0%1\u00a0»").arg(folder.isEmpty() ? path : folder);
 }
 
 }  // namespace
@@ -93,17 +93,17 @@ QString EngineErrorText(const QString& path, int rc, const QString& engine) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             sentence = QStringLiteral(
-                "Le fichier de données %1 est occupé par un autre programme : rien n'a été "
+                "Le fichier de données %1 est occupé par un autre programme\u00a0: rien n'a été "
                 "enregistré. Fermez l'autre programme puis recommencez.");
             break;
         case SQLITE_READONLY:
             sentence = QStringLiteral(
-                "Le fichier de données %1 est en lecture seule : rien n'a été enregistré. "
+                "Le fichier de données %1 est en lecture seule\u00a0: rien n'a été enregistré. "
                 "Vérifiez les droits d'accès du dossier et de son support.");
             break;
         case SQLITE_FULL:
             sentence = QStringLiteral(
-                "Le disque est plein : rien n'a été enregistré dans le fichier de données "
+                "Le disque est plein\u00a0: rien n'a été enregistré dans le fichier de données "
                 "%1. Libérez de la place puis recommencez.");
             break;
         case SQLITE_CORRUPT:
@@ -121,14 +121,14 @@ QString EngineErrorText(const QString& path, int rc, const QString& engine) {
             break;
         case SQLITE_IOERR:
             sentence = QStringLiteral(
-                "Erreur de lecture ou d'écriture du fichier de données %1 : rien n'a été "
+                "Erreur de lecture ou d'écriture du fichier de données %1\u00a0: rien n'a été "
                 "enregistré. Vérifiez le disque ou la clé qui le porte, puis recommencez.");
             break;
         default:
             sentence = QStringLiteral("Erreur de la base de données %1.");
     }
     return sentence.arg(of) +
-           QStringLiteral("\n(Détail pour l'assistance : %1)").arg(EngineDetail(engine));
+           QStringLiteral("\n(Détail pour l'assistance\u00a0: %1)").arg(EngineDetail(engine));
 }
 
 [[noreturn]] void ThrowDatabaseError(sqlite3* db, int rc, const QString& context) {
@@ -196,7 +196,7 @@ SqliteHandle Database::openFile(const QString& path, bool create, bool readOnly)
 
 QString OpenInAnotherCopyMessage(const QString& project) {
     return QStringLiteral(
-               "Le dossier « %1 » est déjà ouvert dans un autre exemplaire de Velmo. "
+               "Le dossier «\u00a0%1\u00a0» est déjà ouvert dans un autre exemplaire de Velmo. "
                "Fermez-le d'abord, puis ouvrez le dossier ici.")
         .arg(project);
 }
@@ -235,7 +235,7 @@ void Database::connect() {
     disconnect();
     if (fileName_.isEmpty()) throw DatabaseError(QStringLiteral("Aucun dossier n'est ouvert."));
     if (!QFileInfo(fileName_).isFile())
-        throw DatabaseError(QStringLiteral("Le fichier de données « %1 » est introuvable.")
+        throw DatabaseError(QStringLiteral("Le fichier de données «\u00a0%1\u00a0» est introuvable.")
                                 .arg(QDir::toNativeSeparators(fileName_)));
     const QString key = LockKey(fileName_);
     const bool ours = LockedByUs().contains(key);

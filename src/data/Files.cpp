@@ -19,7 +19,7 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* why) 
     QTemporaryFile next(
         QDir(target.absolutePath()).filePath(target.fileName() + QStringLiteral(".XXXXXX")));
     if (!next.open())
-        return fail(QStringLiteral("le dossier « %1 » n'accepte pas de nouveau fichier")
+        return fail(QStringLiteral("le dossier «\u00a0%1\u00a0» n'accepte pas de nouveau fichier")
                         .arg(QDir::toNativeSeparators(target.absolutePath())));
     qint64 done = 0;
     while (done < bytes.size()) {

@@ -53,7 +53,7 @@ double TextToFloat(const QString& text) {
     const QString t = NormaliseDecimalText(text.trimmed());
     double v = UngroupedLocale().toDouble(t, &ok);
     if (!ok || !std::isfinite(v))
-        throw VelmoError(QStringLiteral("« %1 » n'est pas un nombre valide.").arg(text));
+        throw VelmoError(QStringLiteral("«\u00a0%1\u00a0» n'est pas un nombre valide.").arg(text));
     return v;
 }
 
@@ -84,14 +84,14 @@ void CheckNameText(const QString& field, const QString& name) {
     for (const QChar c : name)
         if (c.category() == QChar::Other_Control)
             throw VelmoError(
-                QStringLiteral("%1 : « %2 » contient une tabulation, un retour à la ligne ou un "
-                               "caractère de contrôle ; un nom tient sur une ligne de texte.")
+                QStringLiteral("%1\u00a0: «\u00a0%2\u00a0» contient une tabulation, un retour à la ligne ou un "
+                               "caractère de contrôle\u202f; un nom tient sur une ligne de texte.")
                     .arg(field, TypedExcerpt(QString(name).replace(c, QLatin1Char(' ')))));
 }
 
 double ParseTypedNumber(const QString& typed, const NumberRule& rule) {
     const QString t = StripGroupSpaces(typed.trimmed());
-    const QString name = rule.field.isEmpty() ? QString() : rule.field + QStringLiteral(" : ");
+    const QString name = rule.field.isEmpty() ? QString() : rule.field + QStringLiteral("\u00a0: ");
     auto refuse = [&](const QString& why) -> double { throw VelmoError(name + why); };
     int separators = 0;
     int decimals = 0;
@@ -104,15 +104,15 @@ double ParseTypedNumber(const QString& typed, const NumberRule& rule) {
         } else if (c.isDigit() && c.unicode() < 128) {
             if (separators) ++decimals;
         } else {
-            refuse(QStringLiteral("« %1 » n'est pas un nombre.").arg(TypedExcerpt(typed)));
+            refuse(QStringLiteral("«\u00a0%1\u00a0» n'est pas un nombre.").arg(TypedExcerpt(typed)));
         }
     }
     if (separators > 1)
-        refuse(QStringLiteral("« %1 » contient plus d'un séparateur décimal.")
+        refuse(QStringLiteral("«\u00a0%1\u00a0» contient plus d'un séparateur décimal.")
                    .arg(TypedExcerpt(typed)));
     if (t == QLatin1String("-") || t.endsWith(QLatin1Char('-')) || t == QLatin1String(".") ||
         t == QLatin1String(",") || t == QLatin1String("-.") || t == QLatin1String("-,"))
-        refuse(QStringLiteral("« %1 » n'est pas un nombre.").arg(TypedExcerpt(typed)));
+        refuse(QStringLiteral("«\u00a0%1\u00a0» n'est pas un nombre.").arg(TypedExcerpt(typed)));
     if (separators && rule.decimals == 0)
         refuse(rule.wholeMessage.isEmpty()
                    ? QStringLiteral("saisissez un nombre entier, sans décimales.")
@@ -124,7 +124,7 @@ double ParseTypedNumber(const QString& typed, const NumberRule& rule) {
     bool ok = false;
     const double v = n.toDouble(&ok);
     if (!ok || !std::isfinite(v))
-        refuse(QStringLiteral("« %1 » n'est pas un nombre.").arg(TypedExcerpt(typed)));
+        refuse(QStringLiteral("«\u00a0%1\u00a0» n'est pas un nombre.").arg(TypedExcerpt(typed)));
     const double low =
         rule.negative ? (rule.minimum < 0 ? rule.minimum : -rule.maximum) : rule.minimum;
     if (v > rule.maximum || v < low)
@@ -200,14 +200,14 @@ int BillingCaseNumber(const QString& label) {
 double MarginOnSalesToCost(int marginOnSales) {
     if (marginOnSales == 100)
         throw VelmoError(QStringLiteral(
-            "Division par zéro : une marge de 100 % du prix de vente est impossible."));
+            "Division par zéro\u00a0: une marge de 100 % du prix de vente est impossible."));
     return marginOnSales * 100.0 / (100 - marginOnSales);
 }
 
 int MarginOnCostToSales(double marginOnCost) {
     if (marginOnCost + 100 == 0)
         throw VelmoError(
-            QStringLiteral("Division par zéro : une marge de -100 % du coût est impossible."));
+            QStringLiteral("Division par zéro\u00a0: une marge de -100 % du coût est impossible."));
     return NearestInt(marginOnCost * 100 / (marginOnCost + 100));
 }
 

@@ -20,12 +20,12 @@ ProjectFigures ReadProjectFigures() {
     return f;
 }
 
-const QString NeedProfitMessage = QStringLiteral("Vous devez d'abord saisir votre bénéfice!");
+const QString NeedProfitMessage = QStringLiteral("Vous devez d'abord saisir votre bénéfice\u202f!");
 
 QString NegativeProfitMessage(qint64 profit) {
     return QStringLiteral(
-               "Le bénéfice que vous voulez gagner est négatif (%1 euros) : les sommes « A "
-               "déduire » dépassent vos besoins. Corrigez-les dans « Combien je veux gagner? » ; "
+               "Le bénéfice que vous voulez gagner est négatif (%1 euros)\u00a0: les sommes «\u00a0A "
+               "déduire\u00a0» dépassent vos besoins. Corrigez-les dans «\u00a0Combien je veux gagner\u202f?\u00a0»\u202f; "
                "d'ici là, ni les cotisations ni les taux horaires ne peuvent être calculés.")
         .arg(FormatNumber(double(profit)));
 }
@@ -40,7 +40,7 @@ void CheckFiguresInRange(const ProjectFigures& f) {
     for (const auto& [amount, what] : totals)
         if (amount > MaxYearAmount || amount < -MaxYearAmount)
             throw VelmoError(QStringLiteral("%1 (%2 euros) dépasse ce que Velmo sait calculer, "
-                                            "%3 euros par an : revoyez les montants saisis.")
+                                            "%3 euros par an\u00a0: revoyez les montants saisis.")
                                  .arg(QString::fromUtf8(what), FormatNumber(double(amount)),
                                       FormatNumber(double(MaxYearAmount))));
 }

@@ -27,6 +27,6 @@ ProjectFigures ReadProjectFigures();
 // Refuses, with a French message naming it, a figure beyond what the computations accept.
 void CheckFiguresInRange(const ProjectFigures& figures);
 
-extern const QString NeedProfitMessage;  // "Vous devez d'abord saisir votre bénéfice!"
+extern const QString NeedProfitMessage;  // "Vous devez d'abord saisir votre bénéfice\u202f!"
 // The profit wanted is below 0: where to correct it.
 QString NegativeProfitMessage(qint64 profit);

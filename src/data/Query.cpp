@@ -136,7 +136,7 @@ int Query::fieldIndex(const QString& name) const {
 
 int Query::checkedIndex(const QString& name) const {
     int i = fieldIndex(name);
-    if (i < 0) throw DatabaseError(QStringLiteral("Champ « %1 » introuvable.").arg(name));
+    if (i < 0) throw DatabaseError(QStringLiteral("Champ «\u00a0%1\u00a0» introuvable.").arg(name));
     return i;
 }
 
@@ -192,7 +192,7 @@ qint64 Query::integer64(int position) const {
     if (!(std::fabs(v) <= 9e15))
         throw DatabaseError(
             QStringLiteral("Le fichier de données du dossier contient un nombre hors de portée "
-                           "(%1) : il est endommagé. Restaurez une copie de sauvegarde du dossier.")
+                           "(%1)\u00a0: il est endommagé. Restaurez une copie de sauvegarde du dossier.")
                 .arg(text(position).left(40)));
     return static_cast<qint64>(v);
 }
@@ -206,7 +206,7 @@ int Query::integer(int position) const {
     if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
         throw DatabaseError(
             QStringLiteral("Le fichier de données du dossier contient un nombre trop grand "
-                           "(%1) pour ce qu'il représente : il est endommagé. Restaurez une copie "
+                           "(%1) pour ce qu'il représente\u00a0: il est endommagé. Restaurez une copie "
                            "de sauvegarde du dossier.")
                 .arg(text(position).left(40)));
     return static_cast<int>(v);

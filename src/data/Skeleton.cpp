@@ -22,7 +22,7 @@ QString SkeletonScript() {
 void CreateDatabaseFromScript(const QString& path, const QString& script) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        throw VelmoError(QStringLiteral("Impossible de créer le dossier « %1 ».")
+        throw VelmoError(QStringLiteral("Impossible de créer le dossier «\u00a0%1\u00a0».")
                              .arg(QDir::toNativeSeparators(folder)));
     const QString temp = path + QStringLiteral(".tmp");
     QFile::remove(temp);
@@ -38,7 +38,7 @@ void CreateDatabaseFromScript(const QString& path, const QString& script) {
     }
     if (rc != SQLITE_OK) {
         QFile::remove(temp);
-        throw DatabaseError(QStringLiteral("Impossible de créer la base de données « %1 » : %2")
+        throw DatabaseError(QStringLiteral("Impossible de créer la base de données «\u00a0%1\u00a0»\u00a0: %2")
                                 .arg(QDir::toNativeSeparators(path), message));
     }
     QFile::remove(path);
@@ -46,7 +46,7 @@ void CreateDatabaseFromScript(const QString& path, const QString& script) {
     QFile::remove(path + QStringLiteral("-journal"));
     if (!QFile::rename(temp, path)) {
         QFile::remove(temp);
-        throw VelmoError(QStringLiteral("Impossible d'écrire le fichier « %1 ».")
+        throw VelmoError(QStringLiteral("Impossible d'écrire le fichier «\u00a0%1\u00a0».")
                              .arg(QDir::toNativeSeparators(path)));
     }
 }
@@ -127,7 +127,7 @@ QString ProjectFileProblem(sqlite3* db) {
         if (!tables.contains(QString::fromLatin1(t).toLower())) missing << QString::fromLatin1(t);
     if (!missing.isEmpty())
         return QStringLiteral(
-                   "son fichier de données n'est pas celui d'un dossier Velmo (tables absentes : "
+                   "son fichier de données n'est pas celui d'un dossier Velmo (tables absentes\u00a0: "
                    "%1)")
             .arg(missing.join(QStringLiteral(", ")));
     // What a later program wrote, this one would misread or undo.
@@ -149,7 +149,7 @@ void CheckProjectFile(sqlite3* db, const QString& name) {
     const QString problem = ProjectFileProblem(db);
     if (!problem.isEmpty())
         throw DatabaseError(
-            QStringLiteral("Le dossier « %1 » ne peut pas être ouvert : %2.").arg(name, problem));
+            QStringLiteral("Le dossier «\u00a0%1\u00a0» ne peut pas être ouvert\u00a0: %2.").arg(name, problem));
 }
 
 void CheckProjectFile(const QString& path) {

@@ -10,8 +10,8 @@
 namespace {
 
 const QString UpgradeQuestion = QStringLiteral(
-    "Une mise à jour des données est disponible (taux, rubriques, etc ...)!\n"
-    "Voulez vous faire cette mise à jour, tout sera recalculé sauf les devis existants!");
+    "Une mise à jour des données est disponible (taux, rubriques, etc ...)\u202f!\n"
+    "Voulez-vous faire cette mise à jour, tout sera recalculé sauf les devis existants\u202f!");
 
 // Step n takes a project from data version n to n + 1.
 QStringList FixedStatements(int step) {
@@ -285,7 +285,7 @@ QStringList FixedStatements(int step) {
                 QStringLiteral(
                     "Create trigger Facture_Emise_Supprimee before delete on Facture when "
                     "old.Numero is not null begin SELECT RAISE(ABORT, 'Une facture émise ne se "
-                    "supprime pas : annulez-la par un avoir.'); end"),
+                    "supprime pas\u00a0: annulez-la par un avoir.'); end"),
                 trigger("Ligne_Facture_Emise_Ajoutee", "insert on Ligne_Facture", issuedNew),
                 trigger("Ligne_Facture_Emise_Modifiee", "update on Ligne_Facture",
                         QStringLiteral("EXISTS (SELECT 1 FROM Facture WHERE Id IN (old.Facture, "

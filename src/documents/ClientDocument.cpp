@@ -23,7 +23,7 @@ QString Comparable(const QString& s) {
 
 void CheckLine(int n, const DocumentLine& l) {
     auto refuse = [n](const QString& why) {
-        throw VelmoError(QStringLiteral("Ligne %1 du document : %2").arg(n).arg(why));
+        throw VelmoError(QStringLiteral("Ligne %1 du document\u00a0: %2").arg(n).arg(why));
     };
     if (l.quantity > MaxQuantity || l.quantity < -MaxQuantity)
         refuse(QStringLiteral("la quantité dépasse %1.").arg(FormatQuantity(MaxQuantity)));
@@ -176,8 +176,8 @@ QVector<SellerLine> SellerHeaderLines(const SellerIdentity& s) {
     for (const QString& l : TypedLines(s.address)) out.append({l, false});
     const QString town = Joined({s.postcode, s.city}, QStringLiteral(" "));
     if (!town.isEmpty()) out.append({town, false});
-    if (Filled(s.phone)) out.append({QStringLiteral("Tél. : ") + s.phone.trimmed(), false});
-    if (Filled(s.email)) out.append({QStringLiteral("E-mail : ") + s.email.trimmed(), false});
+    if (Filled(s.phone)) out.append({QStringLiteral("Tél.\u00a0: ") + s.phone.trimmed(), false});
+    if (Filled(s.email)) out.append({QStringLiteral("E-mail\u00a0: ") + s.email.trimmed(), false});
     return out;
 }
 
@@ -187,21 +187,21 @@ QStringList SellerLegalLines(const SellerIdentity& s) {
     if (!registration.isEmpty() &&
         !registration.startsWith(QLatin1String("RM"), Qt::CaseInsensitive) &&
         !registration.startsWith(QLatin1String("RCS"), Qt::CaseInsensitive))
-        registration = QStringLiteral("Immatriculation : ") + registration;
+        registration = QStringLiteral("Immatriculation\u00a0: ") + registration;
     const QString sep = QStringLiteral(" – ");
     QStringList out;
     const QString ids = Joined(
-        {Filled(s.siret) ? QStringLiteral("SIRET : ") + s.siret.trimmed() : QString(), registration,
+        {Filled(s.siret) ? QStringLiteral("SIRET\u00a0: ") + s.siret.trimmed() : QString(), registration,
          Filled(s.vatNumber)
-             ? QStringLiteral("N° TVA intracommunautaire : ") + s.vatNumber.trimmed()
+             ? QStringLiteral("N° TVA intracommunautaire\u00a0: ") + s.vatNumber.trimmed()
              : QString()},
         sep);
     if (!ids.isEmpty()) out << ids;
     const QString insurance = Joined(
-        {Filled(s.insurer) ? QStringLiteral("Assurance : ") + s.insurer.trimmed() : QString(),
+        {Filled(s.insurer) ? QStringLiteral("Assurance\u00a0: ") + s.insurer.trimmed() : QString(),
          Filled(s.policyNumber) ? QStringLiteral("contrat n° ") + s.policyNumber.trimmed()
                                 : QString(),
-         Filled(s.insuranceArea) ? QStringLiteral("couverture : ") + s.insuranceArea.trimmed()
+         Filled(s.insuranceArea) ? QStringLiteral("couverture\u00a0: ") + s.insuranceArea.trimmed()
                                  : QString()},
         sep);
     if (!insurance.isEmpty()) out << insurance;
@@ -215,13 +215,13 @@ QStringList ClientLines(const ClientParty& c) {
     out << TypedLines(c.address);
     const QString town = Joined({c.postcode, c.city}, QStringLiteral(" "));
     if (!town.isEmpty()) out << town;
-    if (Filled(c.siren)) out << QStringLiteral("SIREN : ") + c.siren.trimmed();
+    if (Filled(c.siren)) out << QStringLiteral("SIREN\u00a0: ") + c.siren.trimmed();
     return out;
 }
 
 QStringList WorksiteLines(const ClientParty& c) {
     if (!c.worksiteDiffers()) return {};
-    QStringList out{QStringLiteral("Adresse du chantier :")};
+    QStringList out{QStringLiteral("Adresse du chantier\u00a0:")};
     out << TypedLines(c.worksiteAddress);
     const QString town = Joined({c.worksitePostcode, c.worksiteCity}, QStringLiteral(" "));
     if (!town.isEmpty()) out << town;

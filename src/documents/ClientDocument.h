@@ -82,7 +82,7 @@ struct TextBlock {
 
 struct Acceptance {
     QString title = QStringLiteral("Bon pour accord");
-    QStringList lines{QStringLiteral("Date :"), QStringLiteral("Signature du client :")};
+    QStringList lines{QStringLiteral("Date\u00a0:"), QStringLiteral("Signature du client\u00a0:")};
 };
 
 struct ClientDocument {

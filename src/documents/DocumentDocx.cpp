@@ -42,7 +42,7 @@ Docx::Document ClientDocumentDocx(const ClientDocument& doc) {
     ref.spaceAfter = 4;
     if (!reference.isEmpty()) d.paragraph(reference, ref);
     for (const LabelValue& v : doc.details)
-        d.paragraph(v.label.trimmed() + QStringLiteral(" : ") + v.value, Text());
+        d.paragraph(v.label.trimmed() + QStringLiteral("\u00a0: ") + v.value, Text());
     d.paragraph(QString(), Text());
 
     const QVector<LineColumn> columns = LineColumns(doc);

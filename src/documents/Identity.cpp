@@ -62,7 +62,7 @@ QString ControlCharacterProblem(const QString& field, const QString& text, bool 
                 if (s.unicode() < 0x20 || (s.unicode() >= 0x7F && s.unicode() < 0xA0))
                     s = QLatin1Char(' ');
             return QStringLiteral(
-                       "%1 : « %2 » contient un caractère invisible (de contrôle) ; "
+                       "%1\u00a0: «\u00a0%2\u00a0» contient un caractère invisible (de contrôle)\u202f; "
                        "retapez-le.")
                 .arg(field, Quoted(shown.simplified()));
         }
@@ -74,7 +74,7 @@ QString LineProblem(const QString& field, const QString& text, int length) {
     const QString control = ControlCharacterProblem(field, text);
     if (!control.isEmpty()) return control;
     if (text.size() > length)
-        return QStringLiteral("%1 : %2 caractères au plus.").arg(field).arg(length);
+        return QStringLiteral("%1\u00a0: %2 caractères au plus.").arg(field).arg(length);
     return QString();
 }
 
@@ -82,7 +82,7 @@ QString EmailProblem(const QString& field, const QString& email) {
     static const QRegularExpression form(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
     const QString e = email.trimmed();
     if (e.isEmpty() || form.match(e).hasMatch()) return QString();
-    return QStringLiteral("%1 : « %2 » n'est pas une adresse de la forme nom@domaine.fr.")
+    return QStringLiteral("%1\u00a0: «\u00a0%2\u00a0» n'est pas une adresse de la forme nom@domaine.fr.")
         .arg(field, Quoted(e));
 }
 
@@ -128,11 +128,11 @@ void SaveSellerIdentity(const SellerIdentity& s) {
     if (addressLines.size() > IdentityAddressLines)
         throw IdentityError(
             IdentityField::Address,
-            QStringLiteral("Adresse : %1 lignes au plus.").arg(IdentityAddressLines));
+            QStringLiteral("Adresse\u00a0: %1 lignes au plus.").arg(IdentityAddressLines));
     for (const QString& line : addressLines)
         if (line.size() > AddressLineLength)
             throw IdentityError(IdentityField::Address,
-                                QStringLiteral("Adresse : %1 caractères au plus par ligne, comme "
+                                QStringLiteral("Adresse\u00a0: %1 caractères au plus par ligne, comme "
                                                "la Poste les lit.")
                                     .arg(AddressLineLength));
     const QString free = ControlCharacterProblem(QStringLiteral("Coordonnées"), s.freeText, true);
@@ -143,14 +143,14 @@ void SaveSellerIdentity(const SellerIdentity& s) {
         static const QRegularExpression fourteen(QStringLiteral("^[0-9]{14}$"));
         if (!fourteen.match(siret).hasMatch())
             throw IdentityError(IdentityField::Siret,
-                                QStringLiteral("SIRET : « %1 » doit compter 14 chiffres.")
+                                QStringLiteral("SIRET\u00a0: «\u00a0%1\u00a0» doit compter 14 chiffres.")
                                     .arg(Quoted(s.siret.trimmed())));
         // La Poste's establishments are numbered outside the key.
         if (!LuhnHolds(siret) && !siret.startsWith(QLatin1String("356000000")))
             throw IdentityError(
                 IdentityField::Siret,
-                QStringLiteral("SIRET : « %1 » n'est pas un numéro valide (sa clé de contrôle ne "
-                               "correspond pas) ; vérifiez-le sur votre avis de situation.")
+                QStringLiteral("SIRET\u00a0: «\u00a0%1\u00a0» n'est pas un numéro valide (sa clé de contrôle ne "
+                               "correspond pas)\u202f; vérifiez-le sur votre avis de situation.")
                     .arg(Quoted(s.siret.trimmed())));
     }
     const QString email = s.email.trimmed();

@@ -83,7 +83,7 @@ void WriteInOneTransaction(const ProjectWriter& write, bool current, Database& d
 }
 
 QString Quoted(const QString& name) {
-    return QStringLiteral("« %1 »").arg(name);
+    return QStringLiteral("«\u00a0%1\u00a0»").arg(name);
 }
 
 // A file the figures go to: how the lists name it, how a sentence starts with it.
@@ -105,7 +105,7 @@ QString WriteFile(Database& db, const Target& target, const ProjectWriter& write
     try {
         WriteInOneTransaction(write, current, db);
     } catch (const MissingRateRow& missing) {
-        return QStringLiteral("%1 n'a pas de ligne « %2 » dans ses taux : rien n'y a été modifié.")
+        return QStringLiteral("%1 n'a pas de ligne «\u00a0%2\u00a0» dans ses taux\u00a0: rien n'y a été modifié.")
             .arg(target.subject, missing.caption);
     } catch (const std::exception& e) {
         return Reason(e);
@@ -124,7 +124,7 @@ QString UpdateOtherFile(const QString& path, const Target& target, const Project
         db.connect();
         if (DataVersion(db) != version)
             return QStringLiteral(
-                       "%1 a des données d'une autre version : ouvrez-le une fois dans Velmo, "
+                       "%1 a des données d'une autre version\u00a0: ouvrez-le une fois dans Velmo, "
                        "puis mettez les taux à jour.")
                 .arg(target.subject);
         return WriteFile(db, target, write, false);
@@ -264,12 +264,12 @@ QString NamesList(const QStringList& names, int shown = 30) {
 QString RateUpdateMessage(const RateUpdateReport& report) {
     QString message = QStringLiteral("Les taux ont été mis à jour pour tous les dossiers");
     if (!report.failures.isEmpty()) {
-        message += QStringLiteral(", sauf :");
+        message += QStringLiteral(", sauf\u00a0:");
         for (const RateUpdateFailure& f : report.failures)
             message += QStringLiteral("\n- ") + f.reason;
     }
     message += report.updated.isEmpty() ? QStringLiteral("\nAucun n'a été mis à jour.")
-                                        : QStringLiteral("\nMis à jour : ") +
+                                        : QStringLiteral("\nMis à jour\u00a0: ") +
                                               NamesList(report.updated) + QLatin1Char('.');
     return message;
 }

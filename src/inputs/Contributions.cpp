@@ -18,7 +18,7 @@ namespace {
 const QString KeyK = QStringLiteral("K");
 
 const QString NoRoomMessage =
-    QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une!");
+    QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une\u202f!");
 
 // The keys of a list view: [first, last]; last is open for the spouse list.
 struct KeyRange {
@@ -181,7 +181,7 @@ Evaluation Evaluate(RuleSet set, qint64 profit) {
     }
     if (e.result.total() > MaxYearAmount)
         throw ContributionsTooLarge(
-            QStringLiteral("Le total des cotisations serait de %1 euros : Velmo calcule jusqu'à %2 "
+            QStringLiteral("Le total des cotisations serait de %1 euros\u00a0: Velmo calcule jusqu'à %2 "
                            "euros par an. Réduisez les montants des listes Madelin et Conjoint "
                            "ou le bénéfice souhaité.")
                 .arg(FormatNumber(e.result.total()), FormatNumber(double(MaxYearAmount))));
@@ -402,7 +402,7 @@ QString DeleteRateLine(int key, const QString& label, int view) {
 NumberRule RateAmountRule(const QString& label) {
     NumberRule rule;
     if (!label.trimmed().isEmpty())
-        rule.field = QStringLiteral("Montant de « %1 »").arg(TypedExcerpt(label));
+        rule.field = QStringLiteral("Montant de «\u00a0%1\u00a0»").arg(TypedExcerpt(label));
     rule.wholeMessage = QStringLiteral("Montants en euros entiers, sans centimes");
     return rule;
 }

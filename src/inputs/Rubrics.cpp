@@ -22,7 +22,7 @@ const QString KeyCC = QStringLiteral("CC");
 const QString KeyCN = QStringLiteral("CN");
 
 QString NoRoomMessage() {
-    return QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une!");
+    return QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une\u202f!");
 }
 
 const QString RubricRowSql = QStringLiteral("Select * from Rubriques where cle_rubrique = :CR");
@@ -213,7 +213,7 @@ void SaveRubricTotal(int rubric, qint64 total) {
 void SaveRubricTotal(int rubric, const QString& totalText) {
     const double v = GroupedTextToFloat(totalText);
     if (std::fabs(v) >= 9.0e15)
-        throw VelmoError(QStringLiteral("Le total « %1 » est trop élevé.").arg(totalText));
+        throw VelmoError(QStringLiteral("Le total «\u00a0%1\u00a0» est trop élevé.").arg(totalText));
     SaveRubricTotal(rubric, static_cast<qint64>(std::trunc(v)));
 }
 
@@ -222,7 +222,7 @@ qint64 StoreRubricTotalFromLines(int rubric) {
     // Each line holds below the limit; their sum must too, or nothing downstream can use it.
     if (sum > MaxYearAmount || sum < -MaxYearAmount)
         throw VelmoError(
-            QStringLiteral("Avec ce montant, le total %1 serait de %2 euros : Velmo calcule "
+            QStringLiteral("Avec ce montant, le total %1 serait de %2 euros\u00a0: Velmo calcule "
                            "jusqu'à %3 euros par an. Le montant n'est pas enregistré.")
                 .arg(rubric == ProfitRubric ? QStringLiteral("du bénéfice souhaité")
                                             : QStringLiteral("des frais généraux"),
@@ -249,16 +249,16 @@ QString HelpPagePath(int rubric, int category) {
 QString KnownAmountQuestion(int kind) {
     switch (kind) {
         case ProfitRubric:
-            return QStringLiteral("Connaissez-vous le montant du bénéfice à réaliser?");
+            return QStringLiteral("Connaissez-vous le montant du bénéfice à réaliser\u202f?");
         case OverheadsRubric:
-            return QStringLiteral("Connaissez-vous le montant de vos frais généraux?");
+            return QStringLiteral("Connaissez-vous le montant de vos frais généraux\u202f?");
         default:
             return QString();
     }
 }
 
 int ParseKnownAmount(const QString& typed) {
-    const VelmoError incorrect(QStringLiteral("Le montant saisi est incorrect!"));
+    const VelmoError incorrect(QStringLiteral("Le montant saisi est incorrect\u202f!"));
     if (typed.trimmed().isEmpty()) throw incorrect;
     NumberRule rule;
     rule.maximum = MaxNatureTotal;

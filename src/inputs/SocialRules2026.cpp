@@ -28,15 +28,15 @@ QString FirstRefused(std::initializer_list<Figure> figures, bool (*accepted)(dou
 }
 
 QString PointsProblem(const std::vector<RatePoint>& points, const QString& name) {
-    if (points.empty()) return QStringLiteral("Le taux « %1 » n'a aucun palier.").arg(name);
+    if (points.empty()) return QStringLiteral("Le taux «\u00a0%1\u00a0» n'a aucun palier.").arg(name);
     double previous = 0;
     for (const RatePoint& p : points) {
         if (!(p.ceilingPercent > previous))
             return QStringLiteral(
-                       "Les paliers du taux « %1 » doivent aller en croissant, au-delà de 0 %.")
+                       "Les paliers du taux «\u00a0%1\u00a0» doivent aller en croissant, au-delà de 0 %.")
                 .arg(name);
         if (!(p.ratePercent >= 0 && p.ratePercent <= 100))
-            return QStringLiteral("Les taux « %1 » doivent être compris entre 0 et 100 %.")
+            return QStringLiteral("Les taux «\u00a0%1\u00a0» doivent être compris entre 0 et 100 %.")
                 .arg(name);
         previous = p.ceilingPercent;
     }
@@ -73,7 +73,7 @@ QString SocialRules2026Problem(const SocialRules2026& r) {
             {r.trainingRate, "Formation professionnelle"},
         },
         [](double rate) { return rate >= 0 && rate <= 100; },
-        "Le taux « %1 » doit être compris entre 0 et 100 %.");
+        "Le taux «\u00a0%1\u00a0» doit être compris entre 0 et 100 %.");
     if (!problem.isEmpty()) return problem;
     problem = FirstRefused(
         {
@@ -84,7 +84,7 @@ QString SocialRules2026Problem(const SocialRules2026& r) {
             {r.invalidityCeilings, "Invalidité-décès"},
         },
         [](double ceilings) { return ceilings > 0 && ceilings <= 100; },
-        "Le nombre de plafonds de « %1 » doit être compris entre 0 et 100, 0 exclu.");
+        "Le nombre de plafonds de «\u00a0%1\u00a0» doit être compris entre 0 et 100, 0 exclu.");
     if (!problem.isEmpty()) return problem;
 
     if (!(r.healthMinimumBase >= 0 && r.healthMinimumBase <= 100 * r.sicknessBenefitsCeilings))

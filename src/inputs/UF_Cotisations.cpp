@@ -374,7 +374,7 @@ void Tfrm_Cotisations::Bbtn_ModifierTauxClick() {
         ExecDialog<Tfrm_ModifTaux>(this);
     } else {
         if (!Dialogs::AskYesNo(QStringLiteral("Êtes-vous sûr de vouloir modifier les taux des ") +
-                                   RuleSetName(sheet_->ruleSet()) + QStringLiteral(" ?"),
+                                   RuleSetName(sheet_->ruleSet()) + QStringLiteral("\u202f?"),
                                this))
             return;
         ExecDialog<Tfrm_ModifTaux2026>(this);

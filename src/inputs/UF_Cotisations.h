@@ -48,7 +48,7 @@ public:
     QPushButton* bbtn_Detail;
     QPushButton* Bbtn_ModifierTaux;
     QPushButton* BitBtn1;
-    QLabel* Lbl_Regles;        // "Règles de calcul : règles 2026"
+    QLabel* Lbl_Regles;        // "Règles de calcul\u00a0: règles 2026"
     QPushButton* BBTN_Regles;  // "Passer aux règles d'origine"
     QLabel* Lbl_Changement;    // what switching changes, in one line
     QLabel* Lbl_Probleme;      // why the contributions are not computed

@@ -168,7 +168,7 @@ QByteArray SrgbProfile() {
     QFile file(QStringLiteral(":/invoices/sRGB.icc"));
     if (!file.open(QIODevice::ReadOnly))
         throw VelmoError(
-            QStringLiteral("Le profil de couleurs sRGB du programme manque : "
+            QStringLiteral("Le profil de couleurs sRGB du programme manque\u00a0: "
                            "réinstallez Velmo."));
     return file.readAll();
 }
@@ -185,7 +185,7 @@ void CheckFontsEmbedded(QPDF& pdf) {
               descriptor.hasKey("/FontFile3"))) {
             QPDFObjectHandle name = font.getKey("/BaseFont");
             throw VelmoError(
-                QStringLiteral("La police « %1 » n'est pas incorporée à la page de la facture : "
+                QStringLiteral("La police «\u00a0%1\u00a0» n'est pas incorporée à la page de la facture\u00a0: "
                                "le fichier ne serait pas un PDF/A.")
                     .arg(QString::fromStdString(name.isName() ? name.getName().substr(1) : "?")));
         }
@@ -254,7 +254,7 @@ QByteArray FacturXPdf(const QByteArray& pagesPdf, const InvoiceData& invoice,
 
 QByteArray AttachFacturX(const QByteArray& pagesPdf, const QByteArray& xml, const PdfaInfo& info) {
     const QString unreadable = QStringLiteral(
-        "La page de la facture n'est pas un PDF lisible : le fichier Factur-X ne "
+        "La page de la facture n'est pas un PDF lisible\u00a0: le fichier Factur-X ne "
         "peut pas être assemblé.");
     try {
         QPDF pdf;

@@ -28,7 +28,7 @@ void CheckParties(const InvoiceData& inv) {
     // the SIREN, as tax registration, is enough (BR-E-02).
     if (CompactIdentifier(s.vatNumber).isEmpty() && s.vatRegime != VatRegime::Franchise)
         Refuse(
-            QStringLiteral("Le numéro de TVA intracommunautaire de l'entreprise manque : "
+            QStringLiteral("Le numéro de TVA intracommunautaire de l'entreprise manque\u00a0: "
                            "la facture électronique l'exige d'une entreprise qui facture la TVA."));
     if (TypedLines(s.address).isEmpty() || s.postcode.trimmed().isEmpty() ||
         s.city.trimmed().isEmpty())
@@ -43,7 +43,7 @@ void CheckLines(const InvoiceData& inv) {
     QStringList ids;
     const bool franchise = IsFranchise(inv);
     for (const InvoiceLine& l : inv.lines) {
-        const QString where = QStringLiteral("Ligne %1 : ").arg(l.id);
+        const QString where = QStringLiteral("Ligne %1\u00a0: ").arg(l.id);
         if (l.id.trimmed().isEmpty() || ids.contains(l.id))
             Refuse(QStringLiteral("Chaque ligne de la facture doit avoir son propre numéro."));
         ids << l.id;
@@ -87,17 +87,17 @@ void CheckVat(const InvoiceData& inv) {
         const int key = b.rate;
         const QString rate = QStringLiteral("TVA à %1").arg(FormatRate(b.rate));
         if (!bases.contains(key) || seen.contains(key))
-            Refuse(QStringLiteral("%1 : aucune ligne à ce taux, ou ce taux figure deux fois dans "
+            Refuse(QStringLiteral("%1\u00a0: aucune ligne à ce taux, ou ce taux figure deux fois dans "
                                   "le détail de la TVA.")
                        .arg(rate));
         seen.insert(key);
         if (b.basisCents != bases.value(key))
-            Refuse(QStringLiteral("%1 : la base de %2 n'est pas la somme des lignes à ce taux "
+            Refuse(QStringLiteral("%1\u00a0: la base de %2 n'est pas la somme des lignes à ce taux "
                                   "(%3).")
                        .arg(rate, FormatEuros(b.basisCents), FormatEuros(bases.value(key))));
         const Cents vat = VatAmount(b.basisCents, b.rate);
         if (b.vatCents != vat)
-            Refuse(QStringLiteral("%1 : %2 × %3 font %4, pas %5.")
+            Refuse(QStringLiteral("%1\u00a0: %2 × %3 font %4, pas %5.")
                        .arg(rate, FormatEuros(b.basisCents), FormatRate(b.rate), FormatEuros(vat),
                             FormatEuros(b.vatCents)));
     }
@@ -228,16 +228,16 @@ QVector<InvoiceNote> LegalNotes(OperationCategory category, const QString& lateP
     else if (category == OperationCategory::GoodsAndServices)
         operation = QStringLiteral("livraison de biens et prestation de services");
     QVector<InvoiceNote> notes{
-        {QStringLiteral("Catégorie de l'opération : %1.").arg(operation), QString()},
+        {QStringLiteral("Catégorie de l'opération\u00a0: %1.").arg(operation), QString()},
         {QStringLiteral("Pas d'escompte pour paiement anticipé."), NoteDiscount},
         {latePenalties.trimmed().isEmpty()
-             ? QStringLiteral("Pénalités de retard : trois fois le taux d'intérêt légal.")
+             ? QStringLiteral("Pénalités de retard\u00a0: trois fois le taux d'intérêt légal.")
              : latePenalties.trimmed(),
          NoteLatePenalties},
     };
     if (businessBuyer)
         notes.append({QStringLiteral("Indemnité forfaitaire pour frais de recouvrement en cas de "
-                                     "retard de paiement : 40 €."),
+                                     "retard de paiement\u00a0: 40 €."),
                       NoteRecoveryIndemnity});
     if (vatFranchise) notes.append({FranchiseMention, NoteTax});
     return notes;

@@ -27,7 +27,7 @@ namespace {
 
 const QString KeyId = QStringLiteral("Id");
 const QString IssuedRefusal = QStringLiteral(
-    "La facture %1 est émise : elle ne se modifie ni ne se supprime plus. Corrigez-la "
+    "La facture %1 est émise\u00a0: elle ne se modifie ni ne se supprime plus. Corrigez-la "
     "par un avoir.");
 
 [[noreturn]] void Refuse(const QString& message) {
@@ -311,10 +311,10 @@ int CreateInvoice(int quote, InvoiceKind kind, const DepositShare& share, const 
         Refuse(QStringLiteral("Un avoir se fait à partir de la facture qu'il corrige."));
     const std::optional<QuoteHeader> h = quote ? LoadQuoteHeader(quote) : std::nullopt;
     if (!h)
-        Refuse(QStringLiteral("Ce devis n'existe pas (ou plus) : il ne peut pas être facturé."));
+        Refuse(QStringLiteral("Ce devis n'existe pas (ou plus)\u00a0: il ne peut pas être facturé."));
     if (!h->issued())
         Refuse(
-            QStringLiteral("Le devis n'est pas encore émis : imprimez ou exportez le devis client "
+            QStringLiteral("Le devis n'est pas encore émis\u00a0: imprimez ou exportez le devis client "
                            "avant de le facturer."));
     const ClientDocument doc = BuildClientQuote(quote, day);
     StoredInvoice inv;
@@ -334,7 +334,7 @@ int CreateInvoice(int quote, InvoiceKind kind, const DepositShare& share, const 
     } else {
         if (kind == InvoiceKind::Total && !deposits.isEmpty())
             Refuse(
-                QStringLiteral("Des acomptes sont déjà facturés sur le devis %1 (%2) : faites la "
+                QStringLiteral("Des acomptes sont déjà facturés sur le devis %1 (%2)\u00a0: faites la "
                                "facture de solde, qui les déduit.")
                     .arg(h->reference, deposits.first().number));
         inv.lines = doc.lines;
@@ -348,7 +348,7 @@ int CreateCreditNote(int invoice, const QDate& day) {
     const StoredInvoice source = LoadInvoice(invoice);
     if (!source.isIssued())
         Refuse(
-            QStringLiteral("Un brouillon ne se corrige pas par un avoir : modifiez-le ou "
+            QStringLiteral("Un brouillon ne se corrige pas par un avoir\u00a0: modifiez-le ou "
                            "supprimez-le."));
     if (source.kind == InvoiceKind::CreditNote)
         Refuse(QStringLiteral("Un avoir ne se corrige pas par un autre avoir."));
@@ -438,14 +438,14 @@ void SaveDraft(const StoredInvoice& draft) {
     for (int i = 0; i < draft.lines.size(); ++i) {
         const DocumentLine& l = draft.lines[i];
         if (l.designation.trimmed().isEmpty())
-            Refuse(QStringLiteral("Ligne %1 : la désignation manque.").arg(i + 1));
+            Refuse(QStringLiteral("Ligne %1\u00a0: la désignation manque.").arg(i + 1));
         if (l.quantity <= 0)
-            Refuse(QStringLiteral("Ligne %1 : la quantité doit être positive.").arg(i + 1));
+            Refuse(QStringLiteral("Ligne %1\u00a0: la quantité doit être positive.").arg(i + 1));
         if (l.unitPrice < 0)
             Refuse(
-                QStringLiteral("Ligne %1 : un prix unitaire ne peut pas être négatif.").arg(i + 1));
+                QStringLiteral("Ligne %1\u00a0: un prix unitaire ne peut pas être négatif.").arg(i + 1));
         if (l.vatRate < 0 || l.vatRate >= 100 * RateScale)
-            Refuse(QStringLiteral("Ligne %1 : taux de TVA impossible.").arg(i + 1));
+            Refuse(QStringLiteral("Ligne %1\u00a0: taux de TVA impossible.").arg(i + 1));
         l.total();  // refuses a line beyond what a document prints
     }
     if (!draft.client.siren.trimmed().isEmpty() &&
@@ -494,12 +494,12 @@ StoredInvoice IssueInvoice(int id, const QDate& day) {
         "limit 1"));
     last.open();
     if (!last.eof() && FromIso(last.text(1)) > day)
-        Refuse(QStringLiteral("La facture %1 est datée du %2 : les numéros suivent les dates, une "
+        Refuse(QStringLiteral("La facture %1 est datée du %2\u00a0: les numéros suivent les dates, une "
                               "facture émise ensuite ne peut pas être datée d'avant.")
                    .arg(last.text(0), FrenchDate(FromIso(last.text(1)))));
     const QStringList missing = MissingForInvoice(LoadSellerIdentity());
     if (!missing.isEmpty())
-        Refuse(QStringLiteral("%1 : à renseigner dans les coordonnées de l'entreprise avant "
+        Refuse(QStringLiteral("%1\u00a0: à renseigner dans les coordonnées de l'entreprise avant "
                               "d'émettre une facture.")
                    .arg(MissingSentence(missing)));
     Query seq(QStringLiteral("Select coalesce(max(Sequence), 0) + 1 from Facture"));
@@ -571,7 +571,7 @@ void RecordPayment(int id, const Payment& payment) {
     Transaction t;
     const StoredInvoice inv = LoadInvoice(id);
     if (!inv.isIssued())
-        Refuse(QStringLiteral("Un brouillon ne se paie pas : émettez d'abord la facture."));
+        Refuse(QStringLiteral("Un brouillon ne se paie pas\u00a0: émettez d'abord la facture."));
     if (inv.kind == InvoiceKind::CreditNote)
         Refuse(QStringLiteral("Un avoir ne reçoit pas de paiement."));
     if (!payment.day.isValid()) Refuse(QStringLiteral("La date du paiement manque."));
@@ -664,7 +664,7 @@ InvoiceData InvoiceFacturXData(const StoredInvoice& inv) {
 QByteArray InvoiceFacturXFile(int id, const QDateTime& stamp) {
     const StoredInvoice inv = LoadInvoice(id);
     if (!inv.isIssued())
-        Refuse(QStringLiteral("Un brouillon ne s'exporte pas : émettez d'abord la facture."));
+        Refuse(QStringLiteral("Un brouillon ne s'exporte pas\u00a0: émettez d'abord la facture."));
     const ClientDocument doc = InvoiceDocument(inv);
     const InvoiceData data = InvoiceFacturXData(inv);
     const DocumentTotals printed = BuildTotals(doc);
@@ -679,7 +679,7 @@ void ExportInvoiceFacturX(int id, const QString& path, const QDateTime& stamp) {
     const QByteArray bytes = InvoiceFacturXFile(id, stamp);
     QString why;
     if (!WriteFileWhole(path, bytes, &why))
-        Refuse(QStringLiteral("Le fichier « %1 » n'a pas pu être enregistré : %2")
+        Refuse(QStringLiteral("Le fichier «\u00a0%1\u00a0» n'a pas pu être enregistré\u00a0: %2")
                    .arg(QDir::toNativeSeparators(path), why));
 }
 
@@ -732,7 +732,7 @@ QDate TypedDate(const QString& typed, const QString& field) {
     if (t.isEmpty()) return QDate();
     const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid())
-        Refuse(QStringLiteral("%1 : « %2 » n'est pas une date de la forme 07/03/2026.")
+        Refuse(QStringLiteral("%1\u00a0: «\u00a0%2\u00a0» n'est pas une date de la forme 07/03/2026.")
                    .arg(field, TypedExcerpt(t)));
     return d;
 }

@@ -111,7 +111,7 @@ bool CloseAfterFailedSave(bool& failedBefore, const QString& what, QWidget* dial
         return false;
     }
     return ConfirmDeletion(
-        what + QStringLiteral(" Fermer quand même et perdre ces modifications ?"), dialog);
+        what + QStringLiteral(" Fermer quand même et perdre ces modifications\u202f?"), dialog);
 }
 
 }  // namespace Dialogs

@@ -582,11 +582,11 @@ bool LoadRtfFile(QTextEdit* edit, const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile())
         throw VelmoError(
-            QStringLiteral("Le document « %1 » est introuvable.\n"
+            QStringLiteral("Le document «\u00a0%1\u00a0» est introuvable.\n"
                            "Réinstallez le logiciel pour retrouver les documents d'aide.")
                 .arg(QDir::toNativeSeparators(path)));
     if (!file.open(QIODevice::ReadOnly))
-        throw VelmoError(QStringLiteral("Le document « %1 » ne peut pas être lu.")
+        throw VelmoError(QStringLiteral("Le document «\u00a0%1\u00a0» ne peut pas être lu.")
                              .arg(QDir::toNativeSeparators(path)));
     const QByteArray data = file.readAll();
     LoadRtf(edit->document(), data);

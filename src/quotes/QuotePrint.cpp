@@ -182,7 +182,7 @@ private:
 
         Slice notes;
         notes.height = 13.7 - 7.6;
-        text(notes.items, X0 + 3.0, 0, 25, 4, QStringLiteral("Notes :"), bold);
+        text(notes.items, X0 + 3.0, 0, 25, 4, QStringLiteral("Notes\u00a0:"), bold);
         slices_.append(notes);
         const int first = slices_.size();
         flow(r_.notes, normal, NotesLeft + 1, NotesWidth - 2, 0, true, true);
@@ -351,15 +351,15 @@ namespace {
 QString PrintFailure(const QPrinter& printer) {
     if (!printer.outputFileName().isEmpty())
         return QStringLiteral(
-                   "L'impression dans le fichier « %1 » n'a pas pu se faire : le dossier n'existe "
+                   "L'impression dans le fichier «\u00a0%1\u00a0» n'a pas pu se faire\u00a0: le dossier n'existe "
                    "pas ou n'accepte pas l'écriture.")
             .arg(QDir::toNativeSeparators(printer.outputFileName()));
     if (printer.printerName().isEmpty())
         return QStringLiteral(
-            "L'impression n'a pas pu se faire : aucune imprimante n'est installée sur cet "
+            "L'impression n'a pas pu se faire\u00a0: aucune imprimante n'est installée sur cet "
             "ordinateur.");
     return QStringLiteral(
-               "L'impression n'a pas pu se faire : l'imprimante « %1 » ne répond pas ou refuse le "
+               "L'impression n'a pas pu se faire\u00a0: l'imprimante «\u00a0%1\u00a0» ne répond pas ou refuse le "
                "document. Vérifiez qu'elle est allumée et reliée, puis imprimez de nouveau.")
         .arg(printer.printerName());
 }
@@ -403,7 +403,7 @@ Docx::Document QuoteDocument(const QuoteReport& r) {
     d.paragraph(r.mtDevis, total);
     Docx::Style caption = line;
     caption.bold = true;
-    d.paragraph(QStringLiteral("Notes :"), caption);
+    d.paragraph(QStringLiteral("Notes\u00a0:"), caption);
     Docx::Style notes = line;
     notes.framed = true;
     d.paragraph(r.notes, notes);
@@ -446,7 +446,7 @@ void SaveExport(const QString& path, const QByteArray& bytes) {
     auto fail = [&] {
         const QString reason = WriteFailure(file);
         file.cancelWriting();
-        throw VelmoError(QStringLiteral("Le fichier « %1 » n'a pas pu être enregistré : %2")
+        throw VelmoError(QStringLiteral("Le fichier «\u00a0%1\u00a0» n'a pas pu être enregistré\u00a0: %2")
                              .arg(QDir::toNativeSeparators(path), reason));
     };
     if (!file.open(QIODevice::WriteOnly)) fail();

@@ -66,8 +66,8 @@ QuoteReport BuildQuoteReport(int num, const QDate& date) {
     }
     const double t0 = totals.price;
     const double ht = t0 * p.margeBenCalcul;
-    r.rows.append({QStringLiteral("PRIX AVANT MARGE BENEFICIAIRE"), QString(), Euros(t0)});
-    r.rows.append({QStringLiteral("MARGE BENEFICIAIRE"), QString(), Euros(ht - t0)});
+    r.rows.append({QStringLiteral("PRIX AVANT MARGE BÉNÉFICIAIRE"), QString(), Euros(t0)});
+    r.rows.append({QStringLiteral("MARGE BÉNÉFICIAIRE"), QString(), Euros(ht - t0)});
     r.rows.append({QStringLiteral("MONTANT DU DEVIS HT"), QString(), Euros(ht)});
     r.rows.append({QStringLiteral("MONTANT DE LA TVA AU TAUX DE ") +
                        FormatNumber((p.tva - 1) * 100, 2) + QStringLiteral(" %"),
@@ -75,29 +75,29 @@ QuoteReport BuildQuoteReport(int num, const QDate& date) {
 
     r.devis = QStringLiteral("Devis n° %1").arg(num);
     r.nomPrenom = t.client;
-    r.cas = QStringLiteral("Cas de facturation : ") + t.cas;
-    r.tva = QStringLiteral("TVA : ") + t.vat;
-    r.margeBenInfos = QStringLiteral("Marge bénéficiaire : ") + t.margin;
-    r.tauxH = QStringLiteral("Taux horaire de facturation : ") + t.rate;
-    r.coeffFour = QStringLiteral("Coefficient fournitures : ") + t.coeff;
+    r.cas = QStringLiteral("Cas de facturation\u00a0: ") + t.cas;
+    r.tva = QStringLiteral("TVA\u00a0: ") + t.vat;
+    r.margeBenInfos = QStringLiteral("Marge bénéficiaire\u00a0: ") + t.margin;
+    r.tauxH = QStringLiteral("Taux horaire de facturation\u00a0: ") + t.rate;
+    r.coeffFour = QStringLiteral("Coefficient fournitures\u00a0: ") + t.coeff;
     r.st =
-        QStringLiteral("Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire : ") +
+        QStringLiteral("Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire\u00a0: ") +
         t.st;
     r.notes = NotesForDisplay(header->memo);
     r.mtDevis =
-        QStringLiteral("Montant du devis : ") + FormatNumber(ht * p.tva) + QStringLiteral(" € TTC");
+        QStringLiteral("Montant du devis\u00a0: ") + FormatNumber(ht * p.tva) + QStringLiteral(" € TTC");
 
     const QuoteMentions m = LoadQuoteMentions();
     r.details = TypedLines(LoadContactMemo());
-    r.issued = QStringLiteral("Date d'émission : ") + FrenchDate(date);
+    r.issued = QStringLiteral("Date d'émission\u00a0: ") + FrenchDate(date);
     r.validity = QStringLiteral("Devis valable jusqu'au ") +
                  FrenchDate(QuoteValidUntil(date, m.validityDays));
     const QString terms = TypedLines(m.paymentTerms);
     if (!terms.trimmed().isEmpty())
-        r.paymentTerms = QStringLiteral("Conditions de paiement : ") + terms;
+        r.paymentTerms = QStringLiteral("Conditions de paiement\u00a0: ") + terms;
     r.mentions = TypedLines(m.furtherMentions);
     if (r.mentions.trimmed().isEmpty()) r.mentions.clear();
     r.acceptance = QStringLiteral("Bon pour accord");
-    r.acceptanceLines = {QStringLiteral("Date :"), QStringLiteral("Signature du client :")};
+    r.acceptanceLines = {QStringLiteral("Date\u00a0:"), QStringLiteral("Signature du client\u00a0:")};
     return r;
 }

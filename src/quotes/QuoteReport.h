@@ -31,12 +31,12 @@ struct QuoteReport {
     // What the client receives beyond the figures: who issues the quote and when, above the
     // header; until when it holds, the terms and the acceptance, under the notes.
     QString details;              // the entrepreneur's details as typed
-    QString issued;               // "Date d'émission : 07 mars 2025"
+    QString issued;               // "Date d'émission\u00a0: 07 mars 2025"
     QString validity;             // "Devis valable jusqu'au 05 juin 2025"
-    QString paymentTerms;         // "Conditions de paiement : ..."; empty when none
+    QString paymentTerms;         // "Conditions de paiement\u00a0: ..."; empty when none
     QString mentions;             // the further mentions as typed; empty when none
     QString acceptance;           // "Bon pour accord"
-    QStringList acceptanceLines;  // "Date :", "Signature du client :"
+    QStringList acceptanceLines;  // "Date\u00a0:", "Signature du client\u00a0:"
     QString dateText() const;     // "dd mmmm yyyy" in French
 };
 

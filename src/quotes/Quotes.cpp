@@ -14,9 +14,9 @@
 #include "documents/Money.h"
 
 const QString NoQuoteMessage = QStringLiteral("Il n'y a pas encore de devis");
-const QString QuoteNeedsProfitMessage = QStringLiteral("Vous devez d'abord saisir votre bénéfice!");
+const QString QuoteNeedsProfitMessage = QStringLiteral("Vous devez d'abord saisir votre bénéfice\u202f!");
 const QString NoHeaderLinesMessage = QStringLiteral(
-    "Aucun devis n'est affiché : créez-le avec « Nouveau » avant d'en saisir les lignes.");
+    "Aucun devis n'est affiché\u00a0: créez-le avec «\u00a0Nouveau\u00a0» avant d'en saisir les lignes.");
 
 namespace {
 const QString KeyN = QStringLiteral("N");
@@ -253,7 +253,7 @@ int OpeningQuoteNumber(int remembered) {
 
 QString IssuedQuoteMessage(const QuoteHeader& h) {
     return QStringLiteral(
-               "Le devis %1 a été émis : il ne change plus, sauf à l'émettre de nouveau sous une "
+               "Le devis %1 a été émis\u00a0: il ne change plus, sauf à l'émettre de nouveau sous une "
                "nouvelle référence.")
         .arg(h.reference);
 }
@@ -271,9 +271,9 @@ double ProposedVatRate() {
 }
 
 QString QuoteLinesDamage(int num) {
-    const QString head = QStringLiteral("Le devis n° %1 est endommagé : ").arg(num);
+    const QString head = QStringLiteral("Le devis n° %1 est endommagé\u00a0: ").arg(num);
     const QString tail = QStringLiteral(
-        " Il ne peut être ni modifié ni imprimé ; vous pouvez le supprimer (« Supprimer »).");
+        " Il ne peut être ni modifié ni imprimé\u202f; vous pouvez le supprimer («\u00a0Supprimer\u00a0»).");
     {
         Query q(QStringLiteral(
             "Select Categorie, Ordre from Detail_Devis where Num = :N and not (typeof(Ordre) = "
@@ -291,7 +291,7 @@ QString QuoteLinesDamage(int num) {
                        tail;
             return head +
                    QStringLiteral(
-                       "une ligne de « %1 » est rangée à la position « %2 », hors de "
+                       "une ligne de «\u00a0%1\u00a0» est rangée à la position «\u00a0%2\u00a0», hors de "
                        "la grille (1 à %3).")
                        .arg(QuoteViewCaption(c), q.text(QStringLiteral("Ordre")).left(40))
                        .arg(QuoteMaxLines) +
@@ -305,7 +305,7 @@ QString QuoteLinesDamage(int num) {
     q.open();
     if (q.eof()) return QString();
     return head +
-           QStringLiteral("deux lignes de « %1 » occupent la position %2.")
+           QStringLiteral("deux lignes de «\u00a0%1\u00a0» occupent la position %2.")
                .arg(QuoteViewCaption(q.integer(QStringLiteral("Categorie"))))
                .arg(q.integer(QStringLiteral("Ordre"))) +
            tail;
@@ -391,7 +391,7 @@ void CheckClientFields(const QuoteHeaderInput& in) {
         if (lines.size() > QuoteAddressLines)
             throw QuoteHeaderError(
                 a.field,
-                QStringLiteral("%1 : %2 lignes au plus.").arg(caption).arg(QuoteAddressLines));
+                QStringLiteral("%1\u00a0: %2 lignes au plus.").arg(caption).arg(QuoteAddressLines));
         for (const QString& line : lines) {
             const QString problem = LineProblem(caption, line, QuoteNameLength);
             if (!problem.isEmpty()) throw QuoteHeaderError(a.field, problem);
@@ -416,7 +416,7 @@ QuoteHeader CheckQuoteHeader(const QuoteHeaderInput& input) {
     if (input.nom.trimmed().isEmpty())
         throw QuoteHeaderError(
             QuoteField::Nom,
-            QStringLiteral("Vous devez au moins saisir le nom de votre client,merci"));
+            QStringLiteral("Vous devez au moins saisir le nom de votre client, merci"));
     CheckClientFields(input);
     h.nom = input.nom;
     h.prenom = input.prenom;
@@ -432,7 +432,7 @@ QuoteHeader CheckQuoteHeader(const QuoteHeaderInput& input) {
     h.cas = BillingCaseNumber(input.caseText);
     if (h.cas == 0)
         throw QuoteHeaderError(QuoteField::Cas,
-                               QStringLiteral("Cas de facturation : choisissez « %1 » ou « %2 ».")
+                               QStringLiteral("Cas de facturation\u00a0: choisissez «\u00a0%1\u00a0» ou «\u00a0%2\u00a0».")
                                    .arg(BillingCaseLabel(1), BillingCaseLabel(3)));
 
     NumberRule st;
@@ -454,7 +454,7 @@ QuoteHeader CheckQuoteHeader(const QuoteHeaderInput& input) {
     if (onSales >= 100)
         throw QuoteHeaderError(
             QuoteField::Marge,
-            QStringLiteral("Marge bénéficiaire : elle se compte sur le prix de vente et doit "
+            QStringLiteral("Marge bénéficiaire\u00a0: elle se compte sur le prix de vente et doit "
                            "rester inférieure à 100 %."));
     // Stored with 15 significant digits, as the margin on cost always was.
     h.margeben = QString::number(MarginOnSalesToCost(int(onSales)), 'g', 15).toDouble();
@@ -599,8 +599,8 @@ QVector<QuoteRow> SummaryRows(const QuoteTotals& totals, const QuotePricing& p) 
     const double t = totals.price;
     const double ht = t * p.margeBenCalcul;
     const std::pair<const char*, double> closing[] = {
-        {"PRIX AVANT MARGE BENEFICIAIRE", t},
-        {"MARGE BENEFICIAIRE", ht - t},
+        {"PRIX AVANT MARGE BÉNÉFICIAIRE", t},
+        {"MARGE BÉNÉFICIAIRE", ht - t},
         {"MONTANT DU DEVIS HT", ht},
         {"MONTANT DE LA TVA", ht * p.tva - ht},
     };

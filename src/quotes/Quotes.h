@@ -278,7 +278,7 @@ private:
 };
 
 extern const QString NoQuoteMessage;           // "Il n'y a pas encore de devis"
-extern const QString QuoteNeedsProfitMessage;  // "Vous devez d'abord saisir votre bénéfice!"
+extern const QString QuoteNeedsProfitMessage;  // "Vous devez d'abord saisir votre bénéfice\u202f!"
 // Why an issued quote takes no change until it is released (ReleaseQuoteIssue).
 QString IssuedQuoteMessage(const QuoteHeader& header);
 extern const QString NoHeaderLinesMessage;  // lines typed for a quote without header

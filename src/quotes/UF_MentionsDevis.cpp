@@ -37,7 +37,7 @@ Tfrm_MentionsDevis::Tfrm_MentionsDevis(QWidget* parent) : CheckedDialog(parent) 
         "la durée de validité."));
     Lbl_Coordonnees = new QLabel(
         QStringLiteral("Vos nom, adresse, SIRET, régime de TVA et assurance se saisissent dans "
-                       "« Coordonnées de l'entrepreneur »\u00a0: le devis les reprend."),
+                       "«\u00a0Coordonnées de l'entrepreneur\u00a0»\u00a0: le devis les reprend."),
         this);
     Lbl_Coordonnees->setWordWrap(true);
 

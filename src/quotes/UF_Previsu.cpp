@@ -170,7 +170,7 @@ bool Tfrm_Previsu::readyToIssue() {
     const QString question =
         QStringLiteral(
             "%1 %2 dans vos coordonnées\u00a0: un devis doit %3 porter.\n%4 maintenant\u00a0?\n"
-            "(« Non »\u00a0: le devis est émis tel quel.)")
+            "(«\u00a0Non\u00a0»\u00a0: le devis est émis tel quel.)")
             .arg(MissingSentence(missing),
                  one ? QStringLiteral("n'est pas renseigné")
                      : QStringLiteral("ne sont pas renseignés"),
@@ -178,7 +178,7 @@ bool Tfrm_Previsu::readyToIssue() {
                  one ? QStringLiteral("Le compléter") : QStringLiteral("Les compléter"));
     if (!Dialogs::AskYesNo(question, this)) return true;
     if (!editDetails_) {
-        Dialogs::ShowInfo(QStringLiteral("Complétez-les dans « Coordonnées de l'entrepreneur » "
+        Dialogs::ShowInfo(QStringLiteral("Complétez-les dans «\u00a0Coordonnées de l'entrepreneur\u00a0» "
                                          "(menu Fonctions), puis imprimez de nouveau."),
                           this);
         return false;
@@ -238,7 +238,7 @@ void Tfrm_Previsu::exportTo(const QString& caption, const QString& extension, co
         SaveExport(path, sheet());
     }
     Dialogs::ShowInfo(
-        QStringLiteral("%1 est enregistré dans « %2 ».").arg(what, QDir::toNativeSeparators(path)),
+        QStringLiteral("%1 est enregistré dans «\u00a0%2\u00a0».").arg(what, QDir::toNativeSeparators(path)),
         this);
 }
 

@@ -13,7 +13,7 @@
 const QString NeedCoefficientsMessage =
     QStringLiteral("Vous devez d'abord saisir les coefficients");
 const QString NoProjectMessage = QStringLiteral(
-    "Aucun dossier n'est ouvert : créez ou ouvrez d'abord un dossier (menu Fichier).");
+    "Aucun dossier n'est ouvert\u00a0: créez ou ouvrez d'abord un dossier (menu Fichier).");
 
 namespace {
 
@@ -43,7 +43,7 @@ bool OpensScreen(FunctionWindow w) {
 QString FunctionTitle(int title) {
     switch (title) {
         case 1:
-            return QStringLiteral("Combien je veux gagner?");
+            return QStringLiteral("Combien je veux gagner\u202f?");
         case 2:
             return QStringLiteral("Frais généraux de l'entreprise");
         case 3:

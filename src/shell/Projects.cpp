@@ -13,13 +13,13 @@
 const QString ProjectFileName = QStringLiteral("Velmo.abs");
 const QString NameInUseMessage =
     QStringLiteral("Ce nom est déjà utilisé, veuillez en choisir un autre");
-const QString NotAProjectMessage = QStringLiteral("Ce répertoire ne contient pas de projet Velmo!");
+const QString NotAProjectMessage = QStringLiteral("Ce répertoire ne contient pas de projet Velmo\u202f!");
 const QString EmptyNameMessage = QStringLiteral("Saisissez le nom du projet.");
 const QString ForbiddenNameMessage = QStringLiteral(
     "Un nom de projet ne peut contenir aucun des caractères \\ / : * ? \" < > | et ne peut pas "
     "être \".\" ou \"..\".");
 const QString LongNameMessage =
-    QStringLiteral("Ce nom est trop long pour un nom de dossier : raccourcissez-le.");
+    QStringLiteral("Ce nom est trop long pour un nom de dossier\u00a0: raccourcissez-le.");
 
 namespace {
 
@@ -108,7 +108,7 @@ QString CreateProject(const QString& name) {
     EnsureSkeleton();
     const QString projects = ProjectsFolder();
     if (!QDir().mkpath(projects))
-        throw VelmoError(QStringLiteral("Impossible de créer le dossier des projets « %1 ».")
+        throw VelmoError(QStringLiteral("Impossible de créer le dossier des projets «\u00a0%1\u00a0».")
                              .arg(Display(projects)));
     // A folder differing only by case would be the same project on other systems.
     const QStringList existing = FolderEntries(projects);
@@ -122,8 +122,8 @@ QString CreateProject(const QString& name) {
         if (!QFile::copy(SkeletonFile(), file))
             throw VelmoError(
                 QStringLiteral(
-                    "Le projet n'a pas pu être créé : la copie de la base de données modèle "
-                    "« %1 » a échoué (fichier absent ou illisible, ou disque plein).")
+                    "Le projet n'a pas pu être créé\u00a0: la copie de la base de données modèle "
+                    "«\u00a0%1\u00a0» a échoué (fichier absent ou illisible, ou disque plein).")
                     .arg(Display(SkeletonFile())));
         // The skeleton is installed read-only; the project must be writable.
         QFile::setPermissions(
@@ -170,13 +170,13 @@ void CheckProjectDeletable(const QString& folder) {
     const QString name = ProjectNameFromPath(folder);
     if (ProjectOpen() && SamePath(folder, ProjectFolder()))
         throw VelmoError(
-            QStringLiteral("Le dossier %1 est le dossier ouvert : il ne peut pas être supprimé.\n"
+            QStringLiteral("Le dossier %1 est le dossier ouvert\u00a0: il ne peut pas être supprimé.\n"
                            "Ouvrez d'abord un autre dossier.")
                 .arg(name));
     if (OpenInAnotherCopy(QDir(folder).filePath(ProjectFileName)))
         throw VelmoError(
             QStringLiteral(
-                "Le dossier %1 est ouvert dans un autre exemplaire de Velmo : il ne peut "
+                "Le dossier %1 est ouvert dans un autre exemplaire de Velmo\u00a0: il ne peut "
                 "pas être supprimé.")
                 .arg(name));
 }
@@ -185,7 +185,7 @@ void DeleteProjectFolder(const QString& folder) {
     CheckProjectDeletable(folder);
     if (!QFileInfo(folder).isDir())
         throw VelmoError(
-            QStringLiteral("Impossible de supprimer « %1 » : ce n'est pas un dossier de projet.")
+            QStringLiteral("Impossible de supprimer «\u00a0%1\u00a0»\u00a0: ce n'est pas un dossier de projet.")
                 .arg(Display(folder)));
     // Checked before anything is deleted, so that a refused deletion loses nothing.
     QStringList others = FolderEntries(folder);
@@ -193,18 +193,18 @@ void DeleteProjectFolder(const QString& folder) {
     if (!others.isEmpty())
         throw VelmoError(
             QStringLiteral(
-                "Impossible de supprimer le dossier « %1 » : il contient d'autres fichiers "
+                "Impossible de supprimer le dossier «\u00a0%1\u00a0»\u00a0: il contient d'autres fichiers "
                 "que les données du projet (%2).")
                 .arg(Display(folder), others.join(QStringLiteral(", "))));
     for (const QString& f : ProjectFiles()) {
         const QString path = QDir(folder).filePath(f);
         if (QFileInfo::exists(path) && !QFile::remove(path))
             throw VelmoError(
-                QStringLiteral("Impossible de supprimer le fichier « %1 ».").arg(Display(path)));
+                QStringLiteral("Impossible de supprimer le fichier «\u00a0%1\u00a0».").arg(Display(path)));
     }
     if (!QDir().rmdir(folder))
         throw VelmoError(
-            QStringLiteral("Impossible de supprimer le dossier « %1 ».").arg(Display(folder)));
+            QStringLiteral("Impossible de supprimer le dossier «\u00a0%1\u00a0».").arg(Display(folder)));
 }
 
 void SelectProjectFolder(const QString& folder) {

@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::fputs(
-            "velmo : aucun écran graphique n'est disponible (ni DISPLAY ni "
-            "WAYLAND_DISPLAY). Lancez Velmo depuis votre bureau ; « velmo --help » "
+            "velmo\u00a0: aucun écran graphique n'est disponible (ni DISPLAY ni "
+            "WAYLAND_DISPLAY). Lancez Velmo depuis votre bureau\u202f; «\u00a0velmo --help\u00a0» "
             "répond aussi dans un terminal.\n",
             stderr);
         return 1;

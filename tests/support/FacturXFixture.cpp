@@ -57,7 +57,7 @@ InvoiceData Common(InvoiceType type, const QString& number, const QDate& issued)
     inv.dueDate = issued.addDays(30);
     inv.paymentTerms = QStringLiteral("Paiement à 30 jours par virement");
     inv.notes = LegalNotes(OperationCategory::GoodsAndServices,
-                           QStringLiteral("Pénalités de retard : taux BCE majoré de 10 points."),
+                           QStringLiteral("Pénalités de retard\u00a0: taux BCE majoré de 10 points."),
                            !inv.buyer.siren.isEmpty(), IsFranchise(inv));
     return inv;
 }
@@ -137,7 +137,7 @@ InvoiceData FortyLineInvoice() {
         if (unit == UnitOne) quantity = (i % 7 + 1) * 1000;
         if (unit == UnitHour) quantity = (qint64(i) * 1375 % 20000) + 250;
         inv.lines.append(
-            Line(i, QStringLiteral("Poste n°%1 : pose « grès cérame » & joints <époxy>").arg(i),
+            Line(i, QStringLiteral("Poste n°%1\u00a0: pose «\u00a0grès cérame\u00a0» & joints <époxy>").arg(i),
                  quantity, unit, (qint64(i) * 7919 % 90000) + 137, rates[i % 3]));
     }
     ComputeTotals(inv);
@@ -165,7 +165,7 @@ QByteArray InvoicePagesPdf(const InvoiceData& inv, QPagedPaintDevice::PdfVersion
     row(QStringLiteral("%1 n° %2 du %3")
             .arg(InvoiceTypeLabel(inv.type), inv.number,
                  inv.issueDate.toString(QStringLiteral("dd/MM/yyyy"))));
-    row(QStringLiteral("Client : %1").arg(inv.buyer.name));
+    row(QStringLiteral("Client\u00a0: %1").arg(inv.buyer.name));
     int onPage = 0;
     for (const InvoiceLine& l : inv.lines) {
         if (++onPage > 30) {
@@ -178,7 +178,7 @@ QByteArray InvoicePagesPdf(const InvoiceData& inv, QPagedPaintDevice::PdfVersion
                      FormatEuros(l.unitPriceCents), FormatEuros(l.totalCents)));
     }
     for (const VatBreakdown& b : inv.vat)
-        row(QStringLiteral("TVA %1  sur %2 : %3")
+        row(QStringLiteral("TVA %1  sur %2\u00a0: %3")
                 .arg(FormatRate(b.rate), FormatEuros(b.basisCents), FormatEuros(b.vatCents)),
             100);
     row(QStringLiteral("Total HT %1 — TTC %2 — Net à payer %3")
