@@ -38,9 +38,10 @@ int FortyLineProjectQuote() {
         sheet.selectView(c);
         for (int r = 0; r < 10; ++r) {
             const int i = (c - 1) * 10 + r;
-            sheet.typeCell(r, ColNature,
-                           QStringLiteral("Ouvrage n° %1\u00a0: fourniture et pose, finitions comprises")
-                               .arg(i + 1));
+            sheet.typeCell(
+                r, ColNature,
+                QStringLiteral("Ouvrage n° %1\u00a0: fourniture et pose, finitions comprises")
+                    .arg(i + 1));
             sheet.typeCell(r, ColCost,
                            QString::number(c == QuoteLabour ? 1 + i % 13 : 17 + (i * 733) % 1949));
         }

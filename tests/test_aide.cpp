@@ -102,7 +102,7 @@ void TestAide::helpPageIsPlainWellFormedRtf_data() {
     const QStringList profit = {
         QStringLiteral("Maison"),  QStringLiteral("Voiture"),  QStringLiteral("Enfants"),
         QStringLiteral("Madame"),  QStringLiteral("Monsieur"), QStringLiteral("Famille"),
-        QStringLiteral("Animaux"), QStringLiteral("Divers"),   QStringLiteral("A déduire")};
+        QStringLiteral("Animaux"), QStringLiteral("Divers"),   QStringLiteral("À déduire")};
     const QStringList overheads = {QStringLiteral("Locaux"),     QStringLiteral("Véhicules"),
                                    QStringLiteral("Missions"),   QStringLiteral("Amort."),
                                    QStringLiteral("Assurances"), QStringLiteral("Autres"),

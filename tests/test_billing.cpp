@@ -396,13 +396,15 @@ void TestBilling::typedCounts_data() {
     QTest::addColumn<int>("hours");        // productive hours after it
     QTest::newRow("weeks in the year") << 0 << "51"
                                        << "" << 1365;
-    QTest::newRow("53 weeks") << 0 << "53"
-                              << "Nombre de semaines de l'année\u00a0: la valeur doit être comprise "
-                                 "entre 0 et 52."
-                              << 1400;
+    QTest::newRow("53 weeks")
+        << 0 << "53"
+        << "Nombre de semaines de l'année\u00a0: la valeur doit être comprise "
+           "entre 0 et 52."
+        << 1400;
     QTest::newRow("holidays beyond the year")
         << 1 << "60"
-        << "Nombre de semaines prises pour les vacances\u00a0: la valeur doit être comprise entre 0 et "
+        << "Nombre de semaines prises pour les vacances\u00a0: la valeur doit être comprise entre "
+           "0 et "
            "52."
         << 1400;
     QTest::newRow("eight days a week")
@@ -415,24 +417,28 @@ void TestBilling::typedCounts_data() {
         << "Nombre de jours improductifs et de formation dans l'année\u00a0: la valeur doit être "
            "comprise entre 0 et 366."
         << 1400;
-    QTest::newRow("25 hours a day") << 8 << "25"
-                                    << "Nombre d'heures par jour\u00a0: la valeur doit être comprise "
-                                       "entre 0 et 24."
-                                    << 1400;
+    QTest::newRow("25 hours a day")
+        << 8 << "25"
+        << "Nombre d'heures par jour\u00a0: la valeur doit être comprise "
+           "entre 0 et 24."
+        << 1400;
     QTest::newRow("decimals") << 8 << "7,5"
                               << "Nombre d'heures par jour\u00a0: saisissez un nombre entier, sans "
                                  "décimales."
                               << 1400;
-    QTest::newRow("letters") << 5 << "1O"
-                             << "Nombre de jours fériés et ponts dans l'année\u00a0: «\u00a01O\u00a0» n'est pas "
-                                "un nombre."
-                             << 1400;
-    QTest::newRow("two separators") << 5 << "1.2,3"
-                                    << "Nombre de jours fériés et ponts dans l'année\u00a0: «\u00a01.2,3\u00a0» "
-                                       "contient plus d'un séparateur décimal."
-                                    << 1400;
+    QTest::newRow("letters")
+        << 5 << "1O"
+        << "Nombre de jours fériés et ponts dans l'année\u00a0: «\u00a01O\u00a0» n'est pas "
+           "un nombre."
+        << 1400;
+    QTest::newRow("two separators")
+        << 5 << "1.2,3"
+        << "Nombre de jours fériés et ponts dans l'année\u00a0: «\u00a01.2,3\u00a0» "
+           "contient plus d'un séparateur décimal."
+        << 1400;
     QTest::newRow("derived row") << 2 << "40"
-                                 << "Ce nombre est calculé\u00a0: il ne peut pas être saisi." << 1400;
+                                 << "Ce nombre est calculé\u00a0: il ne peut pas être saisi."
+                                 << 1400;
     // An emptied cell is 0, stored as the grid computed it.
     QTest::newRow("emptied") << 5 << ""
                              << "" << 1470;
@@ -489,9 +495,10 @@ void TestBilling::timeScreen() {
     QVERIFY(boxes_->shown.isEmpty());
 
     TypeInGrid(grid, 1, 0, QStringLiteral("60"));
-    QCOMPARE(boxes_->last(),
-             QStringLiteral(
-                 "Nombre de semaines de l'année\u00a0: la valeur doit être comprise entre 0 et 52."));
+    QCOMPARE(
+        boxes_->last(),
+        QStringLiteral(
+            "Nombre de semaines de l'année\u00a0: la valeur doit être comprise entre 0 et 52."));
     QCOMPARE(grid->displayText(1, 0), QStringLiteral("52"));
     QCOMPARE(StoredCounts().first(), 52);
 
@@ -632,12 +639,14 @@ void TestBilling::divisionByZeroStoresNothing_data() {
            "travaillés).";
     QTest::newRow("negative productive hours")
         << -175 << -4038 << 46038
-        << "Le temps productif de l'année est de -175 h\u00a0: les taux horaires ne peuvent pas être "
+        << "Le temps productif de l'année est de -175 h\u00a0: les taux horaires ne peuvent pas "
+           "être "
            "calculés. Revoyez la grille du temps productif (semaines, jours et heures "
            "travaillés).";
     QTest::newRow("no pay for productive time")
         << 1400 << 0 << 500
-        << "La rémunération du temps productif est de 0 euros\u00a0: les taux horaires ne peuvent pas "
+        << "La rémunération du temps productif est de 0 euros\u00a0: les taux horaires ne peuvent "
+           "pas "
            "être calculés. Saisissez d'abord le bénéfice que vous voulez gagner.";
 }
 
@@ -916,11 +925,12 @@ void TestBilling::tradeShareFollowsTheTotals() {
         RecomputeSupplies(tight);
         QFAIL("the share must be refused");
     } catch (const VelmoError& e) {
-        QCOMPARE(e.message(),
-                 QStringLiteral("Avec une marge bénéficiaire de 89 % du chiffre d'affaires, des "
-                                "fournitures à 12,00 % du chiffre d'affaires ne laissent rien pour "
-                                "couvrir vos frais et votre rémunération\u00a0: le pourcentage doit "
-                                "rester inférieur à 11 %."));
+        QCOMPARE(
+            e.message(),
+            QStringLiteral("Avec une marge bénéficiaire de 89 % du chiffre d'affaires, des "
+                           "fournitures à 12,00 % du chiffre d'affaires ne laissent rien pour "
+                           "couvrir vos frais et votre rémunération\u00a0: le pourcentage doit "
+                           "rester inférieur à 11 %."));
     }
     QCOMPARE(StoredCoefficientText(Slot::Supplies), QStringLiteral("10154"));
     QCOMPARE(Figures().SuppliesTotal, 10154);
@@ -1038,40 +1048,42 @@ void TestBilling::suppliesDialogRefusesBadFigures_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("letters in the amount")
-        << 1 << "edt_MontantHT"
-        << "12a"
-        << "Montant de vos fournitures HT pour l'année\u00a0: «\u00a012a\u00a0» n'est pas un nombre.";
-    QTest::newRow("cents in the amount")
-        << 1 << "edt_MontantHT"
-        << "12,50"
-        << "Montant de vos fournitures HT pour l'année\u00a0: saisissez un montant en euros entiers, "
-           "sans centimes.";
-    QTest::newRow("discount of 100 %")
-        << 1 << "edt_Pourcentage"
-        << "100"
-        << "Pourcentage moyen de remise auprès de vos fournisseurs\u00a0: la valeur doit être comprise "
-           "entre 0,00 et 99,99.";
+    QTest::newRow("letters in the amount") << 1 << "edt_MontantHT"
+                                           << "12a"
+                                           << "Montant de vos fournitures HT pour l'année\u00a0: "
+                                              "«\u00a012a\u00a0» n'est pas un nombre.";
+    QTest::newRow("cents in the amount") << 1 << "edt_MontantHT"
+                                         << "12,50"
+                                         << "Montant de vos fournitures HT pour l'année\u00a0: "
+                                            "saisissez un montant en euros entiers, "
+                                            "sans centimes.";
+    QTest::newRow("discount of 100 %") << 1 << "edt_Pourcentage"
+                                       << "100"
+                                       << "Pourcentage moyen de remise auprès de vos "
+                                          "fournisseurs\u00a0: la valeur doit être comprise "
+                                          "entre 0,00 et 99,99.";
     QTest::newRow("two separators in the discount")
         << 1 << "edt_Pourcentage"
         << "2,3.5"
-        << "Pourcentage moyen de remise auprès de vos fournisseurs\u00a0: «\u00a02,3.5\u00a0» contient plus "
+        << "Pourcentage moyen de remise auprès de vos fournisseurs\u00a0: «\u00a02,3.5\u00a0» "
+           "contient plus "
            "d'un séparateur décimal.";
-    QTest::newRow("negative discount")
-        << 1 << "edt_Pourcentage"
-        << "-5"
-        << "Pourcentage moyen de remise auprès de vos fournisseurs\u00a0: la valeur ne peut pas être "
-           "négative.";
+    QTest::newRow("negative discount") << 1 << "edt_Pourcentage"
+                                       << "-5"
+                                       << "Pourcentage moyen de remise auprès de vos "
+                                          "fournisseurs\u00a0: la valeur ne peut pas être "
+                                          "négative.";
     QTest::newRow("share leaving no room")
         << 2 << "edt_PourcentageProfession"
         << "90"
         << "Avec une marge bénéficiaire de 10 % du chiffre d'affaires, des fournitures à 90,00 % "
-           "du chiffre d'affaires ne laissent rien pour couvrir vos frais et votre rémunération\u00a0: "
+           "du chiffre d'affaires ne laissent rien pour couvrir vos frais et votre "
+           "rémunération\u00a0: "
            "le pourcentage doit rester inférieur à 90 %.";
-    QTest::newRow("letters in the share")
-        << 2 << "edt_PourcentageProfession"
-        << "douze"
-        << "Pourcentage en usage dans la profession\u00a0: «\u00a0douze\u00a0» n'est pas un nombre.";
+    QTest::newRow("letters in the share") << 2 << "edt_PourcentageProfession"
+                                          << "douze"
+                                          << "Pourcentage en usage dans la profession\u00a0: "
+                                             "«\u00a0douze\u00a0» n'est pas un nombre.";
 }
 
 void TestBilling::suppliesDialogRefusesBadFigures() {
@@ -1152,17 +1164,20 @@ void TestBilling::marginDialog_data() {
     QTest::newRow("nothing typed") << ""
                                    << ""
                                    << "0";
-    QTest::newRow("100 %") << "100"
-                           << "Pourcentage de marge bénéficiaire\u00a0: la valeur doit être comprise "
-                              "entre 0 et 99."
-                           << "11.11";
-    QTest::newRow("decimals") << "12,5"
-                              << "Pourcentage de marge bénéficiaire\u00a0: saisissez un pourcentage "
-                                 "entier, sans décimales."
-                              << "11.11";
-    QTest::newRow("letters") << "dix"
-                             << "Pourcentage de marge bénéficiaire\u00a0: «\u00a0dix\u00a0» n'est pas un nombre."
-                             << "11.11";
+    QTest::newRow("100 %")
+        << "100"
+        << "Pourcentage de marge bénéficiaire\u00a0: la valeur doit être comprise "
+           "entre 0 et 99."
+        << "11.11";
+    QTest::newRow("decimals")
+        << "12,5"
+        << "Pourcentage de marge bénéficiaire\u00a0: saisissez un pourcentage "
+           "entier, sans décimales."
+        << "11.11";
+    QTest::newRow("letters")
+        << "dix"
+        << "Pourcentage de marge bénéficiaire\u00a0: «\u00a0dix\u00a0» n'est pas un nombre."
+        << "11.11";
 }
 
 void TestBilling::marginDialog() {
@@ -1369,25 +1384,25 @@ void TestBilling::synthesisPageBytes() {
         "<table width=\"100%\" border=\"0\">\n";
     ExpectRow(page,
               "B\xe9n\xe9"
-              "fice\u00a0: ",
+              "fice\xa0: ",
               "30\xa0"
               "000");
-    ExpectRow(page, "Frais g\xe9n\xe9raux\u00a0: ",
+    ExpectRow(page, "Frais g\xe9n\xe9raux\xa0: ",
               "18\xa0"
               "000");
-    ExpectRow(page, "Cotisations sociales du chef d'entreprise\u00a0: ",
+    ExpectRow(page, "Cotisations sociales du chef d'entreprise\xa0: ",
               "12\xa0"
               "000");
     ExpectRow(page,
               "Nombre d'heures travaill\xe9"
               "es dans l'ann\xe9"
-              "e\u00a0: ",
+              "e\xa0: ",
               "1\xa0"
               "400",
               " h");
     ExpectRow(page,
               "Montant HT des fournitures pour l'ann\xe9"
-              "e\u00a0: ",
+              "e\xa0: ",
               "10\xa0"
               "000");
     page +=
@@ -1395,54 +1410,54 @@ void TestBilling::synthesisPageBytes() {
         "<table width=\"100%\" border=\"0\">\n";
     const QByteArray labourCoefficient =
         "Coefficient de frais g\xe9n\xe9raux sur la main d'oeuvre avant marge b\xe9n\xe9"
-        "ficiaire\u00a0: ";
+        "ficiaire\xa0: ";
     const QByteArray labourPercent =
         "Pourcentage de frais g\xe9n\xe9raux sur la main d'oeuvre avant marge b\xe9n\xe9"
-        "ficiaire\u00a0: ";
+        "ficiaire\xa0: ";
     const QByteArray marginOnCost =
         "Pourcentage de marge b\xe9n\xe9"
         "ficiaire sur le d\xe9"
-        "bours\xe9\u00a0: ";
+        "bours\xe9\xa0: ";
     const QByteArray marginOnSales =
         "Pourcentage de marge b\xe9n\xe9"
-        "ficiaire sur le chiffre d'affaires\u00a0: ";
+        "ficiaire sur le chiffre d'affaires\xa0: ";
     const QByteArray turnover =
         "Chiffre d'affaires \xe0 r\xe9"
-        "aliser sur la p\xe9riode\u00a0: ";
-    ExpectRow(page, "Taux horaire de base artisan\u00a0: ", "23,08");
+        "aliser sur la p\xe9riode\xa0: ";
+    ExpectRow(page, "Taux horaire de base artisan\xa0: ", "23,08");
     ExpectRow(page, labourCoefficient, "1,86");
     ExpectRow(page, labourPercent, "86,00", " %");
     ExpectRow(page, marginOnCost, "11,11", " %");
     ExpectRow(page, marginOnSales, "10", " %");
-    ExpectRow(page, "Taux horaire de facturation HT\u00a0: ", "47,62");
+    ExpectRow(page, "Taux horaire de facturation HT\xa0: ", "47,62");
     ExpectRow(page, turnover,
               "66\xa0"
               "665");
     page +=
         "</table>\n<p align=\"center\"><b>Facturation avec fournitures</b></p>\n"
         "<table width=\"100%\" border=\"0\">\n";
-    ExpectRow(page, "Taux horaire de base artisan\u00a0: ", "23,08");
-    ExpectRow(page, "Pourcentage moyen de remise fournisseur\u00a0: ", "23,00", " %");
+    ExpectRow(page, "Taux horaire de base artisan\xa0: ", "23,08");
+    ExpectRow(page, "Pourcentage moyen de remise fournisseur\xa0: ", "23,00", " %");
     ExpectRow(page,
               "Coefficient de frais g\xe9n\xe9raux sur la fourniture avec marge "
               "b\xe9n\xe9"
-              "ficiaire\u00a0: ",
+              "ficiaire\xa0: ",
               "1,30");
     ExpectRow(page,
               "Coefficient de frais g\xe9n\xe9raux sur la fourniture avant marge "
               "b\xe9n\xe9"
-              "ficiaire\u00a0: ",
+              "ficiaire\xa0: ",
               "1,17");
     ExpectRow(page,
               "Pourcentage de frais g\xe9n\xe9raux sur la fourniture avant marge "
               "b\xe9n\xe9"
-              "ficiaire\u00a0: ",
+              "ficiaire\xa0: ",
               "17,00", " %");
     ExpectRow(page, labourCoefficient, "1,805");
     ExpectRow(page, labourPercent, "80,50", " %");
     ExpectRow(page, marginOnCost, "11,11", " %");
     ExpectRow(page, marginOnSales, "10", " %");
-    ExpectRow(page, "Taux horaire de facturation HT\u00a0: ", "46,27");
+    ExpectRow(page, "Taux horaire de facturation HT\xa0: ", "46,27");
     ExpectRow(page, turnover,
               "77\xa0"
               "776");
@@ -1783,9 +1798,10 @@ void TestBilling::yearTotalsNeverWrap() {
         sheet.typeAmount(1, YearColumn, QStringLiteral("999999999"));
         QFAIL("a total beyond what the computations accept must be refused");
     } catch (const VelmoError& e) {
-        QCOMPARE(e.message(), G("Avec ce montant, le total des frais généraux serait de "
-                                "1 999 999 998 euros\u00a0: Velmo calcule jusqu'à 999 999 999 euros par "
-                                "an. Le montant n'est pas enregistré."));
+        QCOMPARE(e.message(),
+                 G("Avec ce montant, le total des frais généraux serait de "
+                   "1 999 999 998 euros\u00a0: Velmo calcule jusqu'à 999 999 999 euros par "
+                   "an. Le montant n'est pas enregistré."));
     }
     QCOMPARE(sheet.rubricTotal(), qint64(999999999));
     QCOMPARE(Figures().OverheadsTotal, qint64(999999999));

@@ -751,10 +751,10 @@ void TestContributions::refusedFiguresOf2026_data() {
     QTest::newRow("letters") << "smic_horaire"
                              << "12,0x"
                              << "SMIC horaire\u00a0: «\u00a012,0x\u00a0» n'est pas un nombre.";
-    QTest::newRow("rate above 100 %")
-        << "ij_taux"
-        << "120"
-        << "Indemnités journalières, taux\u00a0: la valeur doit être comprise entre 0,00 et 100,00.";
+    QTest::newRow("rate above 100 %") << "ij_taux"
+                                      << "120"
+                                      << "Indemnités journalières, taux\u00a0: la valeur doit être "
+                                         "comprise entre 0,00 et 100,00.";
     QTest::newRow("ceiling 0")
         << "plafond_annuel"
         << "0"
@@ -767,7 +767,8 @@ void TestContributions::refusedFiguresOf2026_data() {
     QTest::newRow("no ceiling for the sickness benefits")
         << "ij_plafonds"
         << "0"
-        << "Le nombre de plafonds de «\u00a0Indemnités journalières\u00a0» doit être compris entre 0 et "
+        << "Le nombre de plafonds de «\u00a0Indemnités journalières\u00a0» doit être compris entre "
+           "0 et "
            "100, 0 exclu.";
 }
 
@@ -813,8 +814,9 @@ void TestContributions::addUpToTheLimit() {
         InsertRateLine(QStringLiteral("De trop"), MadelinView);
         QFAIL("an eleventh line is refused");
     } catch (const VelmoError& e) {
-        QCOMPARE(e.message(),
-                 QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une\u202f!"));
+        QCOMPARE(
+            e.message(),
+            QStringLiteral("Pour ajouter une nature, il faut d'abord en supprimer une\u202f!"));
     }
     QCOMPARE(MadelinLines().size(), RateListRowCount);
     QCOMPARE(SpouseLines(), QStringList{QStringLiteral("30:Conjoint 1=50")});
@@ -985,7 +987,8 @@ void TestContributions::typedAmountsRefused() {
         ParseRateAmount(typed, QStringLiteral("Madelin 1"));
         QFAIL("refused");
     } catch (const VelmoError& e) {
-        QCOMPARE(e.message(), QStringLiteral("Montant de «\u00a0Madelin 1\u00a0»\u00a0: ") + reason);
+        QCOMPARE(e.message(),
+                 QStringLiteral("Montant de «\u00a0Madelin 1\u00a0»\u00a0: ") + reason);
     }
     // Through the screen, as pasted into the cell: the message comes, the stored amount stays
     // and is shown again.
@@ -1074,7 +1077,8 @@ void TestContributions::listNamesRefused_data() {
     QTest::addColumn<QString>("message");
     // As the name box says it.
     const QString control = QStringLiteral(
-        "Nom\u00a0: «\u00a0%1\u00a0» contient une tabulation, un retour à la ligne ou un caractère de contrôle\u202f; "
+        "Nom\u00a0: «\u00a0%1\u00a0» contient une tabulation, un retour à la ligne ou un caractère "
+        "de contrôle\u202f; "
         "un nom tient sur une ligne de texte.");
     QTest::newRow("tab") << QStringLiteral("Assurance\tvie")
                          << control.arg(QStringLiteral("Assurance vie"));
@@ -1122,7 +1126,8 @@ void TestContributions::listNamesRefused() {
 void TestContributions::listNamesStoredWhole() {
     Project p;
     p.setLists({100}, {});
-    const QString name = QStringLiteral("L'assurance «\u00a0vie\u00a0», 100 %\u202f; drop table Taux; --");
+    const QString name =
+        QStringLiteral("L'assurance «\u00a0vie\u00a0», 100 %\u202f; drop table Taux; --");
     QCOMPARE(InsertRateLine(name, MadelinView), MadelinFirstKey + 1);
     QCOMPARE(MadelinLines().last(), QStringLiteral("16:%1=0").arg(name));
     // A refused amount quotes at most 40 characters of the line's name.
@@ -1132,8 +1137,10 @@ void TestContributions::listNamesStoredWhole() {
         ParseRateAmount(QStringLiteral("12a"), longName);
         QFAIL("refused");
     } catch (const VelmoError& e) {
-        QCOMPARE(e.message(), QStringLiteral("Montant de «\u00a0%1…\u00a0»\u00a0: «\u00a012a\u00a0» n'est pas un nombre.")
-                                  .arg(longName.left(40)));
+        QCOMPARE(e.message(),
+                 QStringLiteral(
+                     "Montant de «\u00a0%1…\u00a0»\u00a0: «\u00a012a\u00a0» n'est pas un nombre.")
+                     .arg(longName.left(40)));
     }
 }
 
@@ -1348,23 +1355,24 @@ void TestContributions::refusedRates_data() {
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("letters in a rate") << 11 << "6,8x"
-                                       << "CSG Déductible\u00a0: «\u00a06,8x\u00a0» n'est pas un nombre.";
-    QTest::newRow("two separators")
-        << 6 << "17,7,5"
-        << "Assurance vieillesse sur le plafond sécurité sociale\u00a0: «\u00a017,7,5\u00a0» contient plus d'un "
-           "séparateur décimal.";
-    QTest::newRow("negative rate")
-        << 4 << "-0,85"
-        << "Indemnités Journalières ( dans la limite de 5 plafonds )\u00a0: la valeur ne peut pas être "
-           "négative.";
-    QTest::newRow("decimals in the ceiling")
-        << 0 << "41000,5"
-        << "Plafond annuel de la sécurité sociale\u00a0: saisissez un nombre entier, sans décimales.";
-    QTest::newRow("a rate above 100 %")
-        << 9 << "170"
-        << "Régime complémentaire sur plafond RSI\u00a0: la valeur doit être comprise entre 0,00 et "
-           "100,00.";
+    QTest::newRow("letters in a rate")
+        << 11 << "6,8x"
+        << "CSG Déductible\u00a0: «\u00a06,8x\u00a0» n'est pas un nombre.";
+    QTest::newRow("two separators") << 6 << "17,7,5"
+                                    << "Assurance vieillesse sur le plafond sécurité "
+                                       "sociale\u00a0: «\u00a017,7,5\u00a0» contient plus d'un "
+                                       "séparateur décimal.";
+    QTest::newRow("negative rate") << 4 << "-0,85"
+                                   << "Indemnités Journalières ( dans la limite de 5 plafonds "
+                                      ")\u00a0: la valeur ne peut pas être "
+                                      "négative.";
+    QTest::newRow("decimals in the ceiling") << 0 << "41000,5"
+                                             << "Plafond annuel de la sécurité sociale\u00a0: "
+                                                "saisissez un nombre entier, sans décimales.";
+    QTest::newRow("a rate above 100 %") << 9 << "170"
+                                        << "Régime complémentaire sur plafond RSI\u00a0: la valeur "
+                                           "doit être comprise entre 0,00 et "
+                                           "100,00.";
 }
 
 void TestContributions::refusedRates() {
@@ -1416,21 +1424,23 @@ void TestContributions::everyProjectAndTheSkeletonUpdated() {
             progress << QStringLiteral("%1/%2 %3").arg(rank).arg(count).arg(what);
         });
     // Project by project, the current one first, the model of new projects last.
-    QCOMPARE(progress,
-             (QStringList{QStringLiteral("1/4 «\u00a0COURANT\u00a0»"), QStringLiteral("2/4 «\u00a0ANCIEN\u00a0»"),
-                          QStringLiteral("3/4 «\u00a0AUTRE\u00a0»"),
-                          QStringLiteral("4/4 le modèle des nouveaux dossiers")}));
-    QCOMPARE(report.updated,
-             (QStringList{QStringLiteral("«\u00a0COURANT\u00a0»"), QStringLiteral("«\u00a0AUTRE\u00a0»"),
-                          QStringLiteral("le modèle des nouveaux dossiers")}));
+    QCOMPARE(progress, (QStringList{QStringLiteral("1/4 «\u00a0COURANT\u00a0»"),
+                                    QStringLiteral("2/4 «\u00a0ANCIEN\u00a0»"),
+                                    QStringLiteral("3/4 «\u00a0AUTRE\u00a0»"),
+                                    QStringLiteral("4/4 le modèle des nouveaux dossiers")}));
+    QCOMPARE(report.updated, (QStringList{QStringLiteral("«\u00a0COURANT\u00a0»"),
+                                          QStringLiteral("«\u00a0AUTRE\u00a0»"),
+                                          QStringLiteral("le modèle des nouveaux dossiers")}));
     QCOMPARE(report.failures.size(), 1);
     QCOMPARE(report.failures[0].what, QStringLiteral("«\u00a0ANCIEN\u00a0»"));
-    QCOMPARE(RateUpdateMessage(report),
-             QStringLiteral("Les taux ont été mis à jour pour tous les dossiers, sauf\u00a0:\n"
-                            "- Le dossier «\u00a0ANCIEN\u00a0» a des données d'une autre version\u00a0: "
-                            "ouvrez-le une fois dans Velmo, puis mettez les taux à jour.\n"
-                            "Mis à jour\u00a0: «\u00a0COURANT\u00a0», «\u00a0AUTRE\u00a0» et le modèle des nouveaux "
-                            "dossiers."));
+    QCOMPARE(
+        RateUpdateMessage(report),
+        QStringLiteral("Les taux ont été mis à jour pour tous les dossiers, sauf\u00a0:\n"
+                       "- Le dossier «\u00a0ANCIEN\u00a0» a des données d'une autre version\u00a0: "
+                       "ouvrez-le une fois dans Velmo, puis mettez les taux à jour.\n"
+                       "Mis à jour\u00a0: «\u00a0COURANT\u00a0», «\u00a0AUTRE\u00a0» et le modèle "
+                       "des nouveaux "
+                       "dossiers."));
     for (const QString& path : {ProjectDatabase().fileName(), other, SkeletonFile()}) {
         QCOMPARE(FileAmount(path, CeilingKey), 41136.0);
         QCOMPARE(FileRate(path, 7), 0.75);
@@ -1460,10 +1470,10 @@ void TestContributions::eachProjectLeftGetsItsReason_data() {
                                << "Le disque est plein";
     QTest::newRow("read-only") << "read-only"
                                << "en lecture seule";
-    QTest::newRow("a row missing")
-        << "row"
-        << "Le dossier «\u00a0FAUTIF\u00a0» n'a pas de ligne «\u00a0Plafond Retraite RSI\u00a0» dans ses "
-           "taux\u00a0: rien n'y a été modifié.";
+    QTest::newRow("a row missing") << "row"
+                                   << "Le dossier «\u00a0FAUTIF\u00a0» n'a pas de ligne "
+                                      "«\u00a0Plafond Retraite RSI\u00a0» dans ses "
+                                      "taux\u00a0: rien n'y a été modifié.";
 }
 
 void TestContributions::eachProjectLeftGetsItsReason() {
@@ -1516,8 +1526,10 @@ void TestContributions::eachProjectLeftGetsItsReason() {
     for (const QString& other : {QStringLiteral("occupé"), QStringLiteral("plein"),
                                  QStringLiteral("endommagé"), QStringLiteral("lecture seule")})
         if (!reason.contains(other)) QVERIFY2(!lines[1].contains(other), qPrintable(lines[1]));
-    QCOMPARE(lines[2], QStringLiteral("Mis à jour\u00a0: «\u00a0COURANT\u00a0», «\u00a0LIBRE\u00a0» et le modèle des "
-                                      "nouveaux dossiers."));
+    QCOMPARE(lines[2],
+             QStringLiteral(
+                 "Mis à jour\u00a0: «\u00a0COURANT\u00a0», «\u00a0LIBRE\u00a0» et le modèle des "
+                 "nouveaux dossiers."));
     QCOMPARE(Amount(CeilingKey), 41136.0);
     QCOMPARE(FileAmount(free, CeilingKey), 41136.0);
     QCOMPARE(FileAmount(SkeletonFile(), CeilingKey), 41136.0);
@@ -1552,8 +1564,9 @@ void TestContributions::updateShowsItsProgress() {
     report.updated.clear();
     for (int i = 1; i <= 1000; ++i) report.updated << QStringLiteral("«\u00a0D%1\u00a0»").arg(i);
     const QString message = RateUpdateMessage(report);
-    QVERIFY2(message.endsWith(QStringLiteral(", «\u00a0D29\u00a0», «\u00a0D30\u00a0» et 970 autres.")),
-             qPrintable(message));
+    QVERIFY2(
+        message.endsWith(QStringLiteral(", «\u00a0D29\u00a0», «\u00a0D30\u00a0» et 970 autres.")),
+        qPrintable(message));
 }
 
 void TestContributions::launcherOpensTheScreen() {

@@ -146,10 +146,11 @@ void TestData::missingOrDamagedFileIsAnError() {
         QFAIL("a damaged file must not open");
     } catch (const DatabaseError& e) {
         const QString folder = QFileInfo(damaged).dir().dirName();
-        QVERIFY2(e.message().startsWith(
-                     QStringLiteral("Le fichier de données du dossier «\u00a0%1\u00a0» est endommagé")
-                         .arg(folder)),
-                 qPrintable(e.message()));
+        QVERIFY2(
+            e.message().startsWith(
+                QStringLiteral("Le fichier de données du dossier «\u00a0%1\u00a0» est endommagé")
+                    .arg(folder)),
+            qPrintable(e.message()));
         QVERIFY(e.message().contains(
             QStringLiteral("Détail pour l'assistance\u00a0: file is not a database")));
     }
@@ -334,10 +335,9 @@ void TestData::secondCopyIsRefusedAndACrashLeavesNothing() {
         LoadCurrentProject();
         QFAIL("a project open in another copy must not open");
     } catch (const DatabaseError& e) {
-        QCOMPARE(e.message(),
-                 QStringLiteral(
-                     "Le dossier «\u00a0PARTAGE\u00a0» est déjà ouvert dans un autre exemplaire de Velmo. "
-                     "Fermez-le d'abord, puis ouvrez le dossier ici."));
+        QCOMPARE(e.message(), QStringLiteral("Le dossier «\u00a0PARTAGE\u00a0» est déjà ouvert "
+                                             "dans un autre exemplaire de Velmo. "
+                                             "Fermez-le d'abord, puis ouvrez le dossier ici."));
     }
     QVERIFY(!ProjectOpen());
     other.crash();
@@ -356,23 +356,28 @@ void TestData::secondCopyIsRefusedAndACrashLeavesNothing() {
 void TestData::engineErrorsSpeakFrench_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("sentence");
-    QTest::newRow("locked")
-        << 5 << "Le fichier de données du dossier «\u00a0DUPONT\u00a0» est occupé par un autre programme";
+    QTest::newRow("locked") << 5
+                            << "Le fichier de données du dossier «\u00a0DUPONT\u00a0» est occupé "
+                               "par un autre programme";
     QTest::newRow("read-only")
         << 8 << "Le fichier de données du dossier «\u00a0DUPONT\u00a0» est en lecture seule";
-    QTest::newRow("disk full") << 13
-                               << "Le disque est plein\u00a0: rien n'a été enregistré dans le fichier "
-                                  "de données du dossier «\u00a0DUPONT\u00a0»";
+    QTest::newRow("disk full")
+        << 13
+        << "Le disque est plein\u00a0: rien n'a été enregistré dans le fichier "
+           "de données du dossier «\u00a0DUPONT\u00a0»";
     QTest::newRow("not a database")
         << 26 << "Le fichier de données du dossier «\u00a0DUPONT\u00a0» est endommagé";
-    QTest::newRow("damaged") << 11 << "Le fichier de données du dossier «\u00a0DUPONT\u00a0» est endommagé";
+    QTest::newRow("damaged")
+        << 11 << "Le fichier de données du dossier «\u00a0DUPONT\u00a0» est endommagé";
     QTest::newRow("cannot open")
         << 14 << "Le fichier de données du dossier «\u00a0DUPONT\u00a0» ne peut pas être ouvert";
     QTest::newRow("input/output")
-        << 10 << "Erreur de lecture ou d'écriture du fichier de données du dossier «\u00a0DUPONT\u00a0»";
+        << 10
+        << "Erreur de lecture ou d'écriture du fichier de données du dossier «\u00a0DUPONT\u00a0»";
     QTest::newRow("extended locked code")
         << (5 | (1 << 8)) << "Le fichier de données du dossier «\u00a0DUPONT\u00a0» est occupé";
-    QTest::newRow("anything else") << 1 << "Erreur de la base de données du dossier «\u00a0DUPONT\u00a0»";
+    QTest::newRow("anything else")
+        << 1 << "Erreur de la base de données du dossier «\u00a0DUPONT\u00a0»";
 }
 
 void TestData::engineErrorsSpeakFrench() {
@@ -399,8 +404,8 @@ void TestData::damagedFilesAreSaidInFrench() {
     const QStringList lines = text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 2);
     if (!engine.startsWith(QLatin1String("row")))
-        QVERIFY2(lines[0].startsWith(
-                     QStringLiteral("Le fichier de données du dossier «\u00a0DUPONT\u00a0» est endommagé")),
+        QVERIFY2(lines[0].startsWith(QStringLiteral(
+                     "Le fichier de données du dossier «\u00a0DUPONT\u00a0» est endommagé")),
                  qPrintable(text));
     // One short line of the engine's words, no more.
     QVERIFY2(lines[1].size() <= 140, qPrintable(lines[1]));
@@ -481,9 +486,10 @@ void TestData::readOnlyProjectOpensForReading() {
         SaveContactMemo(QStringLiteral("après"));
         QFAIL("a read-only project must refuse the write");
     } catch (const DatabaseError& e) {
-        QVERIFY2(e.message().startsWith(QStringLiteral(
-                     "Le fichier de données du dossier «\u00a0LECTURE\u00a0» est en lecture seule")),
-                 qPrintable(e.message()));
+        QVERIFY2(
+            e.message().startsWith(QStringLiteral(
+                "Le fichier de données du dossier «\u00a0LECTURE\u00a0» est en lecture seule")),
+            qPrintable(e.message()));
     }
     ProjectDatabase().disconnect();
 }

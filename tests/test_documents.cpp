@@ -165,7 +165,8 @@ QString PageRulesFault(const ClientDocument& doc, const DocumentLayout& layout) 
                 headerBottom = std::max(headerBottom, it.rect.bottom());
             if (it.role == PageRole::Row) firstRow = std::min(firstRow, it.rect.top());
         }
-        if (!number) return QStringLiteral("page %1 sans «\u00a0Page %1/%2\u00a0»").arg(p + 1).arg(n);
+        if (!number)
+            return QStringLiteral("page %1 sans «\u00a0Page %1/%2\u00a0»").arg(p + 1).arg(n);
         if (firstRow < 1e9 && (headerBottom < 0 || headerBottom > firstRow + 1e-6))
             return QStringLiteral("page %1\u00a0: des lignes sans l'en-tête du tableau au-dessus")
                 .arg(p + 1);
@@ -492,8 +493,9 @@ void TestDocuments::totalsFaults() {
         DocumentPdf(d);
         QFAIL("imprimé");
     } catch (const VelmoError& e) {
-        QCOMPARE(e.message(), QStringLiteral("Ligne 4 du document\u00a0: le prix unitaire dépasse ") +
-                                  Euros("999 999 999,99") + QLatin1Char('.'));
+        QCOMPARE(e.message(),
+                 QStringLiteral("Ligne 4 du document\u00a0: le prix unitaire dépasse ") +
+                     Euros("999 999 999,99") + QLatin1Char('.'));
     }
     d.lines[3].unitPrice = MaxLineCents;
     d.lines[3].quantity = MaxQuantity;
@@ -670,7 +672,7 @@ void TestDocuments::pdfText() {
          {QStringLiteral("DEVIS N° D2026-0001"), QStringLiteral("Page 1/2"),
           QStringLiteral("Page 2/2"), QStringLiteral("SIRET\u00a0: 123 456 789 00012"),
           QStringLiteral("Adresse du chantier"), QStringLiteral("Bon pour accord")})
-        QVERIFY2(text.contains(s), qPrintable(s));
+        QVERIFY2(text.contains(Folded(s)), qPrintable(s));
     // Fonts travel with the file.
     const QString path = QDir(dir.path()).filePath("devis.pdf");
     const QStringList fonts = Run(QStringLiteral("pdffonts"), {path}).split('\n').mid(2);

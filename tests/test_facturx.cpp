@@ -99,7 +99,8 @@ void TestFacturX::refusals_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("a line's total off by a cent")
         << Mutation([](InvoiceData& i) { i.lines[3].totalCents += 1; })
-        << QStringLiteral("Ligne 4\u00a0: 13,75 × 40,00\u00A0€ font 550,00\u00A0€, pas 550,01\u00A0€.");
+        << QStringLiteral(
+               "Ligne 4\u00a0: 13,75 × 40,00\u00A0€ font 550,00\u00A0€, pas 550,01\u00A0€.");
     QTest::newRow("lines total not their sum")
         << Mutation([](InvoiceData& i) { i.totals.linesCents += 100; })
         << QStringLiteral("Le total des lignes");
@@ -141,7 +142,8 @@ void TestFacturX::refusals_data() {
     }) << QStringLiteral("Un avoir doit citer la facture qu'il corrige.");
     QTest::newRow("franchise seller charging VAT")
         << Mutation([](InvoiceData& i) { i.seller.vatRegime = VatRegime::Franchise; })
-        << QStringLiteral("Ligne 1\u00a0: une entreprise en franchise en base ne facture pas de TVA.");
+        << QStringLiteral(
+               "Ligne 1\u00a0: une entreprise en franchise en base ne facture pas de TVA.");
     QTest::newRow("rate 0 on a taxed line")
         << Mutation([](InvoiceData& i) { i.lines[2].vatRate = 0; })
         << QStringLiteral("Ligne 3\u00a0: taux de TVA manquant ou impossible.");
@@ -386,7 +388,8 @@ void TestFacturX::badPages_data() {
     QTest::newRow("cut in half") << InvoicePagesPdf(DepositInvoice()).left(1500) << unreadable;
     QTest::newRow("font not embedded")
         << PageWithUnembeddedFont()
-        << QStringLiteral("La police «\u00a0Helvetica\u00a0» n'est pas incorporée à la page de la facture");
+        << QStringLiteral(
+               "La police «\u00a0Helvetica\u00a0» n'est pas incorporée à la page de la facture");
 }
 
 void TestFacturX::badPages() {

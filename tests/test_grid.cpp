@@ -122,9 +122,10 @@ void TestGrid::editorsTakeATypedNumberWholeOrRefuseIt_data() {
     QTest::newRow("full stop becomes the separator") << 2 << "12.5"
                                                      << "12,50"
                                                      << "";
-    QTest::newRow("two separators") << 2 << "1.2,34"
-                                    << "7,00"
-                                    << "«\u00a01,2,34\u00a0» contient plus d'un séparateur décimal.";
+    QTest::newRow("two separators")
+        << 2 << "1.2,34"
+        << "7,00"
+        << "«\u00a01,2,34\u00a0» contient plus d'un séparateur décimal.";
     QTest::newRow("too many decimals") << 2 << "1,234"
                                        << "7,00"
                                        << "2 décimales au plus.";

@@ -189,8 +189,9 @@ void TestHelpers::namesAreOneLine() {
         QVERIFY2(!taken, qPrintable(e.message()));
         QVERIFY(e.message().startsWith(QStringLiteral("Nom\u00a0: «\u00a0")));
         // What was typed is quoted, 40 characters at most, with nothing unprintable in it.
-        const QString quoted =
-            e.message().section(QStringLiteral("«\u00a0"), 1).section(QStringLiteral("\u00a0»"), 0, 0);
+        const QString quoted = e.message()
+                                   .section(QStringLiteral("«\u00a0"), 1)
+                                   .section(QStringLiteral("\u00a0»"), 0, 0);
         QVERIFY2(quoted.size() <= 41, qPrintable(quoted));
         for (const QChar c : quoted) QVERIFY(c.category() != QChar::Other_Control);
     }
@@ -260,28 +261,32 @@ void TestHelpers::typedNumbers_data() {
     QTest::newRow("grouped") << QStringLiteral("12") + NNBSP_TEXT + QStringLiteral("500") << 0
                              << false << 0.0 << big << 12500.0 << "";
     QTest::newRow("empty reads 0") << "" << 0 << false << 0.0 << big << 0.0 << "";
-    QTest::newRow("comma in a whole field") << "12,50" << 0 << false << 0.0 << big << 0.0
-                                            << "Montant\u00a0: Montants en euros entiers, sans centimes";
-    QTest::newRow("point in a whole field") << "18500.75" << 0 << false << 0.0 << big << 0.0
-                                            << "Montant\u00a0: Montants en euros entiers, sans centimes";
+    QTest::newRow("comma in a whole field")
+        << "12,50" << 0 << false << 0.0 << big << 0.0
+        << "Montant\u00a0: Montants en euros entiers, sans centimes";
+    QTest::newRow("point in a whole field")
+        << "18500.75" << 0 << false << 0.0 << big << 0.0
+        << "Montant\u00a0: Montants en euros entiers, sans centimes";
     QTest::newRow("decimal comma") << "9,88" << 2 << false << 0.0 << big << 9.88 << "";
     QTest::newRow("decimal point") << "9.88" << 2 << false << 0.0 << big << 9.88 << "";
     QTest::newRow("too many decimals")
         << "9,885" << 2 << false << 0.0 << big << 0.0 << "Montant\u00a0: 2 décimales au plus.";
-    QTest::newRow("two separators") << "1,2,5" << 2 << false << 0.0 << big << 0.0
-                                    << "Montant\u00a0: «\u00a01,2,5\u00a0» contient plus d'un séparateur décimal.";
+    QTest::newRow("two separators")
+        << "1,2,5" << 2 << false << 0.0 << big << 0.0
+        << "Montant\u00a0: «\u00a01,2,5\u00a0» contient plus d'un séparateur décimal.";
     QTest::newRow("letters") << "12a" << 0 << false << 0.0 << big << 0.0
                              << "Montant\u00a0: «\u00a012a\u00a0» n'est pas un nombre.";
-    QTest::newRow("lone separator")
-        << "," << 2 << false << 0.0 << big << 0.0 << "Montant\u00a0: «\u00a0,\u00a0» n'est pas un nombre.";
+    QTest::newRow("lone separator") << "," << 2 << false << 0.0 << big << 0.0
+                                    << "Montant\u00a0: «\u00a0,\u00a0» n'est pas un nombre.";
     QTest::newRow("sign refused") << "-5" << 0 << false << 0.0 << big << 0.0
                                   << "Montant\u00a0: la valeur ne peut pas être négative.";
     QTest::newRow("sign taken") << "-5" << 0 << true << 0.0 << big << -5.0 << "";
     QTest::newRow("minus inside") << "5-" << 0 << true << 0.0 << big << 0.0
                                   << "Montant\u00a0: «\u00a05-\u00a0» n'est pas un nombre.";
-    QTest::newRow("above the limit") << "1000000000" << 0 << false << 0.0 << big << 0.0
-                                     << "Montant\u00a0: la valeur doit être comprise entre 0 et 999" +
-                                            NNBSP_TEXT + "999" + NNBSP_TEXT + "999.";
+    QTest::newRow("above the limit")
+        << "1000000000" << 0 << false << 0.0 << big << 0.0
+        << "Montant\u00a0: la valeur doit être comprise entre 0 et 999" + NNBSP_TEXT + "999" +
+               NNBSP_TEXT + "999.";
     QTest::newRow("at the limit") << "999999999" << 0 << false << 0.0 << big << big << "";
     QTest::newRow("64-bit input") << "99999999999999999999" << 0 << false << 0.0 << big << 0.0
                                   << "Montant\u00a0: la valeur doit être comprise entre 0 et 999" +

@@ -1068,7 +1068,7 @@ void TestInputs::chartHoldsGaugesAtTheTotal() {
         QCOMPARE(chart->Gauges[0]->percent(), 100);
         QCOMPARE(chart->Labels[7]->text(), Unit("Divers\u00a0: 0"));
         for (int k = 0; k < Tfrm_Graphique::BarCount; ++k) QVERIFY(!chart->Gauges[k]->isHidden());
-        for (QLabel* l : chart->Labels) QVERIFY(!l->text().startsWith(QStringLiteral("A déduire")));
+        for (QLabel* l : chart->Labels) QVERIFY(!l->text().contains(QStringLiteral("déduire")));
         chart->Panel1->click();
     });
     screen.BBTN_Graphique->click();
@@ -1134,7 +1134,8 @@ void TestInputs::launcherAsksForAKnownAmountFirst() {
     QTest::qWait(100);
     QVERIFY(asked);
     QCOMPARE(modal.seen, QStringList{"Tfrm_Saisie"});  // the screen did not open
-    QCOMPARE(p.boxes.messages(), QStringList(4, QStringLiteral("Le montant saisi est incorrect\u202f!")));
+    QCOMPARE(p.boxes.messages(),
+             QStringList(4, QStringLiteral("Le montant saisi est incorrect\u202f!")));
     QCOMPARE(Project::storedTotal(kind), QStringLiteral("35000"));
     QCOMPARE(kind == 1 ? ReadProjectFigures().ProfitTotal : ReadProjectFigures().OverheadsTotal,
              35000);

@@ -352,7 +352,8 @@ void TestInvoices::issuedInvoiceRefusesEveryChange_data() {
     QTest::addColumn<InvoiceAction>("action");
     QTest::addColumn<QString>("message");
     const QString issued = QStringLiteral(
-        "La facture F2026-0001 est émise\u00a0: elle ne se modifie ni ne se supprime plus. Corrigez-la "
+        "La facture F2026-0001 est émise\u00a0: elle ne se modifie ni ne se supprime plus. "
+        "Corrigez-la "
         "par un avoir.");
     QTest::newRow("a line's price") << InvoiceAction([](int id) {
         StoredInvoice inv = LoadInvoice(id);
@@ -418,7 +419,7 @@ void TestInvoices::issuedInvoiceRefusesEveryChange() {
     }
     const QStringList before = InvoiceRows();
     const QString refused = Plain(Refusal([&] { action(id); }));
-    QVERIFY2(refused.contains(message), qPrintable(refused));
+    QVERIFY2(refused.contains(Plain(message)), qPrintable(refused));
     QCOMPARE(InvoiceRows(), before);
     QVERIFY(!ProjectDatabase().inTransaction());
 }
@@ -500,7 +501,7 @@ void TestInvoices::refusalsUseNoNumber() {
     p.deposit();
     const int final = CreateInvoice(p.quote, InvoiceKind::Final, {}, Day);
     const QStringList issued = IssuedNumbers();
-    QCOMPARE(Plain(Refusal([&] { action(final); })), message);
+    QCOMPARE(Plain(Refusal([&] { action(final); })), Plain(message));
     QCOMPARE(IssuedNumbers(), issued);
     QCOMPARE(NextInvoiceNumber(Day), QStringLiteral("F2026-0002"));
     QVERIFY(!LoadInvoice(final).isIssued());
@@ -568,7 +569,8 @@ void TestInvoices::legalMentions_data() {
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("absent");
     const QString indemnity = QStringLiteral(
-        "Indemnité forfaitaire pour frais de recouvrement en cas de retard de paiement\u00a0: 40 €.");
+        "Indemnité forfaitaire pour frais de recouvrement en cas de retard de paiement\u00a0: 40 "
+        "€.");
     const QString penalties =
         QStringLiteral("Pénalités de retard\u00a0: trois fois le taux d'intérêt légal.");
     const QString discount = QStringLiteral("Pas d'escompte pour paiement anticipé.");

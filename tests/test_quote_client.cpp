@@ -278,7 +278,8 @@ void TestQuoteClient::issuedQuoteTakesNoChangeUntilReleased() {
     const int num = ClientProject::quote();
     IssueClientQuote(num, Day);
     const QString message = QStringLiteral(
-        "Le devis D2026-0001 a été émis\u00a0: il ne change plus, sauf à l'émettre de nouveau sous une "
+        "Le devis D2026-0001 a été émis\u00a0: il ne change plus, sauf à l'émettre de nouveau sous "
+        "une "
         "nouvelle référence.");
     QuoteSheet sheet(num);
     const std::function<void()> edits[] = {
@@ -352,7 +353,8 @@ void TestQuoteClient::pdfHoldsNoCostNorMargin() {
                                                       "3 360,00 €",
                                                       "Bon pour accord",
                                                       "SIRET\u00a0: 123 456 789 00015"});
-    QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" absent de\u00a0:\n") + pdf.text));
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(missing + QStringLiteral(" absent de\u00a0:\n") + pdf.text));
     for (const char* secret : {"ébours", "EBOURS", "arge", "ARGE", "oefficient", "OEFFICIENT",
                                "Cas de facturation", "sous-traitance", "1 000,00", "1 200,00",
                                "440,00", "160,00", "40,00 €", "1,50", "1,25", "10,00 %"})
@@ -432,9 +434,10 @@ void TestQuoteClient::quantityRefusals_data() {
                              << "Quantité\u00a0: «\u00a0deux\u00a0» n'est pas un nombre.";
     QTest::newRow("long unit") << int(ColUnit) << "mètres carrés"
                                << "Unité\u00a0: 12 caractères au plus.";
-    QTest::newRow("control character") << int(ColUnit) << QStringLiteral("m\x01")
-                                       << "Unité\u00a0: «\u00a0m\u00a0» contient un caractère invisible (de "
-                                          "contrôle)\u202f; retapez-le.";
+    QTest::newRow("control character")
+        << int(ColUnit) << QStringLiteral("m\x01")
+        << "Unité\u00a0: «\u00a0m\u00a0» contient un caractère invisible (de "
+           "contrôle)\u202f; retapez-le.";
 }
 
 void TestQuoteClient::quantityRefusals() {
@@ -488,17 +491,19 @@ void TestQuoteClient::clientFieldRefusals_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("NUL in the name")
         << "nom" << QStringLiteral("AB") + QChar(0) + QStringLiteral("CD") << int(QuoteField::Nom)
-        << "Nom\u00a0: «\u00a0AB CD\u00a0» contient un caractère invisible (de contrôle)\u202f; retapez-le.";
+        << "Nom\u00a0: «\u00a0AB CD\u00a0» contient un caractère invisible (de contrôle)\u202f; "
+           "retapez-le.";
     QTest::newRow("address line too long")
         << "adresse" << QString(39, QLatin1Char('a')) << int(QuoteField::Adresse)
         << "Adresse\u00a0: 38 caractères au plus.";
     QTest::newRow("four address lines")
         << "adresse"
         << "1\n2\n3\n4" << int(QuoteField::Adresse) << "Adresse\u00a0: 3 lignes au plus.";
-    QTest::newRow("e-mail") << "email"
-                            << "jean.martin@" << int(QuoteField::Email)
-                            << "E-mail\u00a0: «\u00a0jean.martin@\u00a0» n'est pas une adresse de la forme "
-                               "nom@domaine.fr.";
+    QTest::newRow("e-mail")
+        << "email"
+        << "jean.martin@" << int(QuoteField::Email)
+        << "E-mail\u00a0: «\u00a0jean.martin@\u00a0» n'est pas une adresse de la forme "
+           "nom@domaine.fr.";
     QTest::newRow("postcode") << "codePostal"
                               << "69100 Villeurbanne" << int(QuoteField::CodePostal)
                               << "Code postal\u00a0: 10 caractères au plus.";
@@ -536,21 +541,24 @@ void TestQuoteClient::identityRefusals_data() {
     QTest::addColumn<QString>("email");
     QTest::addColumn<int>("refused");
     QTest::addColumn<QString>("message");
-    QTest::newRow("13 digits") << "123 456 789 0001"
-                               << "" << int(IdentityField::Siret)
-                               << "SIRET\u00a0: «\u00a0123 456 789 0001\u00a0» doit compter 14 chiffres.";
-    QTest::newRow("wrong key") << "123 456 789 00012"
-                               << "" << int(IdentityField::Siret)
-                               << "SIRET\u00a0: «\u00a0123 456 789 00012\u00a0» n'est pas un numéro valide (sa "
-                                  "clé de contrôle ne correspond pas)\u202f; vérifiez-le sur votre "
-                                  "avis de situation.";
+    QTest::newRow("13 digits")
+        << "123 456 789 0001"
+        << "" << int(IdentityField::Siret)
+        << "SIRET\u00a0: «\u00a0123 456 789 0001\u00a0» doit compter 14 chiffres.";
+    QTest::newRow("wrong key")
+        << "123 456 789 00012"
+        << "" << int(IdentityField::Siret)
+        << "SIRET\u00a0: «\u00a0123 456 789 00012\u00a0» n'est pas un numéro valide (sa "
+           "clé de contrôle ne correspond pas)\u202f; vérifiez-le sur votre "
+           "avis de situation.";
     QTest::newRow("letters") << "ABC"
                              << "" << int(IdentityField::Siret)
                              << "SIRET\u00a0: «\u00a0ABC\u00a0» doit compter 14 chiffres.";
-    QTest::newRow("e-mail") << ""
-                            << "contact@durand" << int(IdentityField::Email)
-                            << "E-mail\u00a0: «\u00a0contact@durand\u00a0» n'est pas une adresse de la forme "
-                               "nom@domaine.fr.";
+    QTest::newRow("e-mail")
+        << ""
+        << "contact@durand" << int(IdentityField::Email)
+        << "E-mail\u00a0: «\u00a0contact@durand\u00a0» n'est pas une adresse de la forme "
+           "nom@domaine.fr.";
 }
 
 void TestQuoteClient::identityRefusals() {
@@ -731,9 +739,10 @@ void TestQuoteClient::missingIdentityAsksFirst() {
     preview.BBTN_Pdf->click();
     Dialogs::SetSaveFileChooser({});
     QCOMPARE(p.boxes.shown.first().second,
-             QStringLiteral("Le numéro SIRET et le nom commercial ne sont pas renseignés dans vos "
-                            "coordonnées\u00a0: un devis doit les porter.\nLes compléter "
-                            "maintenant\u00a0?\n(«\u00a0Non\u00a0»\u00a0: le devis est émis tel quel.)"));
+             QStringLiteral(
+                 "Le numéro SIRET et le nom commercial ne sont pas renseignés dans vos "
+                 "coordonnées\u00a0: un devis doit les porter.\nLes compléter "
+                 "maintenant\u00a0?\n(«\u00a0Non\u00a0»\u00a0: le devis est émis tel quel.)"));
     QCOMPARE(opened, editor != QLatin1String("none") && answer == QLatin1String("yes") ? 1 : 0);
     QCOMPARE(LoadQuoteHeader(num)->issued(), issued);
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("devis.pdf"))), issued);
@@ -808,7 +817,8 @@ void TestQuoteClient::gridTakesQuantityAndUnit() {
     ReplaceInGrid(window.Grille, ColCost, 0, QStringLiteral("300"));
     QCOMPARE(window.Grille->Cells(ColQuantity, 0), QStringLiteral("12,5"));
     ReplaceInGrid(window.Grille, ColQuantity, 0, QStringLiteral("douze"));
-    QCOMPARE(p.boxes.last(), QStringLiteral("Quantité\u00a0: «\u00a0douze\u00a0» n'est pas un nombre."));
+    QCOMPARE(p.boxes.last(),
+             QStringLiteral("Quantité\u00a0: «\u00a0douze\u00a0» n'est pas un nombre."));
     QCOMPARE(window.Grille->Cells(ColQuantity, 0), QStringLiteral("12,5"));
     QCOMPARE(BuildClientQuote(1, Day).lines.value(0).unit, QStringLiteral("m²"));
     for (int view :
@@ -853,8 +863,9 @@ void TestQuoteClient::headerDialogClientSection() {
     QCOMPARE(h.email, QStringLiteral("martin@example.fr"));
     QCOMPARE(h.chantierVille, QStringLiteral("Craponne"));
     QCOMPARE(p.boxes.last(),
-             QStringLiteral("E-mail\u00a0: «\u00a0martin@example\u00a0» n'est pas une adresse de la forme "
-                            "nom@domaine.fr."));
+             QStringLiteral(
+                 "E-mail\u00a0: «\u00a0martin@example\u00a0» n'est pas une adresse de la forme "
+                 "nom@domaine.fr."));
 }
 
 // The entrepreneur's details as fields; a SIRET that does not hold is refused on its field.
@@ -878,7 +889,8 @@ void TestQuoteClient::detailsDialogFields() {
     QCOMPARE(s.siret, QStringLiteral("123 456 789 00015"));
     QCOMPARE(s.vatRegime, VatRegime::Franchise);
     QCOMPARE(s.freeText, QStringLiteral("DUPONT Jean"));
-    QVERIFY(p.boxes.last().startsWith(QStringLiteral("SIRET\u00a0: «\u00a0123 456 789 00012\u00a0»")));
+    QVERIFY(
+        p.boxes.last().startsWith(QStringLiteral("SIRET\u00a0: «\u00a0123 456 789 00012\u00a0»")));
     // Opened again: what was stored.
     Tfrm_Coordonnees again;
     QCOMPARE(again.edt_NomCommercial->text(), QStringLiteral("Menuiserie Dupont"));

@@ -102,10 +102,11 @@ inline PdfFacts ReadPdf(const QByteArray& pdf) {
 }
 
 // The first of `texts` not found after the one before it; empty when all stand in order.
-inline QString MissingInOrder(const QString& haystack, const QStringList& texts) {
+inline QString MissingInOrder(const QString& page, const QStringList& texts) {
+    const QString haystack = Plain(page);
     qsizetype from = 0;
     for (const QString& t : texts) {
-        const qsizetype at = haystack.indexOf(t, from);
+        const qsizetype at = haystack.indexOf(Plain(t), from);
         if (at < 0) return t;
         from = at + t.size();
     }

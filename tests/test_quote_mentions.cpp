@@ -146,8 +146,9 @@ void TestQuoteMentions::dialogRefusesValidity_data() {
     QTest::newRow("empty") << "" << range;
     QTest::newRow("decimal") << "12,5"
                              << "Validité du devis\u00a0: saisissez un nombre entier de jours.";
-    QTest::newRow("letters") << "trente"
-                             << "Validité du devis\u00a0: «\u00a0trente\u00a0» n'est pas un nombre.";
+    QTest::newRow("letters")
+        << "trente"
+        << "Validité du devis\u00a0: «\u00a0trente\u00a0» n'est pas un nombre.";
     QTest::newRow("1") << "1"
                        << "";
     QTest::newRow("365") << "365"
@@ -293,8 +294,8 @@ void TestQuoteMentions::wordDocumentCarriesThem() {
         QString::fromUtf8(xml),
         {"Menuiserie Dupont</w:t><w:br/><w:t xml:space=\"preserve\">12 rue des Lilas",
          "Date d'émission", "Devis n° 1", "Observations", "Devis valable jusqu'au 06 avril 2025",
-         "Conditions de paiement\u00a0: À réception", "RC Pro &lt;AXA&gt; &amp; co", "Bon pour accord",
-         "Signature du client\u00a0:"});
+         "Conditions de paiement\u00a0: À réception", "RC Pro &lt;AXA&gt; &amp; co",
+         "Bon pour accord", "Signature du client\u00a0:"});
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
@@ -307,14 +308,14 @@ void TestQuoteMentions::dialogFromTheQuoteWindow() {
     modal.then<Tfrm_MentionsDevis>([](Tfrm_MentionsDevis* d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Mentions du devis"));
         d->edt_Validite->setText(QStringLiteral("45"));
-        d->Memo_Mentions->setPlainText(QStringLiteral("Médiateur de la consommation\u00a0: CM2C"));
+        d->Memo_Mentions->setPlainText(QStringLiteral("Médiateur de la consommation CM2C"));
         d->BBTN_Ok->click();
     });
     window.BBTN_Mentions->click();
     QVERIFY(modal.finished());
     QCOMPARE(LoadQuoteMentions().validityDays, 45);
     QCOMPARE(BuildQuoteReport(1, QDate(2025, 3, 7)).mentions,
-             QStringLiteral("Médiateur de la consommation\u00a0: CM2C"));
+             QStringLiteral("Médiateur de la consommation CM2C"));
 }
 
 VELMO_TEST_MAIN(TestQuoteMentions)

@@ -125,14 +125,15 @@ void TestQuotePrint::workedExampleReport() {
     QCOMPARE(r.mtDevis, "Montant du devis\u00a0: 3" + NB + "360 € TTC");
     QCOMPARE(r.devis, QStringLiteral("Devis n° 1"));
     QCOMPARE(r.nomPrenom, QStringLiteral("MARTIN Jean"));
-    QCOMPARE(r.cas, QStringLiteral("Cas de facturation\u00a0: Prestation de services avec fournitures"));
+    QCOMPARE(r.cas,
+             QStringLiteral("Cas de facturation\u00a0: Prestation de services avec fournitures"));
     QCOMPARE(r.tva, QStringLiteral("TVA\u00a0: 20,00 %"));
     QCOMPARE(r.margeBenInfos, QStringLiteral("Marge bénéficiaire\u00a0: 20 %"));
     QCOMPARE(r.tauxH, QStringLiteral("Taux horaire de facturation\u00a0: 50,00"));
     QCOMPARE(r.coeffFour, QStringLiteral("Coefficient fournitures\u00a0: 1,50"));
-    QCOMPARE(r.st,
-             QStringLiteral("Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire\u00a0: "
-                            "10,00 %"));
+    QCOMPARE(r.st, QStringLiteral(
+                       "Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire\u00a0: "
+                       "10,00 %"));
     QCOMPARE(r.dateText(), QStringLiteral("07 mars 2025"));
     QCOMPARE(r.title, QStringLiteral("DEVIS_MARTIN Jean"));
 }
@@ -230,38 +231,39 @@ void TestQuotePrint::pdfPage() {
     QCOMPARE(pdf.a4Pages, 1);
     QVERIFY(pdf.fonts.contains(QStringLiteral("LiberationSans")));
     const QString missing = MissingInOrder(
-        pdf.text, {"Devis n° 1",
-                   "MARTIN Jean",
-                   "07 mars 2025",
-                   "Cas de facturation\u00a0: Prestation de services avec fournitures",
-                   "TVA\u00a0: 20,00 %",
-                   "Marge bénéficiaire\u00a0: 20 %",
-                   "Taux horaire de facturation\u00a0: 50,00",
-                   "Coefficient fournitures\u00a0: 1,50",
-                   "Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire\u00a0: 10,00 %",
-                   "Natures",
-                   "Déboursé",
-                   "Montant HT",
-                   "FOURNITURES DE CHANTIER",
-                   "1 000 €",
-                   "1 200 €",
-                   "SOUS TRAITANCE",
-                   "MAIN D'OEUVRE",
-                   "11 H",
-                   "PRIX AVANT MARGE BÉNÉFICIAIRE",
-                   "2 240 €",
-                   "MARGE BÉNÉFICIAIRE",
-                   "560 €",
-                   "MONTANT DU DEVIS HT",
-                   "2 800 €",
-                   "MONTANT DE LA TVA AU TAUX DE 20,00 %",
-                   "Montant du devis\u00a0: 3 360 € TTC",
-                   "Notes\u00a0:",
-                   "Accès par la cour",
-                   "Observations"});
-    QVERIFY2(
-        missing.isEmpty(),
-        qPrintable(QStringLiteral("«\u00a0%1\u00a0» absent ou déplacé dans\u00a0:\n%2").arg(missing, pdf.text)));
+        pdf.text,
+        {"Devis n° 1",
+         "MARTIN Jean",
+         "07 mars 2025",
+         "Cas de facturation\u00a0: Prestation de services avec fournitures",
+         "TVA\u00a0: 20,00 %",
+         "Marge bénéficiaire\u00a0: 20 %",
+         "Taux horaire de facturation\u00a0: 50,00",
+         "Coefficient fournitures\u00a0: 1,50",
+         "Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire\u00a0: 10,00 %",
+         "Natures",
+         "Déboursé",
+         "Montant HT",
+         "FOURNITURES DE CHANTIER",
+         "1 000 €",
+         "1 200 €",
+         "SOUS TRAITANCE",
+         "MAIN D'OEUVRE",
+         "11 H",
+         "PRIX AVANT MARGE BÉNÉFICIAIRE",
+         "2 240 €",
+         "MARGE BÉNÉFICIAIRE",
+         "560 €",
+         "MONTANT DU DEVIS HT",
+         "2 800 €",
+         "MONTANT DE LA TVA AU TAUX DE 20,00 %",
+         "Montant du devis\u00a0: 3 360 € TTC",
+         "Notes\u00a0:",
+         "Accès par la cour",
+         "Observations"});
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(QStringLiteral("«\u00a0%1\u00a0» absent ou déplacé dans\u00a0:\n%2")
+                            .arg(missing, pdf.text)));
 }
 
 void TestQuotePrint::docxPackage() {
@@ -285,32 +287,32 @@ void TestQuotePrint::docxPackage() {
     QStringList texts;
     QVERIFY(DocumentTexts(xml, &texts));
     QVERIFY(xml.contains("<w:tbl>"));
-    const QString missing =
-        MissingInOrder(texts.join(QLatin1Char('|')), {"Devis n° 1\tL'Atelier <&> d'Éloïse Jean",
-                                                      "07 mars 2025",
-                                                      "Coefficient fournitures\u00a0: 1,50",
-                                                      "Natures",
-                                                      "Déboursé",
-                                                      "Montant HT",
-                                                      "FOURNITURES DE CHANTIER",
-                                                      Euros("1000"),
-                                                      Euros("1200"),
-                                                      "SOUS TRAITANCE",
-                                                      "400 €",
-                                                      "440 €",
-                                                      "FRAIS DE CHANTIER",
-                                                      "MAIN D'OEUVRE",
-                                                      "11 H",
-                                                      "PRIX AVANT MARGE BÉNÉFICIAIRE",
-                                                      Euros("2240"),
-                                                      "MARGE BÉNÉFICIAIRE",
-                                                      "MONTANT DU DEVIS HT",
-                                                      Euros("2800"),
-                                                      "MONTANT DE LA TVA AU TAUX DE 20,00 %",
-                                                      "Montant du devis\u00a0: 3" + NB + "360 € TTC",
-                                                      "Notes\u00a0:",
-                                                      "Ligne 1\nLigne 2",
-                                                      "Observations"});
+    const QString missing = MissingInOrder(texts.join(QLatin1Char('|')),
+                                           {"Devis n° 1\tL'Atelier <&> d'Éloïse Jean",
+                                            "07 mars 2025",
+                                            "Coefficient fournitures\u00a0: 1,50",
+                                            "Natures",
+                                            "Déboursé",
+                                            "Montant HT",
+                                            "FOURNITURES DE CHANTIER",
+                                            Euros("1000"),
+                                            Euros("1200"),
+                                            "SOUS TRAITANCE",
+                                            "400 €",
+                                            "440 €",
+                                            "FRAIS DE CHANTIER",
+                                            "MAIN D'OEUVRE",
+                                            "11 H",
+                                            "PRIX AVANT MARGE BÉNÉFICIAIRE",
+                                            Euros("2240"),
+                                            "MARGE BÉNÉFICIAIRE",
+                                            "MONTANT DU DEVIS HT",
+                                            Euros("2800"),
+                                            "MONTANT DE LA TVA AU TAUX DE 20,00 %",
+                                            "Montant du devis\u00a0: 3" + NB + "360 € TTC",
+                                            "Notes\u00a0:",
+                                            "Ligne 1\nLigne 2",
+                                            "Observations"});
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
@@ -369,10 +371,11 @@ void TestQuotePrint::exportThatCannotBeWritten() {
         preview.RB_Fiche->click();
         preview.Button5->click();
         Dialogs::SetSaveFileChooser({});
-        QVERIFY2(p.boxes.last().startsWith(
-                     QStringLiteral("Le fichier «\u00a0%1\u00a0» n'a pas pu être enregistré\u00a0: ")
-                         .arg(QDir::toNativeSeparators(path))),
-                 qPrintable(p.boxes.last()));
+        QVERIFY2(
+            p.boxes.last().startsWith(
+                QStringLiteral("Le fichier «\u00a0%1\u00a0» n'a pas pu être enregistré\u00a0: ")
+                    .arg(QDir::toNativeSeparators(path))),
+            qPrintable(p.boxes.last()));
         QCOMPARE(p.boxes.shown.last().first, Dialogs::Kind::Error);
     }
     // Nothing left behind: no temporary file beside the folder.
@@ -398,7 +401,8 @@ void TestQuotePrint::notesGrowAndPushDown() {
     PrintProject p;
     const int num = PrintProject::quote();
     QStringList lines;
-    for (int i = 1; i <= notes; ++i) lines << QStringLiteral("Note %1\u00a0: accès par la cour").arg(i);
+    for (int i = 1; i <= notes; ++i)
+        lines << QStringLiteral("Note %1\u00a0: accès par la cour").arg(i);
     SaveQuoteNotes(num, notes > 0 ? lines.join(QLatin1Char('\n')) : QString(-notes, QChar('x')));
     const QuoteReport report = BuildQuoteReport(num, QDate(2025, 3, 7));
     const QVector<QVector<SheetItem>> laid = LayOutQuoteSheet(report);
@@ -457,8 +461,9 @@ void TestQuotePrint::printThatFailsSaysSo() {
         QFAIL("a print that could not start passed for done");
     } catch (const VelmoError& e) {
         QCOMPARE(e.message(),
-                 QStringLiteral("L'impression dans le fichier «\u00a0%1\u00a0» n'a pas pu se faire\u00a0: le "
-                                "dossier n'existe pas ou n'accepte pas l'écriture.")
+                 QStringLiteral(
+                     "L'impression dans le fichier «\u00a0%1\u00a0» n'a pas pu se faire\u00a0: le "
+                     "dossier n'existe pas ou n'accepte pas l'écriture.")
                      .arg(QDir::toNativeSeparators(path)));
     }
     // Printed where it can be: every page.

@@ -379,30 +379,32 @@ void TestQuotes::damagedLinesAreRefused_data() {
     QTest::addColumn<QString>("lines");  // values of Detail_Devis rows for quote 1
     QTest::addColumn<QString>("message");
     const QString tail = QStringLiteral(
-        " Il ne peut être ni modifié ni imprimé\u202f; vous pouvez le supprimer («\u00a0Supprimer\u00a0»).");
-    QTest::newRow("far position")
-        << "(1,1,2147483647,'Sable',10,12)"
-        << "Le devis n° 1 est endommagé\u00a0: une ligne de «\u00a0Fournitures\u00a0» est rangée à la position "
-           "«\u00a02147483647\u00a0», hors de la grille (1 à 200)." +
+        " Il ne peut être ni modifié ni imprimé\u202f; vous pouvez le supprimer "
+        "(«\u00a0Supprimer\u00a0»).");
+    QTest::newRow("far position") << "(1,1,2147483647,'Sable',10,12)"
+                                  << "Le devis n° 1 est endommagé\u00a0: une ligne de "
+                                     "«\u00a0Fournitures\u00a0» est rangée à la position "
+                                     "«\u00a02147483647\u00a0», hors de la grille (1 à 200)." +
+                                         tail;
+    QTest::newRow("position 0")
+        << "(1,4,0,'Pose',3,120)"
+        << "Le devis n° 1 est endommagé\u00a0: une ligne de «\u00a0Main d'oeuvre\u00a0» "
+           "est rangée à la position «\u00a00\u00a0», hors de la grille (1 à 200)." +
                tail;
-    QTest::newRow("position 0") << "(1,4,0,'Pose',3,120)"
-                                << "Le devis n° 1 est endommagé\u00a0: une ligne de «\u00a0Main d'oeuvre\u00a0» "
-                                   "est rangée à la position «\u00a00\u00a0», hors de la grille (1 à 200)." +
-                                       tail;
-    QTest::newRow("position 201")
-        << "(1,2,201,'',10,11)"
-        << "Le devis n° 1 est endommagé\u00a0: une ligne de «\u00a0Sous-traitance\u00a0» est rangée à la position "
-           "«\u00a0201\u00a0», hors de la grille (1 à 200)." +
-               tail;
+    QTest::newRow("position 201") << "(1,2,201,'',10,11)"
+                                  << "Le devis n° 1 est endommagé\u00a0: une ligne de "
+                                     "«\u00a0Sous-traitance\u00a0» est rangée à la position "
+                                     "«\u00a0201\u00a0», hors de la grille (1 à 200)." +
+                                         tail;
     QTest::newRow("no such category") << "(1,7,1,'X',10,10)"
                                       << "Le devis n° 1 est endommagé\u00a0: une de ses lignes est "
                                          "rangée dans une catégorie qui n'existe pas (7)." +
                                              tail;
-    QTest::newRow("two in one place")
-        << "(1,3,2,'Benne',100,100),(1,3,2,'Benne bis',50,50)"
-        << "Le devis n° 1 est endommagé\u00a0: deux lignes de «\u00a0Frais chantier\u00a0» occupent la position "
-           "2." +
-               tail;
+    QTest::newRow("two in one place") << "(1,3,2,'Benne',100,100),(1,3,2,'Benne bis',50,50)"
+                                      << "Le devis n° 1 est endommagé\u00a0: deux lignes de "
+                                         "«\u00a0Frais chantier\u00a0» occupent la position "
+                                         "2." +
+                                             tail;
 }
 
 // Lines the grid cannot show are said to be damage, never loaded nor charged unseen; the quote
@@ -534,48 +536,53 @@ void TestQuotes::headerChecks_data() {
                              << "20"
                              << "0" << int(QuoteField::Nom)
                              << "Vous devez au moins saisir le nom de votre client, merci";
-    QTest::newRow("name too long") << QString(39, 'A') << Case3 << "20"
-                                   << "20"
-                                   << "0" << int(QuoteField::Nom) << "Nom\u00a0: 38 caractères au plus.";
+    QTest::newRow("name too long")
+        << QString(39, 'A') << Case3 << "20"
+        << "20"
+        << "0" << int(QuoteField::Nom) << "Nom\u00a0: 38 caractères au plus.";
     QTest::newRow("no case") << "MARTIN"
                              << ""
                              << "20"
                              << "20"
                              << "0" << int(QuoteField::Cas)
-                             << "Cas de facturation\u00a0: choisissez «\u00a0" + Case1 + "\u00a0» ou «\u00a0" + Case3 +
-                                    "\u00a0».";
+                             << "Cas de facturation\u00a0: choisissez «\u00a0" + Case1 +
+                                    "\u00a0» ou «\u00a0" + Case3 + "\u00a0».";
     QTest::newRow("typed case") << "MARTIN"
                                 << "cas 3"
                                 << "20"
                                 << "20"
                                 << "0" << int(QuoteField::Cas)
-                                << "Cas de facturation\u00a0: choisissez «\u00a0" + Case1 + "\u00a0» ou «\u00a0" +
-                                       Case3 + "\u00a0».";
-    QTest::newRow("two separators") << "MARTIN" << Case3 << "5,5,5"
-                                    << "20"
-                                    << "0" << int(QuoteField::Tva)
-                                    << "Taux TVA\u00a0: «\u00a05,5,5\u00a0» contient plus d'un séparateur "
-                                       "décimal.";
+                                << "Cas de facturation\u00a0: choisissez «\u00a0" + Case1 +
+                                       "\u00a0» ou «\u00a0" + Case3 + "\u00a0».";
+    QTest::newRow("two separators")
+        << "MARTIN" << Case3 << "5,5,5"
+        << "20"
+        << "0" << int(QuoteField::Tva)
+        << "Taux TVA\u00a0: «\u00a05,5,5\u00a0» contient plus d'un séparateur "
+           "décimal.";
     QTest::newRow("vat over 100") << "MARTIN" << Case3 << "120"
                                   << "20"
                                   << "0" << int(QuoteField::Tva)
                                   << "Taux TVA\u00a0: la valeur doit être comprise entre 0,00 et "
                                      "100,00.";
-    QTest::newRow("margin 100") << "MARTIN" << Case3 << "20"
-                                << "100"
-                                << "0" << int(QuoteField::Marge)
-                                << "Marge bénéficiaire\u00a0: elle se compte sur le prix de vente et "
-                                   "doit rester inférieure à 100 %.";
-    QTest::newRow("margin 150") << "MARTIN" << Case3 << "20"
-                                << "150"
-                                << "0" << int(QuoteField::Marge)
-                                << "Marge bénéficiaire\u00a0: elle se compte sur le prix de vente et "
-                                   "doit rester inférieure à 100 %.";
-    QTest::newRow("subcontracting text") << "MARTIN" << Case3 << "20"
-                                         << "20"
-                                         << "1.2.3" << int(QuoteField::ST)
-                                         << "Pourcentage appliqué sur la sous-traitance\u00a0: «\u00a0"
-                                            "1.2.3\u00a0» contient plus d'un séparateur décimal.";
+    QTest::newRow("margin 100")
+        << "MARTIN" << Case3 << "20"
+        << "100"
+        << "0" << int(QuoteField::Marge)
+        << "Marge bénéficiaire\u00a0: elle se compte sur le prix de vente et "
+           "doit rester inférieure à 100 %.";
+    QTest::newRow("margin 150")
+        << "MARTIN" << Case3 << "20"
+        << "150"
+        << "0" << int(QuoteField::Marge)
+        << "Marge bénéficiaire\u00a0: elle se compte sur le prix de vente et "
+           "doit rester inférieure à 100 %.";
+    QTest::newRow("subcontracting text")
+        << "MARTIN" << Case3 << "20"
+        << "20"
+        << "1.2.3" << int(QuoteField::ST)
+        << "Pourcentage appliqué sur la sous-traitance\u00a0: «\u00a0"
+           "1.2.3\u00a0» contient plus d'un séparateur décimal.";
 }
 
 void TestQuotes::headerChecks() {
@@ -900,12 +907,13 @@ void TestQuotes::headerDialogRefusesBeforeWriting_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("empty name") << "" << 1 << "20"
                                 << "Vous devez au moins saisir le nom de votre client, merci";
-    QTest::newRow("margin 100") << "MARTIN" << 1 << "100"
-                                << "Marge bénéficiaire\u00a0: elle se compte sur le prix de vente et "
-                                   "doit rester inférieure à 100 %.";
+    QTest::newRow("margin 100")
+        << "MARTIN" << 1 << "100"
+        << "Marge bénéficiaire\u00a0: elle se compte sur le prix de vente et "
+           "doit rester inférieure à 100 %.";
     QTest::newRow("no case") << "MARTIN" << -1 << "20"
-                             << "Cas de facturation\u00a0: choisissez «\u00a0" + Case1 + "\u00a0» ou «\u00a0" + Case3 +
-                                    "\u00a0».";
+                             << "Cas de facturation\u00a0: choisissez «\u00a0" + Case1 +
+                                    "\u00a0» ou «\u00a0" + Case3 + "\u00a0».";
 }
 
 void TestQuotes::headerDialogRefusesBeforeWriting() {
@@ -1151,7 +1159,8 @@ void TestQuotes::windowRefusedHeaderEdit() {
         QVERIFY(d->isVisible());
         QVERIFY(d->edt_Tva->hasFocus());
         QCOMPARE(p.boxes.last(),
-                 QStringLiteral("Taux TVA\u00a0: «\u00a05,5,5\u00a0» contient plus d'un séparateur décimal."));
+                 QStringLiteral(
+                     "Taux TVA\u00a0: «\u00a05,5,5\u00a0» contient plus d'un séparateur décimal."));
         d->BitBtn2->click();
     });
     window.BBTN_Modifier->click();
@@ -1264,9 +1273,9 @@ void TestQuotes::launcherOpensTheWindow() {
         caption = w->windowTitle();
         w->BBTN_Fermer->click();
     });
-    OpenQuoteFunction(nullptr, QStringLiteral("Etablir un devis en prix de revient [DUPONT]"));
+    OpenQuoteFunction(nullptr, QStringLiteral("Établir un devis en prix de revient [DUPONT]"));
     QVERIFY(modal.finished());
-    QCOMPARE(caption, QStringLiteral("Etablir un devis en prix de revient [DUPONT]"));
+    QCOMPARE(caption, QStringLiteral("Établir un devis en prix de revient [DUPONT]"));
 }
 
 VELMO_TEST_MAIN(TestQuotes)

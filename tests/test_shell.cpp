@@ -457,7 +457,7 @@ void TestShell::launcherPrerequisites_data() {
     QTest::newRow("7 without case, with profit")
         << "BBTN_Devis" << 45000 << 0 << 0 << 0 << coeffs << "";
     QTest::newRow("7 with case, no profit") << "BBTN_Devis" << 0 << 0 << 0 << 1 << ""
-                                            << "Etablir un devis en prix de revient [P]";
+                                            << "Établir un devis en prix de revient [P]";
     QTest::newRow("9 without profit") << "BBTN_AchatFourniture" << 0 << 0 << 0 << 0 << ""
                                       << "Achat de fournitures [P]";
     QTest::newRow("10 without profit") << "BBTN_Synthese" << 0 << 0 << 0 << 3 << profit << "";
@@ -471,7 +471,7 @@ void TestShell::launcherPrerequisites_data() {
     QTest::newRow("menu 11 without profit") << "DevisFacture1" << 0 << 0 << 0 << 0 << ""
                                             << "Devis et factures client [P]";
     QTest::newRow("menu 7 with case") << "Devis1" << 0 << 0 << 0 << 3 << ""
-                                      << "Etablir un devis en prix de revient [P]";
+                                      << "Établir un devis en prix de revient [P]";
 }
 
 void TestShell::launcherPrerequisites() {
@@ -921,20 +921,21 @@ void TestShell::ouvrir_data() {
     QTest::newRow("damaged database")
         << "ABIME" << true << "Le fichier de données du dossier «\u00a0ABIME\u00a0» est endommagé"
         << "COURANT";
-    QTest::newRow("empty file") << "VIDEABS" << true
-                                << "Le dossier «\u00a0VIDEABS\u00a0» ne peut pas être ouvert\u00a0: son fichier "
-                                   "de données n'est pas celui "
-                                   "d'un dossier Velmo"
-                                << "COURANT";
-    QTest::newRow("foreign database")
-        << "ETRANGER" << true
-        << "Le dossier «\u00a0ETRANGER\u00a0» ne peut pas être ouvert\u00a0: son fichier de données n'est "
-           "pas celui d'un dossier Velmo"
+    QTest::newRow("empty file")
+        << "VIDEABS" << true
+        << "Le dossier «\u00a0VIDEABS\u00a0» ne peut pas être ouvert\u00a0: son fichier "
+           "de données n'est pas celui "
+           "d'un dossier Velmo"
         << "COURANT";
-    QTest::newRow("damaged inside")
-        << "CASSE" << true
-        << "Le dossier «\u00a0CASSE\u00a0» ne peut pas être ouvert\u00a0: son fichier de données est endommagé"
-        << "COURANT";
+    QTest::newRow("foreign database") << "ETRANGER" << true
+                                      << "Le dossier «\u00a0ETRANGER\u00a0» ne peut pas être "
+                                         "ouvert\u00a0: son fichier de données n'est "
+                                         "pas celui d'un dossier Velmo"
+                                      << "COURANT";
+    QTest::newRow("damaged inside") << "CASSE" << true
+                                    << "Le dossier «\u00a0CASSE\u00a0» ne peut pas être "
+                                       "ouvert\u00a0: son fichier de données est endommagé"
+                                    << "COURANT";
     QTest::newRow("current project again") << "COURANT" << true << ""
                                            << "COURANT";
 }
@@ -1112,7 +1113,8 @@ void TestShell::windowWithoutProjectAfterAFailedOpening() {
     auto w = mainWindow();
     QCOMPARE(script.seen, QStringList());
     QCOMPARE(boxes_->shown.size(), 1);
-    QVERIFY2(boxes_->last().contains(QStringLiteral("«\u00a0ABIME\u00a0»")), qPrintable(boxes_->last()));
+    QVERIFY2(boxes_->last().contains(QStringLiteral("«\u00a0ABIME\u00a0»")),
+             qPrintable(boxes_->last()));
     QVERIFY(!ProjectOpen());
     QVERIFY(!w->quitRequested());
     QCOMPARE(w->windowTitle(), QStringLiteral("Velmo []"));

@@ -830,7 +830,8 @@ void TestUpgrades::newerProjectIsRefused() {
     const QByteArray before = FileBytes(file);
     const QString message =
         QStringLiteral(
-            "Le dossier «\u00a0ANCIEN\u00a0» ne peut pas être ouvert\u00a0: il a été enregistré par une version "
+            "Le dossier «\u00a0ANCIEN\u00a0» ne peut pas être ouvert\u00a0: il a été enregistré "
+            "par une version "
             "plus récente de Velmo (données de version %1, ce programme lit jusqu'à la version "
             "%2). Installez la dernière version de Velmo pour l'ouvrir.")
             .arg(CurrentDataVersion + 1)

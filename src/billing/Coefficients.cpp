@@ -228,7 +228,8 @@ Case3Figures ComputeCase3(const BillingBase& b, int supplies, double k) {
                 "Les fournitures revendues (%1 euros d'achats au coefficient %2) couvrent à elles "
                 "seules plus que tout le chiffre d'affaires à réaliser\u00a0: le taux horaire avec "
                 "fournitures serait de %3 euros. Diminuez le montant des fournitures ou leur "
-                "coefficient dans «\u00a0Achat de fournitures\u00a0», ou facturez sans fournitures.")
+                "coefficient dans «\u00a0Achat de fournitures\u00a0», ou facturez sans "
+                "fournitures.")
                 .arg(FormatNumber(supplies), FormatNumber(k, 2),
                      FormatNumber(f.rateBeforeMargin, 2)));
     const double labourSales = labourPay * f.labourCoefficient;

@@ -25,9 +25,9 @@ NumberRule PercentRule(const QString& field, int decimals, double maximum) {
 
 double CoefficientFromDiscount(double d) {
     if (d >= 100)
-        throw VelmoError(
-            QStringLiteral("Une remise de 100 % ou plus est impossible\u00a0: le coefficient ne peut "
-                           "pas être calculé."));
+        throw VelmoError(QStringLiteral(
+            "Une remise de 100 % ou plus est impossible\u00a0: le coefficient ne peut "
+            "pas être calculé."));
     return RoundAsShown(100 / (100 - d), 2);
 }
 
@@ -41,10 +41,11 @@ double SuppliesFromTradeShare(double p, const ProjectFigures& figures) {
     const double room = 100 - margin - p;
     if (room <= 0)
         throw VelmoError(
-            QStringLiteral("Avec une marge bénéficiaire de %1 % du chiffre d'affaires, des "
-                           "fournitures à %2 % du chiffre d'affaires ne laissent rien pour couvrir "
-                           "vos frais et votre rémunération\u00a0: le pourcentage doit rester inférieur "
-                           "à %3 %.")
+            QStringLiteral(
+                "Avec une marge bénéficiaire de %1 % du chiffre d'affaires, des "
+                "fournitures à %2 % du chiffre d'affaires ne laissent rien pour couvrir "
+                "vos frais et votre rémunération\u00a0: le pourcentage doit rester inférieur "
+                "à %3 %.")
                 .arg(margin)
                 .arg(FormatNumber(p, 2))
                 .arg(100 - margin));

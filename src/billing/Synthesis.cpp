@@ -70,7 +70,8 @@ QStringList SynthesisPageLines(const ProjectFigures& f, const BillingFigures& bi
         FormatNumber(f.ContributionsTotal));
     Row(out, QStringLiteral("Nombre d'heures travaillées dans l'année\u00a0: "),
         FormatNumber(f.ProductiveHours), QStringLiteral(" h"));
-    Row(out, QStringLiteral("Montant HT des fournitures pour l'année\u00a0: "), FormatNumber(double(s)));
+    Row(out, QStringLiteral("Montant HT des fournitures pour l'année\u00a0: "),
+        FormatNumber(double(s)));
     out << TableEnd;
 
     Heading(out, QStringLiteral("Facturation sans fournitures"));
@@ -91,7 +92,8 @@ QStringList SynthesisPageLines(const ProjectFigures& f, const BillingFigures& bi
         const double k = c3.suppliesCoefficient;
         Heading(out, QStringLiteral("Facturation avec fournitures"));
         out << TableStart;
-        Row(out, QStringLiteral("Taux horaire de base artisan\u00a0: "), FormatNumber(c3.baseRate, 2));
+        Row(out, QStringLiteral("Taux horaire de base artisan\u00a0: "),
+            FormatNumber(c3.baseRate, 2));
         Row(out, QStringLiteral("Pourcentage moyen de remise fournisseur\u00a0: "),
             FormatNumber(DiscountFromCoefficient(k), 2), Percent);
         Row(out,
@@ -148,6 +150,8 @@ void WriteSynthesisPage(const QString& path, const QByteArray& bytes) {
     const QByteArray& text = bytes;
 #endif
     if (!WriteFileWhole(path, text, &why))
-        throw VelmoError(QStringLiteral("La page de synthèse «\u00a0%1\u00a0» ne peut pas être écrite\u00a0: %2.")
-                             .arg(QDir::toNativeSeparators(path), why));
+        throw VelmoError(
+            QStringLiteral(
+                "La page de synthèse «\u00a0%1\u00a0» ne peut pas être écrite\u00a0: %2.")
+                .arg(QDir::toNativeSeparators(path), why));
 }

@@ -168,7 +168,8 @@ QString TimeTotalText(int key) {
     return QString::number(static_cast<qint64>(std::trunc(v)));
 }
 
-const QString NeedTimeGridMessage = QStringLiteral("Vous devez d'abord saisir la grille de temps\u202f!");
+const QString NeedTimeGridMessage =
+    QStringLiteral("Vous devez d'abord saisir la grille de temps\u202f!");
 
 bool TimeGridEntered() {
     const TimeShares s = LoadTimeShares();

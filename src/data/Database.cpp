@@ -235,8 +235,9 @@ void Database::connect() {
     disconnect();
     if (fileName_.isEmpty()) throw DatabaseError(QStringLiteral("Aucun dossier n'est ouvert."));
     if (!QFileInfo(fileName_).isFile())
-        throw DatabaseError(QStringLiteral("Le fichier de données «\u00a0%1\u00a0» est introuvable.")
-                                .arg(QDir::toNativeSeparators(fileName_)));
+        throw DatabaseError(
+            QStringLiteral("Le fichier de données «\u00a0%1\u00a0» est introuvable.")
+                .arg(QDir::toNativeSeparators(fileName_)));
     const QString key = LockKey(fileName_);
     const bool ours = LockedByUs().contains(key);
 #ifdef Q_OS_UNIX

@@ -84,7 +84,8 @@ void CheckNameText(const QString& field, const QString& name) {
     for (const QChar c : name)
         if (c.category() == QChar::Other_Control)
             throw VelmoError(
-                QStringLiteral("%1\u00a0: «\u00a0%2\u00a0» contient une tabulation, un retour à la ligne ou un "
+                QStringLiteral("%1\u00a0: «\u00a0%2\u00a0» contient une tabulation, un retour à la "
+                               "ligne ou un "
                                "caractère de contrôle\u202f; un nom tient sur une ligne de texte.")
                     .arg(field, TypedExcerpt(QString(name).replace(c, QLatin1Char(' ')))));
 }
@@ -104,7 +105,8 @@ double ParseTypedNumber(const QString& typed, const NumberRule& rule) {
         } else if (c.isDigit() && c.unicode() < 128) {
             if (separators) ++decimals;
         } else {
-            refuse(QStringLiteral("«\u00a0%1\u00a0» n'est pas un nombre.").arg(TypedExcerpt(typed)));
+            refuse(
+                QStringLiteral("«\u00a0%1\u00a0» n'est pas un nombre.").arg(TypedExcerpt(typed)));
         }
     }
     if (separators > 1)

@@ -24,8 +24,10 @@ const QString NeedProfitMessage = QStringLiteral("Vous devez d'abord saisir votr
 
 QString NegativeProfitMessage(qint64 profit) {
     return QStringLiteral(
-               "Le bénéfice que vous voulez gagner est négatif (%1 euros)\u00a0: les sommes «\u00a0A "
-               "déduire\u00a0» dépassent vos besoins. Corrigez-les dans «\u00a0Combien je veux gagner\u202f?\u00a0»\u202f; "
+               "Le bénéfice que vous voulez gagner est négatif (%1 euros)\u00a0: les sommes "
+               "«\u00a0À "
+               "déduire\u00a0» dépassent vos besoins. Corrigez-les dans «\u00a0Combien je veux "
+               "gagner\u202f?\u00a0»\u202f; "
                "d'ici là, ni les cotisations ni les taux horaires ne peuvent être calculés.")
         .arg(FormatNumber(double(profit)));
 }

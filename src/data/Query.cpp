@@ -191,8 +191,9 @@ qint64 Query::integer64(int position) const {
     // No stored figure of the program comes near; beyond is damage, never a clamped value.
     if (!(std::fabs(v) <= 9e15))
         throw DatabaseError(
-            QStringLiteral("Le fichier de données du dossier contient un nombre hors de portée "
-                           "(%1)\u00a0: il est endommagé. Restaurez une copie de sauvegarde du dossier.")
+            QStringLiteral(
+                "Le fichier de données du dossier contient un nombre hors de portée "
+                "(%1)\u00a0: il est endommagé. Restaurez une copie de sauvegarde du dossier.")
                 .arg(text(position).left(40)));
     return static_cast<qint64>(v);
 }
@@ -205,9 +206,10 @@ int Query::integer(int position) const {
     const qint64 v = integer64(position);
     if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
         throw DatabaseError(
-            QStringLiteral("Le fichier de données du dossier contient un nombre trop grand "
-                           "(%1) pour ce qu'il représente\u00a0: il est endommagé. Restaurez une copie "
-                           "de sauvegarde du dossier.")
+            QStringLiteral(
+                "Le fichier de données du dossier contient un nombre trop grand "
+                "(%1) pour ce qu'il représente\u00a0: il est endommagé. Restaurez une copie "
+                "de sauvegarde du dossier.")
                 .arg(text(position).left(40)));
     return static_cast<int>(v);
 }

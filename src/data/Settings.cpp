@@ -97,7 +97,8 @@ void WriteSettingText(const QString& section, const QString& key, const QString&
     const QString path = SettingsFilePath();
     const auto refuse = [&path](const QString& why) {
         throw VelmoError(
-            QStringLiteral("Impossible d'enregistrer les préférences dans le fichier «\u00a0%1\u00a0» (%2)\u00a0: "
+            QStringLiteral("Impossible d'enregistrer les préférences dans le fichier "
+                           "«\u00a0%1\u00a0» (%2)\u00a0: "
                            "elles restent comme avant.\nVérifiez que ce fichier n'est pas en "
                            "lecture seule et que le disque n'est pas plein.")
                 .arg(QDir::toNativeSeparators(path), why));

@@ -38,8 +38,9 @@ void CreateDatabaseFromScript(const QString& path, const QString& script) {
     }
     if (rc != SQLITE_OK) {
         QFile::remove(temp);
-        throw DatabaseError(QStringLiteral("Impossible de créer la base de données «\u00a0%1\u00a0»\u00a0: %2")
-                                .arg(QDir::toNativeSeparators(path), message));
+        throw DatabaseError(
+            QStringLiteral("Impossible de créer la base de données «\u00a0%1\u00a0»\u00a0: %2")
+                .arg(QDir::toNativeSeparators(path), message));
     }
     QFile::remove(path);
     // A journal of the file replaced would be played on the new one.
@@ -127,7 +128,8 @@ QString ProjectFileProblem(sqlite3* db) {
         if (!tables.contains(QString::fromLatin1(t).toLower())) missing << QString::fromLatin1(t);
     if (!missing.isEmpty())
         return QStringLiteral(
-                   "son fichier de données n'est pas celui d'un dossier Velmo (tables absentes\u00a0: "
+                   "son fichier de données n'est pas celui d'un dossier Velmo (tables "
+                   "absentes\u00a0: "
                    "%1)")
             .arg(missing.join(QStringLiteral(", ")));
     // What a later program wrote, this one would misread or undo.
@@ -149,7 +151,8 @@ void CheckProjectFile(sqlite3* db, const QString& name) {
     const QString problem = ProjectFileProblem(db);
     if (!problem.isEmpty())
         throw DatabaseError(
-            QStringLiteral("Le dossier «\u00a0%1\u00a0» ne peut pas être ouvert\u00a0: %2.").arg(name, problem));
+            QStringLiteral("Le dossier «\u00a0%1\u00a0» ne peut pas être ouvert\u00a0: %2.")
+                .arg(name, problem));
 }
 
 void CheckProjectFile(const QString& path) {

@@ -190,12 +190,13 @@ QStringList SellerLegalLines(const SellerIdentity& s) {
         registration = QStringLiteral("Immatriculation\u00a0: ") + registration;
     const QString sep = QStringLiteral(" – ");
     QStringList out;
-    const QString ids = Joined(
-        {Filled(s.siret) ? QStringLiteral("SIRET\u00a0: ") + s.siret.trimmed() : QString(), registration,
-         Filled(s.vatNumber)
-             ? QStringLiteral("N° TVA intracommunautaire\u00a0: ") + s.vatNumber.trimmed()
-             : QString()},
-        sep);
+    const QString ids =
+        Joined({Filled(s.siret) ? QStringLiteral("SIRET\u00a0: ") + s.siret.trimmed() : QString(),
+                registration,
+                Filled(s.vatNumber)
+                    ? QStringLiteral("N° TVA intracommunautaire\u00a0: ") + s.vatNumber.trimmed()
+                    : QString()},
+               sep);
     if (!ids.isEmpty()) out << ids;
     const QString insurance = Joined(
         {Filled(s.insurer) ? QStringLiteral("Assurance\u00a0: ") + s.insurer.trimmed() : QString(),

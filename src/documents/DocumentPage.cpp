@@ -312,15 +312,16 @@ private:
         }
         double labels = 0;
         for (const LabelValue& d : doc_.details)
-            labels = std::max(labels, m_.width(PageText(d.label).trimmed() + QStringLiteral("\u00a0:"),
-                                               TextStyle::Strong));
+            labels =
+                std::max(labels, m_.width(PageText(d.label).trimmed() + QStringLiteral("\u00a0:"),
+                                          TextStyle::Strong));
         labels = std::min(labels, LabelWidth);
         for (int i = 0; i < doc_.details.size(); ++i) {
             const LabelValue& d = doc_.details[i];
             const QString label = PageText(d.label).trimmed();
-            const QStringList l =
-                label.isEmpty() ? QStringList()
-                                : m_.wrap(label + QStringLiteral("\u00a0:"), TextStyle::Strong, labels);
+            const QStringList l = label.isEmpty() ? QStringList()
+                                                  : m_.wrap(label + QStringLiteral("\u00a0:"),
+                                                            TextStyle::Strong, labels);
             const double valueLeft = Left + (labels > 0 ? labels + 2 : 0);
             const QStringList v = m_.wrap(d.value, TextStyle::Body, Right - valueLeft);
             for (int j = 0; j < std::max(l.size(), v.size()); ++j) {

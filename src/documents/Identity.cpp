@@ -62,7 +62,8 @@ QString ControlCharacterProblem(const QString& field, const QString& text, bool 
                 if (s.unicode() < 0x20 || (s.unicode() >= 0x7F && s.unicode() < 0xA0))
                     s = QLatin1Char(' ');
             return QStringLiteral(
-                       "%1\u00a0: «\u00a0%2\u00a0» contient un caractère invisible (de contrôle)\u202f; "
+                       "%1\u00a0: «\u00a0%2\u00a0» contient un caractère invisible (de "
+                       "contrôle)\u202f; "
                        "retapez-le.")
                 .arg(field, Quoted(shown.simplified()));
         }
@@ -82,7 +83,8 @@ QString EmailProblem(const QString& field, const QString& email) {
     static const QRegularExpression form(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
     const QString e = email.trimmed();
     if (e.isEmpty() || form.match(e).hasMatch()) return QString();
-    return QStringLiteral("%1\u00a0: «\u00a0%2\u00a0» n'est pas une adresse de la forme nom@domaine.fr.")
+    return QStringLiteral(
+               "%1\u00a0: «\u00a0%2\u00a0» n'est pas une adresse de la forme nom@domaine.fr.")
         .arg(field, Quoted(e));
 }
 
@@ -131,10 +133,11 @@ void SaveSellerIdentity(const SellerIdentity& s) {
             QStringLiteral("Adresse\u00a0: %1 lignes au plus.").arg(IdentityAddressLines));
     for (const QString& line : addressLines)
         if (line.size() > AddressLineLength)
-            throw IdentityError(IdentityField::Address,
-                                QStringLiteral("Adresse\u00a0: %1 caractères au plus par ligne, comme "
-                                               "la Poste les lit.")
-                                    .arg(AddressLineLength));
+            throw IdentityError(
+                IdentityField::Address,
+                QStringLiteral("Adresse\u00a0: %1 caractères au plus par ligne, comme "
+                               "la Poste les lit.")
+                    .arg(AddressLineLength));
     const QString free = ControlCharacterProblem(QStringLiteral("Coordonnées"), s.freeText, true);
     if (!free.isEmpty()) throw IdentityError(IdentityField::FreeText, free);
 
@@ -142,14 +145,16 @@ void SaveSellerIdentity(const SellerIdentity& s) {
     if (!siret.isEmpty()) {
         static const QRegularExpression fourteen(QStringLiteral("^[0-9]{14}$"));
         if (!fourteen.match(siret).hasMatch())
-            throw IdentityError(IdentityField::Siret,
-                                QStringLiteral("SIRET\u00a0: «\u00a0%1\u00a0» doit compter 14 chiffres.")
-                                    .arg(Quoted(s.siret.trimmed())));
+            throw IdentityError(
+                IdentityField::Siret,
+                QStringLiteral("SIRET\u00a0: «\u00a0%1\u00a0» doit compter 14 chiffres.")
+                    .arg(Quoted(s.siret.trimmed())));
         // La Poste's establishments are numbered outside the key.
         if (!LuhnHolds(siret) && !siret.startsWith(QLatin1String("356000000")))
             throw IdentityError(
                 IdentityField::Siret,
-                QStringLiteral("SIRET\u00a0: «\u00a0%1\u00a0» n'est pas un numéro valide (sa clé de contrôle ne "
+                QStringLiteral("SIRET\u00a0: «\u00a0%1\u00a0» n'est pas un numéro valide (sa clé "
+                               "de contrôle ne "
                                "correspond pas)\u202f; vérifiez-le sur votre avis de situation.")
                     .arg(Quoted(s.siret.trimmed())));
     }

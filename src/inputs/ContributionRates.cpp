@@ -105,7 +105,9 @@ QString WriteFile(Database& db, const Target& target, const ProjectWriter& write
     try {
         WriteInOneTransaction(write, current, db);
     } catch (const MissingRateRow& missing) {
-        return QStringLiteral("%1 n'a pas de ligne «\u00a0%2\u00a0» dans ses taux\u00a0: rien n'y a été modifié.")
+        return QStringLiteral(
+                   "%1 n'a pas de ligne «\u00a0%2\u00a0» dans ses taux\u00a0: rien n'y a été "
+                   "modifié.")
             .arg(target.subject, missing.caption);
     } catch (const std::exception& e) {
         return Reason(e);

@@ -181,9 +181,10 @@ Evaluation Evaluate(RuleSet set, qint64 profit) {
     }
     if (e.result.total() > MaxYearAmount)
         throw ContributionsTooLarge(
-            QStringLiteral("Le total des cotisations serait de %1 euros\u00a0: Velmo calcule jusqu'à %2 "
-                           "euros par an. Réduisez les montants des listes Madelin et Conjoint "
-                           "ou le bénéfice souhaité.")
+            QStringLiteral(
+                "Le total des cotisations serait de %1 euros\u00a0: Velmo calcule jusqu'à %2 "
+                "euros par an. Réduisez les montants des listes Madelin et Conjoint "
+                "ou le bénéfice souhaité.")
                 .arg(FormatNumber(e.result.total()), FormatNumber(double(MaxYearAmount))));
     return e;
 }

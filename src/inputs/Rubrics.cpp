@@ -213,7 +213,8 @@ void SaveRubricTotal(int rubric, qint64 total) {
 void SaveRubricTotal(int rubric, const QString& totalText) {
     const double v = GroupedTextToFloat(totalText);
     if (std::fabs(v) >= 9.0e15)
-        throw VelmoError(QStringLiteral("Le total «\u00a0%1\u00a0» est trop élevé.").arg(totalText));
+        throw VelmoError(
+            QStringLiteral("Le total «\u00a0%1\u00a0» est trop élevé.").arg(totalText));
     SaveRubricTotal(rubric, static_cast<qint64>(std::trunc(v)));
 }
 

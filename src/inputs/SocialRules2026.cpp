@@ -28,15 +28,18 @@ QString FirstRefused(std::initializer_list<Figure> figures, bool (*accepted)(dou
 }
 
 QString PointsProblem(const std::vector<RatePoint>& points, const QString& name) {
-    if (points.empty()) return QStringLiteral("Le taux «\u00a0%1\u00a0» n'a aucun palier.").arg(name);
+    if (points.empty())
+        return QStringLiteral("Le taux «\u00a0%1\u00a0» n'a aucun palier.").arg(name);
     double previous = 0;
     for (const RatePoint& p : points) {
         if (!(p.ceilingPercent > previous))
             return QStringLiteral(
-                       "Les paliers du taux «\u00a0%1\u00a0» doivent aller en croissant, au-delà de 0 %.")
+                       "Les paliers du taux «\u00a0%1\u00a0» doivent aller en croissant, au-delà "
+                       "de 0 %.")
                 .arg(name);
         if (!(p.ratePercent >= 0 && p.ratePercent <= 100))
-            return QStringLiteral("Les taux «\u00a0%1\u00a0» doivent être compris entre 0 et 100 %.")
+            return QStringLiteral(
+                       "Les taux «\u00a0%1\u00a0» doivent être compris entre 0 et 100 %.")
                 .arg(name);
         previous = p.ceilingPercent;
     }

@@ -218,7 +218,7 @@ void Tfrm_CalculAmort::showReport() {
     else
         Lbl_Report->setText(QStringLiteral("Le montant de l'année, arrondi à l'euro, ira dans la "
                                            "colonne ANN de la ligne «") +
-                            Nbsp + targetName_ + Nbsp + QStringLiteral("\u00a0»."));
+                            Nbsp + targetName_ + Nbsp + QStringLiteral("»."));
 }
 
 void Tfrm_CalculAmort::BBTN_ReporterClick() {

@@ -8,7 +8,7 @@ RubricScreenLayout ProfitScreenLayout() {
     s.categories = {
         QStringLiteral("Maison"),  QStringLiteral("Voiture"),  QStringLiteral("Enfants"),
         QStringLiteral("Madame"),  QStringLiteral("Monsieur"), QStringLiteral("Famille"),
-        QStringLiteral("Animaux"), QStringLiteral("Divers"),   QStringLiteral("A déduire")};
+        QStringLiteral("Animaux"), QStringLiteral("Divers"),   QStringLiteral("À déduire")};
     s.totalCaption = QStringLiteral("Total Bénéfice");
     s.openingCategory = 1;
     s.negativeAmounts = true;

@@ -185,7 +185,8 @@ void CheckFontsEmbedded(QPDF& pdf) {
               descriptor.hasKey("/FontFile3"))) {
             QPDFObjectHandle name = font.getKey("/BaseFont");
             throw VelmoError(
-                QStringLiteral("La police «\u00a0%1\u00a0» n'est pas incorporée à la page de la facture\u00a0: "
+                QStringLiteral("La police «\u00a0%1\u00a0» n'est pas incorporée à la page de la "
+                               "facture\u00a0: "
                                "le fichier ne serait pas un PDF/A.")
                     .arg(QString::fromStdString(name.isName() ? name.getName().substr(1) : "?")));
         }

@@ -87,9 +87,10 @@ void CheckVat(const InvoiceData& inv) {
         const int key = b.rate;
         const QString rate = QStringLiteral("TVA à %1").arg(FormatRate(b.rate));
         if (!bases.contains(key) || seen.contains(key))
-            Refuse(QStringLiteral("%1\u00a0: aucune ligne à ce taux, ou ce taux figure deux fois dans "
-                                  "le détail de la TVA.")
-                       .arg(rate));
+            Refuse(
+                QStringLiteral("%1\u00a0: aucune ligne à ce taux, ou ce taux figure deux fois dans "
+                               "le détail de la TVA.")
+                    .arg(rate));
         seen.insert(key);
         if (b.basisCents != bases.value(key))
             Refuse(QStringLiteral("%1\u00a0: la base de %2 n'est pas la somme des lignes à ce taux "

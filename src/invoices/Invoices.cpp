@@ -311,11 +311,12 @@ int CreateInvoice(int quote, InvoiceKind kind, const DepositShare& share, const 
         Refuse(QStringLiteral("Un avoir se fait à partir de la facture qu'il corrige."));
     const std::optional<QuoteHeader> h = quote ? LoadQuoteHeader(quote) : std::nullopt;
     if (!h)
-        Refuse(QStringLiteral("Ce devis n'existe pas (ou plus)\u00a0: il ne peut pas être facturé."));
-    if (!h->issued())
         Refuse(
-            QStringLiteral("Le devis n'est pas encore émis\u00a0: imprimez ou exportez le devis client "
-                           "avant de le facturer."));
+            QStringLiteral("Ce devis n'existe pas (ou plus)\u00a0: il ne peut pas être facturé."));
+    if (!h->issued())
+        Refuse(QStringLiteral(
+            "Le devis n'est pas encore émis\u00a0: imprimez ou exportez le devis client "
+            "avant de le facturer."));
     const ClientDocument doc = BuildClientQuote(quote, day);
     StoredInvoice inv;
     inv.kind = kind;
@@ -333,10 +334,10 @@ int CreateInvoice(int quote, InvoiceKind kind, const DepositShare& share, const 
         inv.lines = DepositLines(doc, *h, share, left);
     } else {
         if (kind == InvoiceKind::Total && !deposits.isEmpty())
-            Refuse(
-                QStringLiteral("Des acomptes sont déjà facturés sur le devis %1 (%2)\u00a0: faites la "
-                               "facture de solde, qui les déduit.")
-                    .arg(h->reference, deposits.first().number));
+            Refuse(QStringLiteral(
+                       "Des acomptes sont déjà facturés sur le devis %1 (%2)\u00a0: faites la "
+                       "facture de solde, qui les déduit.")
+                       .arg(h->reference, deposits.first().number));
         inv.lines = doc.lines;
     }
     const int id = InsertDraft(inv);
@@ -442,8 +443,8 @@ void SaveDraft(const StoredInvoice& draft) {
         if (l.quantity <= 0)
             Refuse(QStringLiteral("Ligne %1\u00a0: la quantité doit être positive.").arg(i + 1));
         if (l.unitPrice < 0)
-            Refuse(
-                QStringLiteral("Ligne %1\u00a0: un prix unitaire ne peut pas être négatif.").arg(i + 1));
+            Refuse(QStringLiteral("Ligne %1\u00a0: un prix unitaire ne peut pas être négatif.")
+                       .arg(i + 1));
         if (l.vatRate < 0 || l.vatRate >= 100 * RateScale)
             Refuse(QStringLiteral("Ligne %1\u00a0: taux de TVA impossible.").arg(i + 1));
         l.total();  // refuses a line beyond what a document prints
@@ -494,8 +495,9 @@ StoredInvoice IssueInvoice(int id, const QDate& day) {
         "limit 1"));
     last.open();
     if (!last.eof() && FromIso(last.text(1)) > day)
-        Refuse(QStringLiteral("La facture %1 est datée du %2\u00a0: les numéros suivent les dates, une "
-                              "facture émise ensuite ne peut pas être datée d'avant.")
+        Refuse(QStringLiteral(
+                   "La facture %1 est datée du %2\u00a0: les numéros suivent les dates, une "
+                   "facture émise ensuite ne peut pas être datée d'avant.")
                    .arg(last.text(0), FrenchDate(FromIso(last.text(1)))));
     const QStringList missing = MissingForInvoice(LoadSellerIdentity());
     if (!missing.isEmpty())
@@ -732,8 +734,9 @@ QDate TypedDate(const QString& typed, const QString& field) {
     if (t.isEmpty()) return QDate();
     const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid())
-        Refuse(QStringLiteral("%1\u00a0: «\u00a0%2\u00a0» n'est pas une date de la forme 07/03/2026.")
-                   .arg(field, TypedExcerpt(t)));
+        Refuse(
+            QStringLiteral("%1\u00a0: «\u00a0%2\u00a0» n'est pas une date de la forme 07/03/2026.")
+                .arg(field, TypedExcerpt(t)));
     return d;
 }
 

@@ -94,7 +94,8 @@ struct SourceCloser {
 };
 
 [[noreturn]] void Fail(const QString& what) {
-    throw VelmoError(QStringLiteral("Le document Word n'a pas pu être préparé\u00a0: %1.").arg(what));
+    throw VelmoError(
+        QStringLiteral("Le document Word n'a pas pu être préparé\u00a0: %1.").arg(what));
 }
 
 }  // namespace

@@ -351,7 +351,8 @@ namespace {
 QString PrintFailure(const QPrinter& printer) {
     if (!printer.outputFileName().isEmpty())
         return QStringLiteral(
-                   "L'impression dans le fichier «\u00a0%1\u00a0» n'a pas pu se faire\u00a0: le dossier n'existe "
+                   "L'impression dans le fichier «\u00a0%1\u00a0» n'a pas pu se faire\u00a0: le "
+                   "dossier n'existe "
                    "pas ou n'accepte pas l'écriture.")
             .arg(QDir::toNativeSeparators(printer.outputFileName()));
     if (printer.printerName().isEmpty())
@@ -359,7 +360,8 @@ QString PrintFailure(const QPrinter& printer) {
             "L'impression n'a pas pu se faire\u00a0: aucune imprimante n'est installée sur cet "
             "ordinateur.");
     return QStringLiteral(
-               "L'impression n'a pas pu se faire\u00a0: l'imprimante «\u00a0%1\u00a0» ne répond pas ou refuse le "
+               "L'impression n'a pas pu se faire\u00a0: l'imprimante «\u00a0%1\u00a0» ne répond "
+               "pas ou refuse le "
                "document. Vérifiez qu'elle est allumée et reliée, puis imprimez de nouveau.")
         .arg(printer.printerName());
 }
@@ -446,8 +448,9 @@ void SaveExport(const QString& path, const QByteArray& bytes) {
     auto fail = [&] {
         const QString reason = WriteFailure(file);
         file.cancelWriting();
-        throw VelmoError(QStringLiteral("Le fichier «\u00a0%1\u00a0» n'a pas pu être enregistré\u00a0: %2")
-                             .arg(QDir::toNativeSeparators(path), reason));
+        throw VelmoError(
+            QStringLiteral("Le fichier «\u00a0%1\u00a0» n'a pas pu être enregistré\u00a0: %2")
+                .arg(QDir::toNativeSeparators(path), reason));
     };
     if (!file.open(QIODevice::WriteOnly)) fail();
     if (file.write(bytes) != bytes.size()) fail();

@@ -80,12 +80,12 @@ QuoteReport BuildQuoteReport(int num, const QDate& date) {
     r.margeBenInfos = QStringLiteral("Marge bénéficiaire\u00a0: ") + t.margin;
     r.tauxH = QStringLiteral("Taux horaire de facturation\u00a0: ") + t.rate;
     r.coeffFour = QStringLiteral("Coefficient fournitures\u00a0: ") + t.coeff;
-    r.st =
-        QStringLiteral("Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire\u00a0: ") +
-        t.st;
+    r.st = QStringLiteral(
+               "Pourcentage appliqué sur la sous-traitance avant marge bénéficiaire\u00a0: ") +
+           t.st;
     r.notes = NotesForDisplay(header->memo);
-    r.mtDevis =
-        QStringLiteral("Montant du devis\u00a0: ") + FormatNumber(ht * p.tva) + QStringLiteral(" € TTC");
+    r.mtDevis = QStringLiteral("Montant du devis\u00a0: ") + FormatNumber(ht * p.tva) +
+                QStringLiteral(" € TTC");
 
     const QuoteMentions m = LoadQuoteMentions();
     r.details = TypedLines(LoadContactMemo());
@@ -98,6 +98,7 @@ QuoteReport BuildQuoteReport(int num, const QDate& date) {
     r.mentions = TypedLines(m.furtherMentions);
     if (r.mentions.trimmed().isEmpty()) r.mentions.clear();
     r.acceptance = QStringLiteral("Bon pour accord");
-    r.acceptanceLines = {QStringLiteral("Date\u00a0:"), QStringLiteral("Signature du client\u00a0:")};
+    r.acceptanceLines = {QStringLiteral("Date\u00a0:"),
+                         QStringLiteral("Signature du client\u00a0:")};
     return r;
 }

@@ -14,9 +14,11 @@
 #include "documents/Money.h"
 
 const QString NoQuoteMessage = QStringLiteral("Il n'y a pas encore de devis");
-const QString QuoteNeedsProfitMessage = QStringLiteral("Vous devez d'abord saisir votre bénéfice\u202f!");
+const QString QuoteNeedsProfitMessage =
+    QStringLiteral("Vous devez d'abord saisir votre bénéfice\u202f!");
 const QString NoHeaderLinesMessage = QStringLiteral(
-    "Aucun devis n'est affiché\u00a0: créez-le avec «\u00a0Nouveau\u00a0» avant d'en saisir les lignes.");
+    "Aucun devis n'est affiché\u00a0: créez-le avec «\u00a0Nouveau\u00a0» avant d'en saisir les "
+    "lignes.");
 
 namespace {
 const QString KeyN = QStringLiteral("N");
@@ -253,7 +255,8 @@ int OpeningQuoteNumber(int remembered) {
 
 QString IssuedQuoteMessage(const QuoteHeader& h) {
     return QStringLiteral(
-               "Le devis %1 a été émis\u00a0: il ne change plus, sauf à l'émettre de nouveau sous une "
+               "Le devis %1 a été émis\u00a0: il ne change plus, sauf à l'émettre de nouveau sous "
+               "une "
                "nouvelle référence.")
         .arg(h.reference);
 }
@@ -273,7 +276,8 @@ double ProposedVatRate() {
 QString QuoteLinesDamage(int num) {
     const QString head = QStringLiteral("Le devis n° %1 est endommagé\u00a0: ").arg(num);
     const QString tail = QStringLiteral(
-        " Il ne peut être ni modifié ni imprimé\u202f; vous pouvez le supprimer («\u00a0Supprimer\u00a0»).");
+        " Il ne peut être ni modifié ni imprimé\u202f; vous pouvez le supprimer "
+        "(«\u00a0Supprimer\u00a0»).");
     {
         Query q(QStringLiteral(
             "Select Categorie, Ordre from Detail_Devis where Num = :N and not (typeof(Ordre) = "
@@ -291,7 +295,8 @@ QString QuoteLinesDamage(int num) {
                        tail;
             return head +
                    QStringLiteral(
-                       "une ligne de «\u00a0%1\u00a0» est rangée à la position «\u00a0%2\u00a0», hors de "
+                       "une ligne de «\u00a0%1\u00a0» est rangée à la position «\u00a0%2\u00a0», "
+                       "hors de "
                        "la grille (1 à %3).")
                        .arg(QuoteViewCaption(c), q.text(QStringLiteral("Ordre")).left(40))
                        .arg(QuoteMaxLines) +
@@ -431,9 +436,11 @@ QuoteHeader CheckQuoteHeader(const QuoteHeaderInput& input) {
     h.chantierVille = input.chantierVille.trimmed();
     h.cas = BillingCaseNumber(input.caseText);
     if (h.cas == 0)
-        throw QuoteHeaderError(QuoteField::Cas,
-                               QStringLiteral("Cas de facturation\u00a0: choisissez «\u00a0%1\u00a0» ou «\u00a0%2\u00a0».")
-                                   .arg(BillingCaseLabel(1), BillingCaseLabel(3)));
+        throw QuoteHeaderError(
+            QuoteField::Cas,
+            QStringLiteral(
+                "Cas de facturation\u00a0: choisissez «\u00a0%1\u00a0» ou «\u00a0%2\u00a0».")
+                .arg(BillingCaseLabel(1), BillingCaseLabel(3)));
 
     NumberRule st;
     st.field = QStringLiteral("Pourcentage appliqué sur la sous-traitance");
@@ -605,7 +612,7 @@ QVector<QuoteRow> SummaryRows(const QuoteTotals& totals, const QuotePricing& p) 
         {"MONTANT DE LA TVA", ht * p.tva - ht},
     };
     for (const auto& [text, amount] : closing) {
-        rows[q] = {indent + QString::fromLatin1(text), QString(), NumberText(amount)};
+        rows[q] = {indent + QString::fromUtf8(text), QString(), NumberText(amount)};
         q += 2;
     }
     return rows;

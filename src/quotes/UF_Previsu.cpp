@@ -178,9 +178,10 @@ bool Tfrm_Previsu::readyToIssue() {
                  one ? QStringLiteral("Le compléter") : QStringLiteral("Les compléter"));
     if (!Dialogs::AskYesNo(question, this)) return true;
     if (!editDetails_) {
-        Dialogs::ShowInfo(QStringLiteral("Complétez-les dans «\u00a0Coordonnées de l'entrepreneur\u00a0» "
-                                         "(menu Fonctions), puis imprimez de nouveau."),
-                          this);
+        Dialogs::ShowInfo(
+            QStringLiteral("Complétez-les dans «\u00a0Coordonnées de l'entrepreneur\u00a0» "
+                           "(menu Fonctions), puis imprimez de nouveau."),
+            this);
         return false;
     }
     if (!editDetails_(this)) return false;
@@ -237,9 +238,9 @@ void Tfrm_Previsu::exportTo(const QString& caption, const QString& extension, co
     } else {
         SaveExport(path, sheet());
     }
-    Dialogs::ShowInfo(
-        QStringLiteral("%1 est enregistré dans «\u00a0%2\u00a0».").arg(what, QDir::toNativeSeparators(path)),
-        this);
+    Dialogs::ShowInfo(QStringLiteral("%1 est enregistré dans «\u00a0%2\u00a0».")
+                          .arg(what, QDir::toNativeSeparators(path)),
+                      this);
 }
 
 void Tfrm_Previsu::Button5Click() {

@@ -61,7 +61,7 @@ QString FunctionTitle(int title) {
         case 9:
             return QStringLiteral("Synthèse des paramètres de facturation");
         case 10:
-            return QStringLiteral("Etablir un devis en prix de revient");
+            return QStringLiteral("Établir un devis en prix de revient");
         case 11:
             return QStringLiteral("Devis et factures client");
         default:

@@ -13,7 +13,8 @@
 const QString ProjectFileName = QStringLiteral("Velmo.abs");
 const QString NameInUseMessage =
     QStringLiteral("Ce nom est déjà utilisé, veuillez en choisir un autre");
-const QString NotAProjectMessage = QStringLiteral("Ce répertoire ne contient pas de projet Velmo\u202f!");
+const QString NotAProjectMessage =
+    QStringLiteral("Ce répertoire ne contient pas de projet Velmo\u202f!");
 const QString EmptyNameMessage = QStringLiteral("Saisissez le nom du projet.");
 const QString ForbiddenNameMessage = QStringLiteral(
     "Un nom de projet ne peut contenir aucun des caractères \\ / : * ? \" < > | et ne peut pas "
@@ -108,8 +109,9 @@ QString CreateProject(const QString& name) {
     EnsureSkeleton();
     const QString projects = ProjectsFolder();
     if (!QDir().mkpath(projects))
-        throw VelmoError(QStringLiteral("Impossible de créer le dossier des projets «\u00a0%1\u00a0».")
-                             .arg(Display(projects)));
+        throw VelmoError(
+            QStringLiteral("Impossible de créer le dossier des projets «\u00a0%1\u00a0».")
+                .arg(Display(projects)));
     // A folder differing only by case would be the same project on other systems.
     const QStringList existing = FolderEntries(projects);
     for (const QString& e : existing)
@@ -170,8 +172,9 @@ void CheckProjectDeletable(const QString& folder) {
     const QString name = ProjectNameFromPath(folder);
     if (ProjectOpen() && SamePath(folder, ProjectFolder()))
         throw VelmoError(
-            QStringLiteral("Le dossier %1 est le dossier ouvert\u00a0: il ne peut pas être supprimé.\n"
-                           "Ouvrez d'abord un autre dossier.")
+            QStringLiteral(
+                "Le dossier %1 est le dossier ouvert\u00a0: il ne peut pas être supprimé.\n"
+                "Ouvrez d'abord un autre dossier.")
                 .arg(name));
     if (OpenInAnotherCopy(QDir(folder).filePath(ProjectFileName)))
         throw VelmoError(
@@ -184,27 +187,26 @@ void CheckProjectDeletable(const QString& folder) {
 void DeleteProjectFolder(const QString& folder) {
     CheckProjectDeletable(folder);
     if (!QFileInfo(folder).isDir())
-        throw VelmoError(
-            QStringLiteral("Impossible de supprimer «\u00a0%1\u00a0»\u00a0: ce n'est pas un dossier de projet.")
-                .arg(Display(folder)));
+        throw VelmoError(QStringLiteral("Impossible de supprimer «\u00a0%1\u00a0»\u00a0: ce n'est "
+                                        "pas un dossier de projet.")
+                             .arg(Display(folder)));
     // Checked before anything is deleted, so that a refused deletion loses nothing.
     QStringList others = FolderEntries(folder);
     for (const QString& f : ProjectFiles()) others.removeAll(f);
     if (!others.isEmpty())
-        throw VelmoError(
-            QStringLiteral(
-                "Impossible de supprimer le dossier «\u00a0%1\u00a0»\u00a0: il contient d'autres fichiers "
-                "que les données du projet (%2).")
-                .arg(Display(folder), others.join(QStringLiteral(", "))));
+        throw VelmoError(QStringLiteral("Impossible de supprimer le dossier "
+                                        "«\u00a0%1\u00a0»\u00a0: il contient d'autres fichiers "
+                                        "que les données du projet (%2).")
+                             .arg(Display(folder), others.join(QStringLiteral(", "))));
     for (const QString& f : ProjectFiles()) {
         const QString path = QDir(folder).filePath(f);
         if (QFileInfo::exists(path) && !QFile::remove(path))
-            throw VelmoError(
-                QStringLiteral("Impossible de supprimer le fichier «\u00a0%1\u00a0».").arg(Display(path)));
+            throw VelmoError(QStringLiteral("Impossible de supprimer le fichier «\u00a0%1\u00a0».")
+                                 .arg(Display(path)));
     }
     if (!QDir().rmdir(folder))
-        throw VelmoError(
-            QStringLiteral("Impossible de supprimer le dossier «\u00a0%1\u00a0».").arg(Display(folder)));
+        throw VelmoError(QStringLiteral("Impossible de supprimer le dossier «\u00a0%1\u00a0».")
+                             .arg(Display(folder)));
 }
 
 void SelectProjectFolder(const QString& folder) {

@@ -176,7 +176,7 @@ void Tfrm_preferences::showSample() {
     Lbl_Couleurs->setText(
         original ? QString()
                  : QStringLiteral("Ces couleurs se choisissent avec l'apparence «") + Nbsp +
-                       QStringLiteral("couleurs d'origine") + Nbsp + QStringLiteral("\u00a0»."));
+                       QStringLiteral("couleurs d'origine") + Nbsp + QStringLiteral("»."));
     Lbl_Couleurs->setVisible(!original);
 }
 

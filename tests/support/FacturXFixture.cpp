@@ -56,9 +56,10 @@ InvoiceData Common(InvoiceType type, const QString& number, const QDate& issued)
     inv.buyer = BusinessBuyer();
     inv.dueDate = issued.addDays(30);
     inv.paymentTerms = QStringLiteral("Paiement à 30 jours par virement");
-    inv.notes = LegalNotes(OperationCategory::GoodsAndServices,
-                           QStringLiteral("Pénalités de retard\u00a0: taux BCE majoré de 10 points."),
-                           !inv.buyer.siren.isEmpty(), IsFranchise(inv));
+    inv.notes =
+        LegalNotes(OperationCategory::GoodsAndServices,
+                   QStringLiteral("Pénalités de retard\u00a0: taux BCE majoré de 10 points."),
+                   !inv.buyer.siren.isEmpty(), IsFranchise(inv));
     return inv;
 }
 
@@ -137,7 +138,9 @@ InvoiceData FortyLineInvoice() {
         if (unit == UnitOne) quantity = (i % 7 + 1) * 1000;
         if (unit == UnitHour) quantity = (qint64(i) * 1375 % 20000) + 250;
         inv.lines.append(
-            Line(i, QStringLiteral("Poste n°%1\u00a0: pose «\u00a0grès cérame\u00a0» & joints <époxy>").arg(i),
+            Line(i,
+                 QStringLiteral("Poste n°%1\u00a0: pose «\u00a0grès cérame\u00a0» & joints <époxy>")
+                     .arg(i),
                  quantity, unit, (qint64(i) * 7919 % 90000) + 137, rates[i % 3]));
     }
     ComputeTotals(inv);

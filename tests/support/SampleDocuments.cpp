@@ -75,7 +75,8 @@ ClientDocument FortyLineQuote(double margin) {
         const bool hours = i % 4 == 3;
         const double base = FortyLineBase(i);
         d.lines << SampleLine(
-            QStringLiteral("Ouvrage n° %1\u00a0: fourniture et pose, finitions comprises").arg(i + 1),
+            QStringLiteral("Ouvrage n° %1\u00a0: fourniture et pose, finitions comprises")
+                .arg(i + 1),
             hours ? 1.5 + (i % 9) * 0.333 : 1,
             hours ? QStringLiteral("h") : QStringLiteral("forfait"), 0,
             QList<double>{5.5, 10, 20}[i % 3]);
