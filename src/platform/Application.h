@@ -13,4 +13,6 @@ public:
     // How the desktop knows the program: its menu entry, under which the taskbar groups its
     // windows, and its icon, which every window and dialog inherits.
     static void setupIdentity();
+    // Large blocks (a window's picture, a page of the preview) go back to the system when freed.
+    static void setupMemory();
 };

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 #endif
+    VelmoApplication::setupMemory();
     VelmoApplication app(argc, argv);
     VelmoApplication::setupLocale();
     VelmoApplication::setupIdentity();

@@ -10,11 +10,13 @@
 #include "data/CurrentProject.h"
 #include "data/Database.h"
 #include "data/Settings.h"
+#include "platform/Application.h"
 #include "platform/Colours.h"
 #include "platform/Grid.h"
 #include "shell/Projects.h"
 
 void InitTestEnvironment() {
+    VelmoApplication::setupMemory();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     SetProgramBaseName(QStringLiteral("velmo"));
 }

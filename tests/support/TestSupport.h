@@ -89,7 +89,8 @@ void TypeInGrid(Grid* grid, int col, int row, const QString& text, Qt::Key end =
 // Replaces what a cell holds, as pasting into its open editor does, and commits.
 void ReplaceInGrid(Grid* grid, int col, int row, const QString& text);
 
-// Sets the French locale and the offscreen platform for a test program.
+// Sets the French locale, the offscreen platform and the program's memory settings for a test
+// program.
 void InitTestEnvironment();
 
 #define VELMO_TEST_MAIN(TestClass)               \
