@@ -54,6 +54,7 @@
 #include "shell/UF_Preferences.h"
 #include "shell/UF_Principal.h"
 #include "shell/UF_SplashScreen.h"
+#include "support/MemoryUse.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -292,6 +293,8 @@ private slots:
     void screensFitAndFill();
     void keyboardWalk_data();
     void keyboardWalk();
+
+    void memoryAfterEveryScreen();
 
 private:
     std::unique_ptr<ProjectFixture> project_;
@@ -591,6 +594,43 @@ void TestLook::keyboardWalk() {
     QWidget* start = window->findChild<QWidget*>(first);
     QVERIFY(start);
     QCOMPARE(TabWalk(window.get(), start, walk.size() - 1), walk);
+}
+
+// Memory after opening every screen once, as a user does: each at its size, its events run, then
+// closed. The figure is what Velmo holds itself; the shared libraries and fonts, the same pages for
+// every program that maps them, are reported beside it. Run alone in a fresh process (the CTest
+// entry look_memory sets VELMO_MEMORY_ALONE): after other tests, their windows would count too.
+void TestLook::memoryAfterEveryScreen() {
+    if (qEnvironmentVariableIsEmpty("VELMO_MEMORY_ALONE"))
+        QSKIP("run alone: VELMO_MEMORY_ALONE=1 test_look memoryAfterEveryScreen");
+    FillProject();
+    QStringList steps;
+    auto openAll = [&](const QString& round) {
+        for (const Screen& s : Screens()) {
+            std::unique_ptr<QWidget> window(s.make());
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            QTest::qWait(20);
+            window->close();
+            window.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            steps << QStringLiteral("%1%2 : %3")
+                         .arg(round, QString::fromLatin1(s.name), ReadMemoryUse().describe());
+        }
+    };
+    openAll(QString());
+    const MemoryUse once = ReadMemoryUse();
+    openAll(QStringLiteral("2e fois "));
+    const MemoryUse twice = ReadMemoryUse();
+    const QString report = steps.join(QLatin1Char('\n'));
+    qInfo("%s", qPrintable(report));
+    qInfo("%s", qPrintable(once.describe()));
+    qInfo("%s", qPrintable(once.counters()));
+    QVERIFY2(once.own > 0 && once.own <= 40 * 1024, qPrintable(report));
+    // Opened again, the screens find what the first round freed: a window or a picture kept
+    // after its screen closed would show here long before it reaches the figure above.
+    QVERIFY2(twice.own - once.own <= 1024, qPrintable(report));
 }
 
 VELMO_TEST_MAIN(TestLook)
