@@ -1386,13 +1386,16 @@ void TestBilling::synthesisPageBytes() {
               "B\xe9n\xe9"
               "fice\xa0: ",
               "30\xa0"
-              "000");
+              "000",
+              " &#8364;");
     ExpectRow(page, "Frais g\xe9n\xe9raux\xa0: ",
               "18\xa0"
-              "000");
+              "000",
+              " &#8364;");
     ExpectRow(page, "Cotisations sociales du chef d'entreprise\xa0: ",
               "12\xa0"
-              "000");
+              "000",
+              " &#8364;");
     ExpectRow(page,
               "Nombre d'heures travaill\xe9"
               "es dans l'ann\xe9"
@@ -1404,7 +1407,8 @@ void TestBilling::synthesisPageBytes() {
               "Montant HT des fournitures pour l'ann\xe9"
               "e\xa0: ",
               "10\xa0"
-              "000");
+              "000",
+              " &#8364;");
     page +=
         "</table>\n<p align=\"center\"><b>Facturation sans fournitures</b></p>\n"
         "<table width=\"100%\" border=\"0\">\n";
@@ -1424,19 +1428,20 @@ void TestBilling::synthesisPageBytes() {
     const QByteArray turnover =
         "Chiffre d'affaires \xe0 r\xe9"
         "aliser sur la p\xe9riode\xa0: ";
-    ExpectRow(page, "Taux horaire de base artisan\xa0: ", "23,08");
+    ExpectRow(page, "Taux horaire de base artisan\xa0: ", "23,08", " &#8364;/h");
     ExpectRow(page, labourCoefficient, "1,86");
     ExpectRow(page, labourPercent, "86,00", " %");
     ExpectRow(page, marginOnCost, "11,11", " %");
     ExpectRow(page, marginOnSales, "10", " %");
-    ExpectRow(page, "Taux horaire de facturation HT\xa0: ", "47,62");
+    ExpectRow(page, "Taux horaire de facturation HT\xa0: ", "47,62", " &#8364;/h");
     ExpectRow(page, turnover,
               "66\xa0"
-              "665");
+              "665",
+              " &#8364;");
     page +=
         "</table>\n<p align=\"center\"><b>Facturation avec fournitures</b></p>\n"
         "<table width=\"100%\" border=\"0\">\n";
-    ExpectRow(page, "Taux horaire de base artisan\xa0: ", "23,08");
+    ExpectRow(page, "Taux horaire de base artisan\xa0: ", "23,08", " &#8364;/h");
     ExpectRow(page, "Pourcentage moyen de remise fournisseur\xa0: ", "23,00", " %");
     ExpectRow(page,
               "Coefficient de frais g\xe9n\xe9raux sur la fourniture avec marge "
@@ -1457,10 +1462,11 @@ void TestBilling::synthesisPageBytes() {
     ExpectRow(page, labourPercent, "80,50", " %");
     ExpectRow(page, marginOnCost, "11,11", " %");
     ExpectRow(page, marginOnSales, "10", " %");
-    ExpectRow(page, "Taux horaire de facturation HT\xa0: ", "46,27");
+    ExpectRow(page, "Taux horaire de facturation HT\xa0: ", "46,27", " &#8364;/h");
     ExpectRow(page, turnover,
               "77\xa0"
-              "776");
+              "776",
+              " &#8364;");
     page += "</table>\n<p>&nbsp;</p></body></html>\n";
 
     const QByteArray written = SynthesisPageBytes(values.page());

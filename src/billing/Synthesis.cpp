@@ -28,6 +28,8 @@ void Heading(QStringList& out, const QString& title) {
 }
 
 const QString Percent = QStringLiteral(" %");
+const QString Euros = QStringLiteral(" €");
+const QString EurosAnHour = QStringLiteral(" €/h");
 const QString LabourCoefficientLabel = QStringLiteral(
     "Coefficient de frais généraux sur la main d'oeuvre avant marge bénéficiaire\u00a0: ");
 const QString LabourPercentLabel = QStringLiteral(
@@ -64,27 +66,28 @@ QStringList SynthesisPageLines(const ProjectFigures& f, const BillingFigures& bi
                "param&egrave;tres de facturation</b></p>");
 
     out << TableStart;
-    Row(out, QStringLiteral("Bénéfice\u00a0: "), FormatNumber(f.ProfitTotal));
-    Row(out, QStringLiteral("Frais généraux\u00a0: "), FormatNumber(f.OverheadsTotal));
+    Row(out, QStringLiteral("Bénéfice\u00a0: "), FormatNumber(f.ProfitTotal), Euros);
+    Row(out, QStringLiteral("Frais généraux\u00a0: "), FormatNumber(f.OverheadsTotal), Euros);
     Row(out, QStringLiteral("Cotisations sociales du chef d'entreprise\u00a0: "),
-        FormatNumber(f.ContributionsTotal));
+        FormatNumber(f.ContributionsTotal), Euros);
     Row(out, QStringLiteral("Nombre d'heures travaillées dans l'année\u00a0: "),
         FormatNumber(f.ProductiveHours), QStringLiteral(" h"));
     Row(out, QStringLiteral("Montant HT des fournitures pour l'année\u00a0: "),
-        FormatNumber(double(s)));
+        FormatNumber(double(s)), Euros);
     out << TableEnd;
 
     Heading(out, QStringLiteral("Facturation sans fournitures"));
     out << TableStart;
     // The figures of the coefficient screen, as it shows them.
-    Row(out, QStringLiteral("Taux horaire de base artisan\u00a0: "), FormatNumber(c1.baseRate, 2));
+    Row(out, QStringLiteral("Taux horaire de base artisan\u00a0: "), FormatNumber(c1.baseRate, 2),
+        EurosAnHour);
     Row(out, LabourCoefficientLabel, FormatNumber(c1.coefficient, 2));
     Row(out, LabourPercentLabel, FormatNumber(c1.percent, 2), Percent);
     MarginRows(out, f);
     Row(out, QStringLiteral("Taux horaire de facturation HT\u00a0: "),
-        FormatNumber(c1.rateWithMargin, 2));
+        FormatNumber(c1.rateWithMargin, 2), EurosAnHour);
     Row(out, QStringLiteral("Chiffre d'affaires à réaliser sur la période\u00a0: "),
-        FormatNumber(c1.annualTurnover));
+        FormatNumber(c1.annualTurnover), Euros);
     out << TableEnd;
 
     if (s > 0 && billing.case3) {
@@ -93,7 +96,7 @@ QStringList SynthesisPageLines(const ProjectFigures& f, const BillingFigures& bi
         Heading(out, QStringLiteral("Facturation avec fournitures"));
         out << TableStart;
         Row(out, QStringLiteral("Taux horaire de base artisan\u00a0: "),
-            FormatNumber(c3.baseRate, 2));
+            FormatNumber(c3.baseRate, 2), EurosAnHour);
         Row(out, QStringLiteral("Pourcentage moyen de remise fournisseur\u00a0: "),
             FormatNumber(DiscountFromCoefficient(k), 2), Percent);
         Row(out,
@@ -112,9 +115,9 @@ QStringList SynthesisPageLines(const ProjectFigures& f, const BillingFigures& bi
         Row(out, LabourPercentLabel, FormatNumber(c3.labourPercent, 2), Percent);
         MarginRows(out, f);
         Row(out, QStringLiteral("Taux horaire de facturation HT\u00a0: "),
-            FormatNumber(c3.rateWithMargin, 2));
+            FormatNumber(c3.rateWithMargin, 2), EurosAnHour);
         Row(out, QStringLiteral("Chiffre d'affaires à réaliser sur la période\u00a0: "),
-            FormatNumber(c3.annualTurnover));
+            FormatNumber(c3.annualTurnover), Euros);
         out << TableEnd;
     }
     out << QStringLiteral("<p>&nbsp;</p></body></html>");
