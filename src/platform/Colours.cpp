@@ -56,6 +56,7 @@ Palette OriginalPalette(const ColourPreferences& c) {
     p.resultCell = {ColourFromBgr(TotalCellColour), QColor()};
     p.typedCell = {ColourFromBgr(EditableCellColour), QColor()};
     p.typedCellsWord = QStringLiteral("vertes");
+    p.overdue = {QColor(), QColor(Qt::red)};
 
     p.derivedField = {QColor(235, 235, 235), QColor(Qt::black)};
 
@@ -99,6 +100,7 @@ Palette CalmPalette() {
     p.selection = {QColor(0x2f, 0x5f, 0x8f), QColor(Qt::white)};
     p.alternateRow = QColor(0xf6, 0xf8, 0xfa);
     p.typedCellsWord = QStringLiteral("blanches");
+    p.overdue = {QColor(Qt::white), QColor(0xa8, 0x1c, 0x1c)};
 
     p.resultField = p.resultCell;
     p.derivedField = p.resultCell;
@@ -210,6 +212,8 @@ QVector<TextPair> TextPairs(const Palette& p) {
         {QStringLiteral("case calculée"), p.computedCell},
         {QStringLiteral("case en cours"), p.selection},
         {QStringLiteral("ligne alternée"), {p.alternateRow, p.typedCell.text}},
+        {QStringLiteral("échéance dépassée"), p.overdue},
+        {QStringLiteral("échéance dépassée, ligne alternée"), {p.alternateRow, p.overdue.text}},
         {QStringLiteral("champ de total"), p.resultField},
         {QStringLiteral("champ calculé"), p.derivedField},
         {QStringLiteral("aide"), p.help},

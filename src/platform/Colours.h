@@ -67,6 +67,7 @@ struct Palette {
     Tone selection;     // the current cell
     QColor alternateRow;
     QString typedCellsWord;  // what the typed cells look like: "vertes", "blanches"
+    Tone overdue;            // a row past its due date (back: the grid's)
 
     // Fields.
     Tone resultField;   // read-only totals beside a grid

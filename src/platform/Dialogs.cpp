@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 namespace Dialogs {
 namespace {
@@ -83,6 +84,10 @@ SaveFileChooser& CurrentSaveFileChooser() {
     static SaveFileChooser chooser;
     return chooser;
 }
+PrinterChooser& CurrentPrinterChooser() {
+    static PrinterChooser chooser;
+    return chooser;
+}
 }  // namespace
 
 bool ChooseColour(QColor& chosen, QWidget* parent) {
@@ -103,6 +108,17 @@ QString AskSaveFileName(const QString& caption, const QString& proposed, const Q
 
 void SetSaveFileChooser(SaveFileChooser chooser) {
     CurrentSaveFileChooser() = std::move(chooser);
+}
+
+bool ChoosePrinter(QPrinter& printer, const QString& caption, QWidget* parent) {
+    if (CurrentPrinterChooser()) return CurrentPrinterChooser()(printer);
+    QPrintDialog dialog(&printer, Parent(parent));
+    dialog.setWindowTitle(caption);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void SetPrinterChooser(PrinterChooser chooser) {
+    CurrentPrinterChooser() = std::move(chooser);
 }
 
 bool CloseAfterFailedSave(bool& failedBefore, const QString& what, QWidget* dialog) {

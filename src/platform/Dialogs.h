@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 // Every question the program puts to the user (message and confirmation boxes, the colour and
@@ -41,5 +42,10 @@ QString AskSaveFileName(const QString& caption, const QString& proposed, const Q
 using SaveFileChooser =
     std::function<QString(const QString& caption, const QString& proposed, const QString& filter)>;
 void SetSaveFileChooser(SaveFileChooser chooser);  // empty: the platform's file dialog
+
+// The print dialog titled `caption`: true once the user chose where `printer` prints.
+bool ChoosePrinter(QPrinter& printer, const QString& caption, QWidget* parent = nullptr);
+using PrinterChooser = std::function<bool(QPrinter& printer)>;
+void SetPrinterChooser(PrinterChooser chooser);  // empty: the platform's print dialog
 
 }  // namespace Dialogs

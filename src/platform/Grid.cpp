@@ -100,10 +100,8 @@ public:
         editor->setAccessibleName(c.caption);
         // A number cell keeps every key typed: a text that is not a number of the column is
         // refused when the cell is left, with the reason, and the cell keeps its value.
-        if (c.isNumber())
-            editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        else if (c.maxLength > 0)
-            editor->setMaxLength(c.maxLength);
+        if (c.isRightAligned()) editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (!c.isNumber() && c.maxLength > 0) editor->setMaxLength(c.maxLength);
         grid_->editorCreated(editor, index.column());
         return editor;
     }
@@ -128,7 +126,7 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         const int col = index.column();
         option->text = grid_->displayText(col, index.row());
-        if (col < grid_->columnCount() && grid_->columnSpec(col).isNumber())
+        if (col < grid_->columnCount() && grid_->columnSpec(col).isRightAligned())
             option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
         else
             option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;

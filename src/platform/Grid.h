@@ -26,6 +26,7 @@ struct GridColumn {
     QString defaultText;         // what an unset cell reads as ("0" for numbers)
     double maximum = 999999999;  // number columns: largest value typed
     QString wholeMessage;        // integer columns: why a typed decimal is refused
+    bool alignRight = false;     // text columns of figures kept as typed ("2,5"): to the right
 
     static GridColumn text(const QString& caption, int width, bool editable = true);
     // Whole numbers shown with the mask "#," (grouping, no decimals), unset cells read "0".
@@ -33,6 +34,7 @@ struct GridColumn {
     static GridColumn decimal(const QString& caption, int width, int decimals,
                               bool editable = true);
     bool isNumber() const { return kind != Kind::Text; }
+    bool isRightAligned() const { return isNumber() || alignRight; }
 };
 
 // The entry grid of the data-entry screens: typed columns with captions, widths and display masks,

@@ -7,11 +7,11 @@
 #include <functional>
 
 #include "platform/Docx.h"
+#include "platform/Printing.h"
 #include "quotes/QuoteReport.h"
 
 class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 
 // The craftsman's costing sheet on A4 pages (10 mm margins, Liberation Sans for Arial): the
 // template's header and data bands, then the total, the notes in a frame that grows with them,
@@ -30,10 +30,6 @@ void PaintQuoteSheet(QPainter& painter, QPagedPaintDevice& device, const QuoteRe
 // The sheet as a PDF document.
 QByteArray QuotePdf(const QuoteReport& report);
 
-// Paints pages on a printer; throws VelmoError with a French message when the printer cannot
-// start (none installed, a file that cannot be written) or fails on the way, so that a print that
-// did not happen is never taken for one that did.
-void PrintPages(QPrinter& printer, const std::function<void(QPainter&, QPagedPaintDevice&)>& paint);
 // The same content as a Word document.
 Docx::Document QuoteDocument(const QuoteReport& report);
 

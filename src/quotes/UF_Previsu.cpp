@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -18,6 +17,7 @@
 #include "documents/Identity.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/Printing.h"
 #include "platform/ScreenParts.h"
 #include "quotes/QuoteDocument.h"
 #include "quotes/QuotePrint.h"
@@ -29,14 +29,6 @@ QPushButton* BarButton(QWidget* parent, const QString& name, const QString& capt
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
-}
-
-// A4, the coordinates from the paper's corner, as the pages are laid out.
-void SetUpPrinter(QPrinter& printer, const QString& title) {
-    printer.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    printer.setFullPage(true);
-    printer.setDocName(title);
 }
 }  // namespace
 
@@ -81,7 +73,7 @@ void Tfrm_Previsu::buildBar() {
 
 void Tfrm_Previsu::buildPreview() {
     printer_ = new QPrinter(QPrinter::ScreenResolution);
-    SetUpPrinter(*printer_, Titre);
+    SetUpA4Printer(*printer_, Titre);
     Preview = new QPrintPreviewWidget(printer_, this);
     Preview->setObjectName(QStringLiteral("Preview"));
     Preview->setAccessibleName(QStringLiteral("Aperçu du devis"));
@@ -202,10 +194,8 @@ void Tfrm_Previsu::issue(const std::function<void(const ClientDocument&)>& deliv
 void Tfrm_Previsu::SB_PrintClick() {
     if (!readyToIssue()) return;
     QPrinter printer(QPrinter::HighResolution);
-    SetUpPrinter(printer, Titre);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Imprimer le devis"));
-    if (dialog.exec() != QDialog::Accepted) return;
+    SetUpA4Printer(printer, Titre);
+    if (!Dialogs::ChoosePrinter(printer, QStringLiteral("Imprimer le devis"), this)) return;
     printOn(printer);
 }
 
