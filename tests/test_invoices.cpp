@@ -9,10 +9,10 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <csignal>
@@ -30,6 +30,7 @@
 #include "invoices/UF_ChoixFacture.h"
 #include "invoices/UF_Facture.h"
 #include "invoices/UF_ListeFactures.h"
+#include "platform/Grid.h"
 #include "quotes/QuoteDocument.h"
 #include "quotes/QuoteMentions.h"
 #include "quotes/UF_Devis.h"
@@ -176,6 +177,9 @@ private slots:
     void killedWhileIssuing();
     void quoteWindowInvoicesTheQuote();
     void invoiceWindowIssuesExportsCreditsAndPays();
+    void listShowsOverdueApart();
+    void printingIssuesOnlyWhatPrints_data();
+    void printingIssuesOnlyWhatPrints();
 
 private:
     QTemporaryDir dir_;
@@ -899,6 +903,108 @@ void TestInvoices::invoiceWindowIssuesExportsCreditsAndPays() {
     list.grab().save(dir_.filePath(QStringLiteral("liste.png")));
     for (const char* f : {"choix.png", "brouillon.png", "emise.png", "paiement.png", "liste.png"})
         Keep(dir_.filePath(QString::fromLatin1(f)));
+}
+
+// The list: drafts first; an invoice past its due date in the overdue colour, and said so in bold,
+// not by its colour only.
+void TestInvoices::listShowsOverdueApart() {
+    InvoiceProject p;
+    p.deposit();  // issued on Day, due 30 days later
+    CreateInvoice(p.quote, InvoiceKind::Final, {}, Day);
+    Tfrm_ListeFactures list;
+    list.show();
+    QCOMPARE(list.Grille->rowCount(), 2);
+    QCOMPARE(list.Grille->displayText(0, 0), QStringLiteral("—"));
+    QVERIFY(!list.Grille->item(0, 0)->data(Qt::ForegroundRole).isValid());
+    QCOMPARE(list.Grille->displayText(7, 1), QStringLiteral("En retard"));
+    QVERIFY(list.Grille->cellBold(7, 1));
+    for (int c = 0; c < list.Grille->columnCount(); ++c)
+        QCOMPARE(list.Grille->item(1, c)->foreground().color(), CurrentPalette().overdue.text);
+    QCOMPARE(Plain(list.Grille->displayText(6, 1)), QStringLiteral("1 008,00 €"));
+    QVERIFY(Plain(list.LBL_Totaux->text()).contains(QStringLiteral("en retard : <b>1 008,00 €")));
+}
+
+void TestInvoices::printingIssuesOnlyWhatPrints_data() {
+    QTest::addColumn<bool>("issuedBefore");
+    QTest::addColumn<int>("answer");  // to the question « Émettre … ? »; -1: none asked
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("printed");
+    QTest::addColumn<bool>("issued");
+    const int yes = int(Dialogs::Answer::Yes);
+    const int no = int(Dialogs::Answer::No);
+    QTest::newRow("draft issued, then printed") << false << yes << true << true << true;
+    QTest::newRow("draft kept: « Non »") << false << no << true << false << false;
+    QTest::newRow("issued: printed without a question") << true << -1 << true << true << true;
+    QTest::newRow("draft: the print fails, nothing issued")
+        << false << yes << false << false << false;
+    QTest::newRow("issued: the print fails") << true << -1 << false << false << true;
+}
+
+// « Imprimer »: an issued invoice prints the page of its Factur-X file; a draft is issued first,
+// after the question of « Émettre », and only when its page printed: a print that fails says why
+// and takes no number.
+void TestInvoices::printingIssuesOnlyWhatPrints() {
+    QFETCH(bool, issuedBefore);
+    QFETCH(int, answer);
+    QFETCH(bool, writable);
+    QFETCH(bool, printed);
+    QFETCH(bool, issued);
+    InvoiceProject p;
+    const int id = CreateInvoice(p.quote, InvoiceKind::Total, {}, Day);
+    if (issuedBefore) IssueInvoice(id, Day);
+    const QString path = dir_.filePath(writable ? QStringLiteral("imprimee.pdf")
+                                                : QStringLiteral("absent/imprimee.pdf"));
+    QFile::remove(path);
+    int chooserOpened = 0;
+    Dialogs::SetPrinterChooser([&](QPrinter& printer) {
+        ++chooserOpened;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    });
+    Tfrm_Facture w(id);
+    w.show();
+    const QStringList numbers = IssuedNumbers();
+    p.boxes.clear();
+    if (answer >= 0) p.boxes.setNextAnswer(Dialogs::Answer(answer));
+    w.BBTN_Imprimer->click();
+    Dialogs::SetPrinterChooser({});
+
+    const StoredInvoice after = LoadInvoice(id);
+    QCOMPARE(after.isIssued(), issued);
+    QCOMPARE(w.BBTN_Emettre->isEnabled(), !issued);
+    QCOMPARE(QFileInfo::exists(path), printed);
+    const QStringList questions = [&] {
+        QStringList out;
+        for (const auto& box : p.boxes.shown)
+            if (box.first == Dialogs::Kind::Question) out << box.second;
+        return out;
+    }();
+    QCOMPARE(questions.size(), answer >= 0 ? 1 : 0);
+    if (answer >= 0)
+        QVERIFY2(questions[0].startsWith(QStringLiteral("Émettre cette facture sous le numéro F")),
+                 qPrintable(questions[0]));
+    // « Non » leaves the print dialog closed.
+    QCOMPARE(chooserOpened, answer == int(Dialogs::Answer::No) ? 0 : 1);
+    if (!writable) {
+        QVERIFY2(Plain(p.boxes.last())
+                     .startsWith(QStringLiteral("L'impression dans le fichier « %1 » n'a pas pu se "
+                                                "faire")
+                                     .arg(QDir::toNativeSeparators(path))),
+                 qPrintable(p.boxes.last()));
+        QCOMPARE(IssuedNumbers(), numbers);
+    }
+    if (!printed) return;
+    // The page printed is the one the client's file holds, under its number.
+    const PdfFacts page = ReadPdf([&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }());
+    QCOMPARE(page.a4Pages, 1);
+    QVERIFY2(page.text.contains(after.number), qPrintable(page.text));
+    QVERIFY2(page.text.contains(QStringLiteral("3 360,00")), qPrintable(page.text));
+    QCOMPARE(page.text, ReadPdf(InvoiceFacturXFile(id)).text);
 }
 
 int main(int argc, char** argv) {

@@ -22,8 +22,10 @@
 #include "billing/UF_TauxHoraire.h"
 #include "billing/UF_temps.h"
 #include "data/CurrentProject.h"
+#include "data/Database.h"
 #include "data/Query.h"
 #include "data/Settings.h"
+#include "documents/Identity.h"
 #include "inputs/Rubrics.h"
 #include "inputs/UF_CalculAmort.h"
 #include "inputs/UF_Cotisations.h"
@@ -34,6 +36,10 @@
 #include "inputs/UF_Saisie.h"
 #include "inputs/UF_SaisieNature.h"
 #include "inputs/UF_benefices.h"
+#include "invoices/Invoices.h"
+#include "invoices/UF_ChoixFacture.h"
+#include "invoices/UF_Facture.h"
+#include "invoices/UF_ListeFactures.h"
 #include "platform/Colours.h"
 #include "platform/Grid.h"
 #include "platform/ScreenParts.h"
@@ -55,6 +61,7 @@
 #include "shell/UF_Principal.h"
 #include "shell/UF_SplashScreen.h"
 #include "support/MemoryUse.h"
+#include "support/SampleDocuments.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -102,6 +109,31 @@ void FillProject() {
     quote.typeCell(1, ColNature, QStringLiteral("Plinthes assorties"));
     quote.typeCell(1, ColCost, QStringLiteral("180"));
     WriteSetting(Settings::LastQuote, QString::number(num));
+}
+
+// The invoices of the quote FillProject typed, from a seller who may issue them: its 30 % deposit,
+// issued 40 days ago and not paid (overdue), and its final invoice, a draft or issued today and
+// partly paid. Returns the final invoice.
+int InvoiceTheQuote(bool issueFinal) {
+    SellerIdentity seller = SamplePlumber();
+    seller.address = QStringLiteral("12 rue des Lilas");
+    seller.postcode = QStringLiteral("69003");
+    seller.city = QStringLiteral("Lyon");
+    seller.siret = QStringLiteral("123 456 789 00015");
+    SaveSellerIdentity(seller);
+    const int quote = ReadIntSetting(Settings::LastQuote);
+    const QDate today = QDate::currentDate();
+    Transaction t;
+    IssueClientQuote(quote, today.addDays(-45));
+    t.commit();
+    IssueInvoice(CreateInvoice(quote, InvoiceKind::Deposit, {true, 3000, 0}, today.addDays(-40)),
+                 today.addDays(-40));
+    const int final = CreateInvoice(quote, InvoiceKind::Final);
+    if (issueFinal) {
+        IssueInvoice(final, today);
+        RecordPayment(final, {today, 50000, QStringLiteral("chèque")});
+    }
+    return final;
 }
 
 using Factory = std::function<QWidget*()>;
@@ -177,6 +209,15 @@ QList<Screen> Screens() {
          [] {
              const int num = ReadIntSetting(Settings::LastQuote);
              return new Tfrm_Previsu(BuildQuoteReport(num), BuildClientQuote(num));
+         }},
+        {"choix-facture", [] { return new Tfrm_ChoixFacture; }},
+        {"facture-brouillon", [] { return new Tfrm_Facture(InvoiceTheQuote(false)); }},
+        {"facture-emise", [] { return new Tfrm_Facture(InvoiceTheQuote(true)); }},
+        {"paiement", [] { return new Tfrm_Paiement(238388); }},
+        {"liste-factures",
+         [] {
+             InvoiceTheQuote(true);
+             return new Tfrm_ListeFactures;
          }},
         {"mise-a-jour", [] { return new Tfrm_MajInternet; }},
         {"nouveau", [] { return new Tfrm_Nouveau; }},
@@ -382,7 +423,8 @@ void TestLook::originalLookKeepsTheColours() {
 }
 
 void TestLook::resultsStandApartFromTypedFigures_data() {
-    QTest::addColumn<int>("grid");  // 0 rubric, 1 contributions list, 2 their detail, 3 quote
+    QTest::addColumn<int>("grid");  // 0 rubric, 1 contributions list, 2 their detail, 3 quote,
+                                    // 4 invoice
     QTest::addColumn<int>("column");
     QTest::addColumn<bool>("result");
     QTest::addColumn<int>("look");
@@ -398,6 +440,8 @@ void TestLook::resultsStandApartFromTypedFigures_data() {
         row("contributions worked out", 2, 2, true);
         row("quote price", 3, ColPrice, true);
         row("quote cost", 3, ColCost, false);
+        row("invoice line total", 4, InvoiceLineTotal, true);
+        row("invoice unit price", 4, InvoicePrice, false);
     }
 }
 
@@ -414,6 +458,7 @@ void TestLook::resultsStandApartFromTypedFigures() {
     if (grid == 1) PrepareRateGrid(&g, MadelinView, 10);
     if (grid == 2) PrepareRateGrid(&g, BaseView, 10);
     if (grid == 3) PrepareQuoteGrid(&g, QuoteSupplies);
+    if (grid == 4) PrepareInvoiceGrid(&g, true);
     const Palette& p = CurrentPalette();
     QCOMPARE(g.cellBold(column, 0), result);
     const QColor ground = g.cellColour(column, 0);
@@ -576,6 +621,23 @@ void TestLook::keyboardWalk_data() {
                            << QStringList{"BBTN_SupLigne", "Grille", "edt_Total",
                                           "edt_Devis",     "Memo1",  "BBTN_Fermer",
                                           "Bbtn_Nouveau"};
+    // The invoice from its client's details to its lines, then its commands (a draft is neither
+    // credited nor paid).
+    QTest::newRow("facture") << index("facture-brouillon") << "edt_Siren"
+                             << QStringList{"edt_Siren",      "edt_Prestation",   "edt_Echeance",
+                                            "edt_Conditions", "Grille",           "BBTN_AjoutLigne",
+                                            "BBTN_SupLigne",  "BBTN_Enregistrer", "BBTN_Emettre",
+                                            "BBTN_Imprimer",  "BBTN_Exporter",    "BBTN_Supprimer",
+                                            "BBTN_Liste",     "BBTN_Fermer",      "edt_Siren"};
+    QTest::newRow("choix de la facture")
+        << index("choix-facture") << "RB_Totale"
+        << QStringList{"RB_Totale", "BBTN_OK", "BBTN_Annuler", "RB_Totale"};
+    QTest::newRow("paiement") << index("paiement") << "edt_Date"
+                              << QStringList{"edt_Date", "edt_Montant",  "Cbx_Moyen",
+                                             "BBTN_OK",  "BBTN_Annuler", "edt_Date"};
+    QTest::newRow("liste des factures")
+        << index("liste-factures") << "Grille"
+        << QStringList{"Grille", "BBTN_Ouvrir", "BBTN_Fermer", "Grille"};
     QTest::newRow("coefficients") << index("coefficients") << "Lbl_Cas1"
                                   << QStringList{"Lbl_Cas1", "Lbl_Cas3", "RE", "Panel1",
                                                  "Lbl_Cas1"};

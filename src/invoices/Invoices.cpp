@@ -569,6 +569,16 @@ StoredInvoice IssueInvoice(int id, const QDate& day) {
     return inv;
 }
 
+StoredInvoice DeliverInvoice(int id, const QDate& day,
+                             const std::function<void(const StoredInvoice&)>& deliver) {
+    Transaction t;
+    if (!LoadInvoice(id).isIssued()) IssueInvoice(id, day);
+    const StoredInvoice issued = LoadInvoice(id);
+    deliver(issued);
+    t.commit();
+    return issued;
+}
+
 void RecordPayment(int id, const Payment& payment) {
     Transaction t;
     const StoredInvoice inv = LoadInvoice(id);

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 #include "documents/ClientDocument.h"
 #include "invoices/InvoiceData.h"
@@ -91,6 +92,12 @@ QString NextInvoiceNumber(const QDate& day);
 // it is already issued, when a day goes before the last issued invoice's, or when it does not
 // hold together.
 StoredInvoice IssueInvoice(int id, const QDate& day = QDate::currentDate());
+
+// Printing or exporting: a draft is issued on `day` first, and `deliver` runs with the issued
+// invoice in the same transaction, so that a delivery that fails (it throws) issues nothing. An
+// issued invoice is delivered as it is. Returns what was delivered.
+StoredInvoice DeliverInvoice(int id, const QDate& day,
+                             const std::function<void(const StoredInvoice&)>& deliver);
 
 // Records money received for an issued invoice; refused for a draft, a credit note, a zero or
 // negative amount or more than is left to pay.

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include "data/Errors.h"
 #include "platform/ButtonRow.h"
 #include "platform/Dialogs.h"
+#include "platform/ScreenParts.h"
 
 namespace {
 
@@ -29,6 +29,7 @@ QLineEdit* Field(QWidget* parent, const QString& name, const QString& caption,
     e->setAccessibleName(caption);
     e->setPlaceholderText(placeholder);
     e->setMaximumWidth(140);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return e;
 }
 
@@ -74,8 +75,11 @@ Tfrm_ChoixFacture::Tfrm_ChoixFacture(QWidget* parent) : QDialog(parent) {
     BBTN_OK = OkButton(this);
     BBTN_Annuler = CancelButton(this);
 
-    auto* deposit = new QGroupBox(QStringLiteral("Acompte"), this);
+    // The deposit's share, under its choice and set in from it.
+    auto* deposit = new QWidget(this);
+    deposit->setObjectName(QStringLiteral("Acompte"));
     auto* form = new QFormLayout(deposit);
+    form->setContentsMargins(24, 0, 0, 4);
     auto* percent = new QHBoxLayout;
     percent->addWidget(edt_Pourcentage);
     percent->addWidget(new QLabel(QStringLiteral("%"), deposit));
@@ -87,13 +91,19 @@ Tfrm_ChoixFacture::Tfrm_ChoixFacture(QWidget* parent) : QDialog(parent) {
     form->addRow(RB_Pourcentage, percent);
     form->addRow(RB_Montant, amount);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Quelle facture faire de ce devis ?"), this));
+    auto* card = new QWidget(this);
+    auto* layout = FlushColumn(card);
+    layout->addWidget(new QLabel(QStringLiteral("Quelle facture faire de ce devis\u202f?"), card));
     layout->addWidget(RB_Totale);
     layout->addWidget(RB_Acompte);
     layout->addWidget(deposit);
     layout->addWidget(RB_Solde);
+    layout->addSpacing(6);
     layout->addLayout(ButtonRow({BBTN_OK, BBTN_Annuler}));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(12, 10, 12, 10);
+    PlaceCard(outer, card, 560);
+    AllowGrowth(this, QSize(360, 0));
     setTabOrder(RB_Totale, RB_Acompte);
     setTabOrder(RB_Acompte, RB_Pourcentage);
     setTabOrder(RB_Pourcentage, edt_Pourcentage);

@@ -1,26 +1,39 @@
 #include "invoices/UF_Facture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "data/Errors.h"
+#include "data/FigureText.h"
+#include "data/Numbers.h"
+#include "documents/DocumentPage.h"
 #include "invoices/UF_ChoixFacture.h"
 #include "invoices/UF_ListeFactures.h"
 #include "platform/ButtonRow.h"
+#include "platform/Colours.h"
 #include "platform/Dialogs.h"
+#include "platform/Grid.h"
+#include "platform/Printing.h"
 #include "platform/ScreenParts.h"
 
 namespace {
 
-enum Column { ColDesignation, ColQuantity, ColUnit, ColPrice, ColVat, ColTotal, Columns };
+// The designed size, the least the window takes; the width its content keeps in a wide window.
+constexpr int DesignedWidth = 900;
+constexpr int DesignedHeight = 560;
+constexpr int Widest = 1320;
+constexpr int ShownRows = 8;  // at least, so that the window fits a 1024 × 768 screen
 
 QLineEdit* Field(QWidget* parent, const QString& name, const QString& placeholder = QString()) {
     auto* e = new QLineEdit(parent);
@@ -36,24 +49,74 @@ QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent) {
     return l;
 }
 
-QTableWidgetItem* Cell(const QString& text, bool number, bool editable) {
-    auto* item = new QTableWidgetItem(text);
-    if (number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
+// A date field as wide as a date, or `placeholder`.
+void FitDate(QLineEdit* e) {
+    const QFontMetrics m = e->fontMetrics();
+    const int text = std::max(m.horizontalAdvance(QStringLiteral("00/00/00000")),
+                              m.horizontalAdvance(e->placeholderText()));
+    e->setFixedWidth(text + 18);
 }
 
-QString CellText(const QTableWidget* grid, int row, int col) {
-    const QTableWidgetItem* item = grid->item(row, col);
-    return item ? item->text() : QString();
+// An amount the user may type again: "1 885,00".
+QString TypedMoney(Cents amount) {
+    return FormatNumber(amount / 100.0, 2);
+}
+
+QString Money(Cents amount) {
+    return CentsText(amount / 100.0);
+}
+
+QString RateText(int rate) {
+    return FormatRate(rate).chopped(2);  // "20", "5,5": the column says %
+}
+
+// The totals as the page prints them, then what was paid: a label and its amount a row.
+QString TotalsTable(const QVector<TotalRow>& rows) {
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    for (const TotalRow& r : rows) {
+        const QString label = r.label.toHtmlEscaped();
+        const QString amount = r.amount.toHtmlEscaped();
+        if (amount.isEmpty()) {
+            html += QStringLiteral("<tr><td colspan=\"3\">%1</td></tr>").arg(label);
+            continue;
+        }
+        const QString cell = r.strong ? QStringLiteral("<b>%1</b>") : QStringLiteral("%1");
+        html +=
+            QStringLiteral("<tr><td>%1</td><td width=\"24\"></td><td align=\"right\">%2</td></tr>")
+                .arg(cell.arg(label), cell.arg(amount));
+    }
+    return html + QStringLiteral("</table>");
 }
 
 }  // namespace
+
+void PrepareInvoiceGrid(Grid* grid, bool draft) {
+    auto figure = [draft](const QString& caption, int width, bool typed) {
+        GridColumn c = GridColumn::text(caption, width, typed && draft);
+        c.alignRight = true;
+        return c;
+    };
+    grid->setColumns({GridColumn::text(QStringLiteral("Désignation"), 280, draft),
+                      figure(QStringLiteral("Qté"), 70, true),
+                      GridColumn::text(QStringLiteral("Unité"), 70, draft),
+                      figure(QStringLiteral("P.U. HT"), 105, true),
+                      figure(QStringLiteral("TVA %"), 60, true),
+                      figure(QStringLiteral("Total HT"), 120, false)});
+    grid->setEditTriggers(draft ? QAbstractItemView::DoubleClicked |
+                                      QAbstractItemView::EditKeyPressed |
+                                      QAbstractItemView::AnyKeyPressed
+                                : QAbstractItemView::NoEditTriggers);
+    const Palette& palette = CurrentPalette();
+    grid->applyPalette(palette);
+    grid->setColumnColour(InvoiceLineTotal, palette.resultCell.back);
+    grid->setColumnText(InvoiceLineTotal, palette.resultCell.text, true);
+}
 
 Tfrm_Facture::Tfrm_Facture(int id, QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("Frm_Facture"));
     buildWidgets();
     arrange();
+    setTabOrders();
     prepare([this, id] { load(id); });
 }
 
@@ -67,26 +130,42 @@ void Tfrm_Facture::buildWidgets() {
     LBL_Client = new QLabel(this);
     LBL_Client->setObjectName(QStringLiteral("LBL_Client"));
     LBL_Client->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    LBL_Totaux = new QLabel(this);
-    LBL_Totaux->setObjectName(QStringLiteral("LBL_Totaux"));
-    LBL_Totaux->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    LBL_Totaux->setTextFormat(Qt::RichText);
+
     edt_Siren = Field(this, QStringLiteral("edt_Siren"), QStringLiteral("client professionnel"));
     edt_Siren->setMaxLength(11);
     edt_Prestation = Field(this, QStringLiteral("edt_Prestation"), QStringLiteral("jj/mm/aaaa"));
-    edt_Echeance = Field(this, QStringLiteral("edt_Echeance"),
-                         QStringLiteral("selon les conditions de paiement"));
+    edt_Echeance = Field(this, QStringLiteral("edt_Echeance"), QStringLiteral("jj/mm/aaaa"));
+    edt_Echeance->setToolTip(
+        QStringLiteral("Laissée vide, l'échéance suit les conditions de paiement à l'émission."));
     edt_Conditions = Field(this, QStringLiteral("edt_Conditions"));
+    FitDate(edt_Prestation);
+    FitDate(edt_Echeance);
+    edt_Siren->setFixedWidth(
+        edt_Siren->fontMetrics().horizontalAdvance(edt_Siren->placeholderText()) + 18);
 
-    Grille = new QTableWidget(0, Columns, this);
+    Grille = new Grid(this);
     Grille->setObjectName(QStringLiteral("Grille"));
     Grille->setAccessibleName(QStringLiteral("Lignes de la facture"));
-    Grille->setHorizontalHeaderLabels({QStringLiteral("Désignation"), QStringLiteral("Qté"),
-                                       QStringLiteral("Unité"), QStringLiteral("P.U. HT"),
-                                       QStringLiteral("TVA %"), QStringLiteral("Total HT")});
-    Grille->horizontalHeader()->setSectionResizeMode(ColDesignation, QHeaderView::Stretch);
-    for (int c = ColQuantity; c < Columns; ++c) Grille->setColumnWidth(c, c == ColUnit ? 70 : 95);
-    Grille->verticalHeader()->setVisible(false);
+    PrepareInvoiceGrid(Grille, true);
+    Grille->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grille->setStretchColumn(InvoiceDesignation);
+    Grille->setMinimumSize(
+        Grille->fullWidth() + 18,
+        Grille->fullHeight() + ShownRows * Grille->verticalHeader()->defaultSectionSize());
+    // Tab goes on to the commands; the arrows move from cell to cell.
+    Grille->setTabKeyNavigation(false);
+
+    Cadre_Totaux = new QFrame(this);
+    Cadre_Totaux->setObjectName(QStringLiteral("Cadre_Totaux"));
+    Cadre_Totaux->setFrameShape(QFrame::StyledPanel);
+    SetPanelTone(Cadre_Totaux, CurrentPalette().resultField);
+    LBL_Totaux = new QLabel(Cadre_Totaux);
+    LBL_Totaux->setObjectName(QStringLiteral("LBL_Totaux"));
+    LBL_Totaux->setTextFormat(Qt::RichText);
+    LBL_Totaux->setAccessibleName(QStringLiteral("Totaux"));
+    auto* totals = new QVBoxLayout(Cadre_Totaux);
+    totals->setContentsMargins(10, 6, 10, 6);
+    totals->addWidget(LBL_Totaux);
 
     BBTN_AjoutLigne =
         CommandButton(this, QStringLiteral("BBTN_AjoutLigne"), QStringLiteral("Ajouter une ligne"));
@@ -95,6 +174,8 @@ void Tfrm_Facture::buildWidgets() {
     BBTN_Enregistrer =
         CommandButton(this, QStringLiteral("BBTN_Enregistrer"), QStringLiteral("Enregistrer"));
     BBTN_Emettre = CommandButton(this, QStringLiteral("BBTN_Emettre"), QStringLiteral("Émettre"));
+    BBTN_Imprimer =
+        CommandButton(this, QStringLiteral("BBTN_Imprimer"), QStringLiteral("Imprimer"));
     BBTN_Exporter =
         CommandButton(this, QStringLiteral("BBTN_Exporter"), QStringLiteral("Exporter Factur-X"));
     BBTN_Avoir = CommandButton(this, QStringLiteral("BBTN_Avoir"), QStringLiteral("Avoir"));
@@ -107,40 +188,42 @@ void Tfrm_Facture::buildWidgets() {
     BBTN_Fermer = CommandButton(this, QStringLiteral("BBTN_Fermer"), QStringLiteral("Fermer"));
 
     connect(BBTN_AjoutLigne, &QPushButton::clicked, this, [this] {
+        Grille->commitEdit();
         const int row = Grille->rowCount();
         Grille->insertRow(row);
-        QString rate =
-            FormatRate(invoice_.lines.isEmpty() ? 20 * RateScale : invoice_.lines.last().vatRate);
-        rate.chop(2);  // " %"
         const QStringList cells{
-            QString(), QStringLiteral("1"), QStringLiteral("u"), QStringLiteral("0,00"), rate,
+            QString(),
+            QStringLiteral("1"),
+            QStringLiteral("u"),
+            TypedMoney(0),
+            RateText(invoice_.lines.isEmpty() ? 20 * RateScale : invoice_.lines.last().vatRate),
             QString()};
-        for (int c = 0; c < Columns; ++c)
-            Grille->setItem(row, c,
-                            Cell(cells[c], c != ColDesignation && c != ColUnit, c != ColTotal));
-        Grille->setCurrentCell(row, ColDesignation);
+        for (int c = 0; c < InvoiceColumns; ++c) Grille->setCells(c, row, cells[c]);
+        Grille->setCurrentCell(row, InvoiceDesignation);
         Grille->setFocus();
     });
     connect(BBTN_SupLigne, &QPushButton::clicked, this, [this] {
+        Grille->commitEdit();
         if (Grille->currentRow() >= 0) Grille->removeRow(Grille->currentRow());
     });
     // A line's total follows what is typed; a value not read yet leaves it empty.
     connect(Grille, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         const int r = item->row();
-        if (item->column() == ColTotal || !Grille->item(r, ColTotal)) return;
+        if (item->column() == InvoiceLineTotal || !Grille->item(r, InvoiceLineTotal)) return;
         QString total;
         try {
-            total = FormatEuros(
-                TypedLine(r + 1, CellText(Grille, r, ColDesignation),
-                          CellText(Grille, r, ColQuantity), CellText(Grille, r, ColUnit),
-                          CellText(Grille, r, ColPrice), CellText(Grille, r, ColVat))
-                    .total());
+            total =
+                Money(TypedLine(r + 1, Grille->Cells(InvoiceDesignation, r),
+                                Grille->Cells(InvoiceQuantity, r), Grille->Cells(InvoiceUnit, r),
+                                Grille->Cells(InvoicePrice, r), Grille->Cells(InvoiceVat, r))
+                          .total());
         } catch (const VelmoError&) {
         }
-        Grille->item(r, ColTotal)->setText(total);
+        Grille->setCells(InvoiceLineTotal, r, total);
     });
     connect(BBTN_Enregistrer, &QPushButton::clicked, this, &Tfrm_Facture::BBTN_EnregistrerClick);
     connect(BBTN_Emettre, &QPushButton::clicked, this, &Tfrm_Facture::BBTN_EmettreClick);
+    connect(BBTN_Imprimer, &QPushButton::clicked, this, &Tfrm_Facture::BBTN_ImprimerClick);
     connect(BBTN_Exporter, &QPushButton::clicked, this, &Tfrm_Facture::BBTN_ExporterClick);
     connect(BBTN_Avoir, &QPushButton::clicked, this, &Tfrm_Facture::BBTN_AvoirClick);
     connect(BBTN_Paiement, &QPushButton::clicked, this, &Tfrm_Facture::BBTN_PaiementClick);
@@ -149,40 +232,54 @@ void Tfrm_Facture::buildWidgets() {
     connect(BBTN_Fermer, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+// The invoice reads from top to bottom: who and which, the dates and terms, the lines, the
+// totals under the lines' totals, then the commands.
 void Tfrm_Facture::arrange() {
     auto* form = new QGridLayout;
+    form->setHorizontalSpacing(8);
     form->addWidget(Caption(QStringLiteral("SIRE&N du client"), edt_Siren, this), 0, 0);
     form->addWidget(edt_Siren, 0, 1);
     form->addWidget(Caption(QStringLiteral("Date de la &prestation"), edt_Prestation, this), 0, 2);
     form->addWidget(edt_Prestation, 0, 3);
-    form->addWidget(Caption(QStringLiteral("É&chéance"), edt_Echeance, this), 1, 0);
-    form->addWidget(edt_Echeance, 1, 1);
-    form->addWidget(Caption(QStringLiteral("C&onditions de paiement"), edt_Conditions, this), 1, 2);
-    form->addWidget(edt_Conditions, 1, 3);
-    form->setColumnStretch(1, 1);
-    form->setColumnStretch(3, 2);
+    form->addWidget(Caption(QStringLiteral("É&chéance"), edt_Echeance, this), 0, 4);
+    form->addWidget(edt_Echeance, 0, 5);
+    form->addWidget(Caption(QStringLiteral("C&onditions de paiement"), edt_Conditions, this), 1, 0);
+    form->addWidget(edt_Conditions, 1, 1, 1, 6);
+    form->setColumnMinimumWidth(2, 16);
+    form->setColumnStretch(6, 1);
 
-    auto* head = new QHBoxLayout;
-    auto* who = new QVBoxLayout;
-    who->addWidget(LBL_Titre);
-    who->addWidget(LBL_Client);
-    head->addLayout(who, 1);
-    head->addWidget(LBL_Totaux);
+    auto* lineCommands = new QVBoxLayout;
+    lineCommands->addWidget(BBTN_AjoutLigne);
+    lineCommands->addWidget(BBTN_SupLigne);
+    lineCommands->addStretch();
+    auto* underLines = new QHBoxLayout;
+    underLines->addLayout(lineCommands);
+    underLines->addStretch();
+    underLines->addWidget(Cadre_Totaux, 0, Qt::AlignTop);
 
-    auto* lines = new QHBoxLayout;
-    lines->addWidget(BBTN_AjoutLigne);
-    lines->addWidget(BBTN_SupLigne);
-    lines->addStretch();
+    auto* content = new QWidget(this);
+    auto* column = FlushColumn(content, 8);
+    column->addWidget(LBL_Titre);
+    column->addWidget(LBL_Client);
+    column->addSpacing(4);
+    column->addLayout(form);
+    column->addWidget(Grille, 1);
+    column->addLayout(underLines);
+    column->addLayout(ButtonRow({BBTN_Enregistrer, BBTN_Emettre, BBTN_Imprimer, BBTN_Exporter,
+                                 BBTN_Avoir, BBTN_Paiement, BBTN_Supprimer},
+                                {BBTN_Liste, BBTN_Fermer}));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(12, 10, 12, 10);
+    outer->addLayout(CentredRow(content, Widest), 1);
+    AllowGrowth(this, QSize(DesignedWidth, DesignedHeight));
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(head);
-    layout->addLayout(form);
-    layout->addWidget(Grille, 1);
-    layout->addLayout(lines);
-    layout->addLayout(ButtonRow(
-        {BBTN_Enregistrer, BBTN_Emettre, BBTN_Exporter, BBTN_Avoir, BBTN_Paiement, BBTN_Supprimer},
-        {BBTN_Liste, BBTN_Fermer}));
-    resize(900, 560);
+void Tfrm_Facture::setTabOrders() {
+    QWidget* order[] = {edt_Siren,     edt_Prestation,  edt_Echeance,  edt_Conditions,
+                        Grille,        BBTN_AjoutLigne, BBTN_SupLigne, BBTN_Enregistrer,
+                        BBTN_Emettre,  BBTN_Imprimer,   BBTN_Exporter, BBTN_Avoir,
+                        BBTN_Paiement, BBTN_Supprimer,  BBTN_Liste,    BBTN_Fermer};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void Tfrm_Facture::load(int id) {
@@ -192,60 +289,60 @@ void Tfrm_Facture::load(int id) {
 void Tfrm_Facture::display(const StoredInvoice& inv) {
     invoice_ = inv;
     const bool draft = !inv.isIssued();
+    const bool creditNote = inv.kind == InvoiceKind::CreditNote;
     const QString kind = InvoiceKindLabel(inv.kind);
     setWindowTitle(draft ? kind + QStringLiteral(" (brouillon)")
                          : kind + QLatin1Char(' ') + inv.number);
-    LBL_Titre->setText(
-        draft ? kind + QStringLiteral(" — brouillon, sans numéro")
-              : QStringLiteral("%1 %2 — émise le %3").arg(kind, inv.number, DateText(inv.issued)));
+    LBL_Titre->setText(draft ? kind + QStringLiteral(" — brouillon, sans numéro")
+                             : QStringLiteral("%1 %2 — émis%3 le %4")
+                                   .arg(kind, inv.number,
+                                        creditNote ? QString() : QStringLiteral("e"),
+                                        DateText(inv.issued)));
     QStringList who{(inv.client.civility + QLatin1Char(' ') + inv.client.name).trimmed()};
     if (!inv.quoteReference.isEmpty()) who << QStringLiteral("Devis ") + inv.quoteReference;
-    if (inv.kind == InvoiceKind::CreditNote)
-        who << QStringLiteral("Avoir sur la facture ") + inv.correctsNumber;
+    if (creditNote) who << QStringLiteral("Avoir sur la facture ") + inv.correctsNumber;
     LBL_Client->setText(who.join(QStringLiteral(" — ")));
+    edt_Siren->setPlaceholderText(draft ? QStringLiteral("client professionnel") : QString());
     edt_Siren->setText(inv.client.siren);
     edt_Prestation->setText(DateText(inv.serviceDate));
     edt_Echeance->setText(DateText(inv.dueDate));
     edt_Conditions->setText(inv.paymentTerms);
-    for (QLineEdit* e : {edt_Siren, edt_Prestation, edt_Echeance, edt_Conditions})
+    // What is frozen reads on the window's ground, not on the white of what may be typed.
+    for (QLineEdit* e : {edt_Siren, edt_Prestation, edt_Echeance, edt_Conditions}) {
         e->setReadOnly(!draft);
+        e->setPalette(QPalette());
+        if (!draft) SetBoxColours(e, palette().color(QPalette::Window));
+    }
 
+    PrepareInvoiceGrid(Grille, draft);
     Grille->setRowCount(inv.lines.size());
     for (int r = 0; r < inv.lines.size(); ++r) {
         const DocumentLine& l = inv.lines[r];
-        QString rate = FormatRate(l.vatRate);
-        rate.chop(2);  // " %"
-        const QStringList cells{l.designation, FormatQuantity(l.quantity),
-                                l.unit,        FormatEuros(l.unitPrice).chopped(2),
-                                rate,          FormatEuros(l.total())};
-        for (int c = 0; c < Columns; ++c)
-            Grille->setItem(
-                r, c, Cell(cells[c], c != ColDesignation && c != ColUnit, draft && c != ColTotal));
+        const QStringList cells{
+            l.designation,           FormatQuantity(l.quantity), l.unit,
+            TypedMoney(l.unitPrice), RateText(l.vatRate),        Money(l.total())};
+        for (int c = 0; c < InvoiceColumns; ++c) Grille->setCells(c, r, cells[c]);
     }
-    Grille->setEditTriggers(draft ? QAbstractItemView::AllEditTriggers
-                                  : QAbstractItemView::NoEditTriggers);
 
     const ClientDocument doc = InvoiceDocument(inv);
     const DocumentTotals t = BuildTotals(doc);
-    QStringList rows;
-    for (const TotalRow& r : TotalRows(doc, t))
-        rows << (r.strong ? QStringLiteral("<b>%1 : %2</b>") : QStringLiteral("%1 : %2"))
-                    .arg(r.label.toHtmlEscaped(), r.amount);
+    QVector<TotalRow> rows = TotalRows(doc, t);
     Cents paid = 0;
     for (const Payment& p : inv.payments) {
         paid += p.amount;
-        rows << QStringLiteral("Payée le %1 (%2) : %3")
-                    .arg(DateText(p.day), p.means.toHtmlEscaped(), FormatEuros(p.amount));
+        rows.append({QStringLiteral("Payée le %1 (%2)").arg(DateText(p.day), p.means),
+                     Money(p.amount), false, false});
     }
-    if (paid > 0)
-        rows << QStringLiteral("<b>Reste à payer : %1</b>").arg(FormatEuros(t.due - paid));
-    LBL_Totaux->setText(rows.join(QStringLiteral("<br>")));
+    if (paid > 0) rows.append({QStringLiteral("Reste à payer"), Money(t.due - paid), true, true});
+    LBL_Totaux->setText(TotalsTable(rows));
 
-    const bool creditNote = inv.kind == InvoiceKind::CreditNote;
     for (QWidget* w : {static_cast<QWidget*>(BBTN_AjoutLigne), static_cast<QWidget*>(BBTN_SupLigne),
                        static_cast<QWidget*>(BBTN_Enregistrer), static_cast<QWidget*>(BBTN_Emettre),
                        static_cast<QWidget*>(BBTN_Supprimer)})
         w->setEnabled(draft);
+    // Lines are added only to a draft.
+    BBTN_AjoutLigne->setVisible(draft);
+    BBTN_SupLigne->setVisible(draft);
     BBTN_Avoir->setEnabled(!draft && !creditNote);
     BBTN_Paiement->setEnabled(!draft && !creditNote);
 }
@@ -258,9 +355,9 @@ StoredInvoice Tfrm_Facture::typed() const {
     inv.paymentTerms = edt_Conditions->text().trimmed();
     inv.lines.clear();
     for (int r = 0; r < Grille->rowCount(); ++r)
-        inv.lines << TypedLine(r + 1, CellText(Grille, r, ColDesignation),
-                               CellText(Grille, r, ColQuantity), CellText(Grille, r, ColUnit),
-                               CellText(Grille, r, ColPrice), CellText(Grille, r, ColVat));
+        inv.lines << TypedLine(r + 1, Grille->Cells(InvoiceDesignation, r),
+                               Grille->Cells(InvoiceQuantity, r), Grille->Cells(InvoiceUnit, r),
+                               Grille->Cells(InvoicePrice, r), Grille->Cells(InvoiceVat, r));
     return inv;
 }
 
@@ -273,6 +370,7 @@ void Tfrm_Facture::run(const std::function<void()>& step) {
 }
 
 bool Tfrm_Facture::saveDraft() {
+    Grille->commitEdit();
     bool saved = false;
     run([&] {
         SaveDraft(typed());
@@ -282,23 +380,46 @@ bool Tfrm_Facture::saveDraft() {
     return saved;
 }
 
-bool Tfrm_Facture::issue() {
+bool Tfrm_Facture::confirmIssue() {
+    if (invoice_.isIssued()) return true;
     if (!saveDraft()) return false;
+    const bool creditNote = invoice_.kind == InvoiceKind::CreditNote;
     const QString question =
         QStringLiteral(
-            "Émettre %1 sous le numéro %2, datée d'aujourd'hui ?\nUne fois émise, elle ne pourra "
-            "plus être modifiée ni supprimée : une erreur se corrige par un avoir.")
-            .arg(invoice_.kind == InvoiceKind::CreditNote ? QStringLiteral("cet avoir")
-                                                          : QStringLiteral("cette facture"),
-                 NextInvoiceNumber(QDate::currentDate()));
-    if (!Dialogs::AskYesNo(question, this)) return false;
+            "Émettre %1 sous le numéro %2, daté%3 d'aujourd'hui\u202f?\nUne fois émis%3, %4 ne "
+            "pourra plus être modifié%3 ni supprimé%3\u00a0: une erreur se corrige par un avoir.")
+            .arg(creditNote ? QStringLiteral("cet avoir") : QStringLiteral("cette facture"),
+                 NextInvoiceNumber(QDate::currentDate()),
+                 creditNote ? QString() : QStringLiteral("e"),
+                 creditNote ? QStringLiteral("il") : QStringLiteral("elle"));
+    return Dialogs::AskYesNo(question, this);
+}
+
+bool Tfrm_Facture::issue() {
+    if (!confirmIssue()) return false;
     bool issued = false;
     run([&] {
         IssueInvoice(invoice_.id, QDate::currentDate());
-        load(invoice_.id);
         issued = true;
     });
+    run([&] { load(invoice_.id); });
     return issued;
+}
+
+bool Tfrm_Facture::deliver(const std::function<void(const StoredInvoice&)>& step) {
+    bool delivered = false;
+    run([&] {
+        DeliverInvoice(invoice_.id, QDate::currentDate(), step);
+        delivered = true;
+    });
+    run([&] { load(invoice_.id); });
+    return delivered;
+}
+
+StoredInvoice Tfrm_Facture::asIssued() const {
+    StoredInvoice inv = invoice_;
+    if (!inv.isIssued()) inv.number = NextInvoiceNumber(QDate::currentDate());
+    return inv;
 }
 
 void Tfrm_Facture::BBTN_EnregistrerClick() {
@@ -309,13 +430,38 @@ void Tfrm_Facture::BBTN_EmettreClick() {
     issue();
 }
 
+void Tfrm_Facture::BBTN_ImprimerClick() {
+    if (!confirmIssue()) return;
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpA4Printer(printer, InvoiceFileTitle(asIssued()));
+    if (!Dialogs::ChoosePrinter(printer,
+                                invoice_.kind == InvoiceKind::CreditNote
+                                    ? QStringLiteral("Imprimer l'avoir")
+                                    : QStringLiteral("Imprimer la facture"),
+                                this))
+        return;
+    deliver([&](const StoredInvoice& inv) {
+        const ClientDocument doc = InvoiceDocument(inv);
+        PrintPages(printer, [&](QPainter& painter, QPagedPaintDevice& device) {
+            PaintDocument(painter, device, doc);
+        });
+    });
+}
+
 void Tfrm_Facture::BBTN_ExporterClick() {
-    if (!invoice_.isIssued() && !issue()) return;
-    const QString path =
-        Dialogs::AskSaveFileName(QStringLiteral("Exporter Factur-X"), ProposedInvoicePath(invoice_),
-                                 QStringLiteral("Facture Factur-X (*.pdf)"), this);
+    if (!confirmIssue()) return;
+    const QString path = Dialogs::AskSaveFileName(QStringLiteral("Exporter Factur-X"),
+                                                  ProposedInvoicePath(asIssued()),
+                                                  QStringLiteral("Facture Factur-X (*.pdf)"), this);
     if (path.isEmpty()) return;
-    run([&] { ExportInvoiceFacturX(invoice_.id, path); });
+    if (deliver([&](const StoredInvoice& inv) { ExportInvoiceFacturX(inv.id, path); }))
+        Dialogs::ShowInfo(
+            QStringLiteral("Le fichier Factur-X de %1 %2 est enregistré dans "
+                           "«\u00a0%3\u00a0».")
+                .arg(invoice_.kind == InvoiceKind::CreditNote ? QStringLiteral("l'avoir")
+                                                              : QStringLiteral("la facture"),
+                     invoice_.number, QDir::toNativeSeparators(path)),
+            this);
 }
 
 void Tfrm_Facture::BBTN_AvoirClick() {
@@ -339,7 +485,7 @@ void Tfrm_Facture::BBTN_PaiementClick() {
 }
 
 void Tfrm_Facture::BBTN_SupprimerClick() {
-    if (!Dialogs::ConfirmDeletion(QStringLiteral("Supprimer ce brouillon ?"), this)) return;
+    if (!Dialogs::ConfirmDeletion(QStringLiteral("Supprimer ce brouillon\u202f?"), this)) return;
     run([&] {
         DeleteDraft(invoice_.id);
         accept();
@@ -357,24 +503,43 @@ void Tfrm_Facture::BBTN_ListeClick() {
 Tfrm_Paiement::Tfrm_Paiement(Cents left, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Frm_Paiement"));
     setWindowTitle(QStringLiteral("Paiement reçu"));
+    LBL_Reste = new QLabel(QStringLiteral("Reste à payer\u00a0: <b>%1</b>").arg(Money(left)), this);
+    LBL_Reste->setObjectName(QStringLiteral("LBL_Reste"));
     edt_Date = Field(this, QStringLiteral("edt_Date"), QStringLiteral("jj/mm/aaaa"));
     edt_Date->setText(DateText(QDate::currentDate()));
+    FitDate(edt_Date);
     edt_Montant = Field(this, QStringLiteral("edt_Montant"));
-    edt_Montant->setText(FormatEuros(left).chopped(2));
+    edt_Montant->setText(TypedMoney(left));
+    edt_Montant->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edt_Montant->setMaximumWidth(160);
     Cbx_Moyen = new QComboBox(this);
     Cbx_Moyen->setObjectName(QStringLiteral("Cbx_Moyen"));
     Cbx_Moyen->setEditable(true);
+    Cbx_Moyen->setMaximumWidth(240);
     Cbx_Moyen->addItems({QStringLiteral("virement"), QStringLiteral("chèque"),
                          QStringLiteral("carte bancaire"), QStringLiteral("espèces")});
     BBTN_OK = OkButton(this);
     BBTN_Annuler = CancelButton(this);
+
     auto* form = new QFormLayout;
     form->addRow(Caption(QStringLiteral("&Date du paiement"), edt_Date, this), edt_Date);
     form->addRow(Caption(QStringLiteral("&Montant reçu (€)"), edt_Montant, this), edt_Montant);
     form->addRow(Caption(QStringLiteral("M&oyen de paiement"), Cbx_Moyen, this), Cbx_Moyen);
-    auto* layout = new QVBoxLayout(this);
+    auto* card = new QWidget(this);
+    auto* layout = FlushColumn(card);
+    layout->addWidget(LBL_Reste);
     layout->addLayout(form);
+    layout->addSpacing(6);
     layout->addLayout(ButtonRow({BBTN_OK, BBTN_Annuler}));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(12, 10, 12, 10);
+    PlaceCard(outer, card, 520);
+    setTabOrder(edt_Date, edt_Montant);
+    setTabOrder(edt_Montant, Cbx_Moyen);
+    setTabOrder(Cbx_Moyen, BBTN_OK);
+    setTabOrder(BBTN_OK, BBTN_Annuler);
+    AllowGrowth(this, QSize(320, 0));
+
     connect(BBTN_OK, &QPushButton::clicked, this, [this] {
         try {
             payment_.day = TypedDate(edt_Date->text(), QStringLiteral("Date du paiement"));

@@ -4,15 +4,30 @@
 #include "invoices/Invoices.h"
 #include "platform/CheckedDialog.h"
 
+class Grid;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+
+// The columns of an invoice's lines, and their grid: the typed figures kept as typed, the line's
+// total worked out apart; every column typed in a draft, none once issued.
+enum InvoiceColumn {
+    InvoiceDesignation,
+    InvoiceQuantity,
+    InvoiceUnit,
+    InvoicePrice,
+    InvoiceVat,
+    InvoiceLineTotal,
+    InvoiceColumns
+};
+void PrepareInvoiceGrid(Grid* grid, bool draft);
 
 // One invoice or credit note: a draft is edited here (its lines, the client's SIREN, the dates,
-// the payment terms), issued after a confirmation, deleted; an issued one is only read, exported
-// as Factur-X, corrected by a credit note and paid. The logic is the invoices core's.
+// the payment terms), issued after a confirmation, deleted; an issued one is only read, printed,
+// exported as Factur-X, corrected by a credit note and paid. Printing or exporting a draft issues
+// it. The logic is the invoices core's.
 class Tfrm_Facture : public CheckedDialog {
     Q_OBJECT
 public:
@@ -22,16 +37,18 @@ public:
 
     QLabel* LBL_Titre;
     QLabel* LBL_Client;
+    QFrame* Cadre_Totaux;
     QLabel* LBL_Totaux;
     QLineEdit* edt_Siren;
     QLineEdit* edt_Prestation;
     QLineEdit* edt_Echeance;
     QLineEdit* edt_Conditions;
-    QTableWidget* Grille;
+    Grid* Grille;
     QPushButton* BBTN_AjoutLigne;
     QPushButton* BBTN_SupLigne;
     QPushButton* BBTN_Enregistrer;
     QPushButton* BBTN_Emettre;
+    QPushButton* BBTN_Imprimer;
     QPushButton* BBTN_Exporter;
     QPushButton* BBTN_Avoir;
     QPushButton* BBTN_Paiement;
@@ -42,6 +59,7 @@ public:
 private slots:
     void BBTN_EnregistrerClick();
     void BBTN_EmettreClick();
+    void BBTN_ImprimerClick();
     void BBTN_ExporterClick();
     void BBTN_AvoirClick();
     void BBTN_PaiementClick();
@@ -51,12 +69,20 @@ private slots:
 private:
     void buildWidgets();
     void arrange();
+    void setTabOrders();
     void load(int id);
     void display(const StoredInvoice& invoice);
     // The draft as typed; throws VelmoError (French) on a value refused.
     StoredInvoice typed() const;
     bool saveDraft();  // false, after saying why, when refused
-    bool issue();      // asks first; false when not issued
+    // A draft saved and its issue confirmed (« Oui »); true at once for an issued invoice.
+    bool confirmIssue();
+    bool issue();  // asks first; false when not issued
+    // Issues a draft (confirmed before) and delivers it in one go: nothing issued when it fails,
+    // after saying why. False then.
+    bool deliver(const std::function<void(const StoredInvoice&)>& step);
+    // The invoice under the number its issue takes, for the names of its print and its file.
+    StoredInvoice asIssued() const;
     void run(const std::function<void()>& step);
 
     StoredInvoice invoice_;
@@ -69,6 +95,7 @@ public:
     Tfrm_Paiement(Cents left, QWidget* parent = nullptr);
     Payment payment() const { return payment_; }
 
+    QLabel* LBL_Reste;
     QLineEdit* edt_Date;
     QLineEdit* edt_Montant;
     QComboBox* Cbx_Moyen;

@@ -1,32 +1,59 @@
 #include "invoices/UF_ListeFactures.h"
 
-#include <QHeaderView>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "data/FigureText.h"
 #include "invoices/Invoices.h"
 #include "platform/ButtonRow.h"
+#include "platform/Colours.h"
+#include "platform/Grid.h"
+#include "platform/ScreenParts.h"
+
+namespace {
+
+enum Column { ColNumber, ColKind, ColClient, ColIssued, ColDue, ColTtc, ColLeft, ColState };
+
+QString Money(Cents amount) {
+    return CentsText(amount / 100.0);
+}
+
+}  // namespace
 
 Tfrm_ListeFactures::Tfrm_ListeFactures(QWidget* parent) : CheckedDialog(parent) {
     setObjectName(QStringLiteral("Frm_ListeFactures"));
     setWindowTitle(QStringLiteral("Liste des factures"));
-    const QStringList captions{QStringLiteral("Numéro"),   QStringLiteral("Type"),
-                               QStringLiteral("Client"),   QStringLiteral("Émise le"),
-                               QStringLiteral("Échéance"), QStringLiteral("Total TTC"),
-                               QStringLiteral("Reste dû"), QStringLiteral("État")};
-    Grille = new QTableWidget(0, captions.size(), this);
+    auto figure = [](const QString& caption, int width) {
+        GridColumn c = GridColumn::text(caption, width, false);
+        c.alignRight = true;
+        return c;
+    };
+    Grille = new Grid(this);
     Grille->setObjectName(QStringLiteral("Grille"));
     Grille->setAccessibleName(QStringLiteral("Liste des factures"));
-    Grille->setHorizontalHeaderLabels(captions);
+    Grille->setColumns({GridColumn::text(QStringLiteral("Numéro"), 90, false),
+                        GridColumn::text(QStringLiteral("Type"), 120, false),
+                        GridColumn::text(QStringLiteral("Client"), 160, false),
+                        GridColumn::text(QStringLiteral("Émise le"), 80, false),
+                        GridColumn::text(QStringLiteral("Échéance"), 80, false),
+                        figure(QStringLiteral("Total TTC"), 100),
+                        figure(QStringLiteral("Reste dû"), 100),
+                        GridColumn::text(QStringLiteral("État"), 90, false)});
     Grille->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grille->setSelectionMode(QAbstractItemView::SingleSelection);
     Grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grille->verticalHeader()->setVisible(false);
-    Grille->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    LBL_Totaux = new QLabel(this);
+    Grille->setStretchColumn(ColClient);
+    Grille->setTabKeyNavigation(false);
+    Grille->applyPalette(CurrentPalette());
+    auto* totalsCard = new QFrame(this);
+    totalsCard->setFrameShape(QFrame::StyledPanel);
+    SetPanelTone(totalsCard, CurrentPalette().resultField);
+    LBL_Totaux = new QLabel(totalsCard);
     LBL_Totaux->setObjectName(QStringLiteral("LBL_Totaux"));
+    auto* totalsLayout = new QVBoxLayout(totalsCard);
+    totalsLayout->setContentsMargins(10, 4, 10, 4);
+    totalsLayout->addWidget(LBL_Totaux);
     BBTN_Ouvrir = new QPushButton(QStringLiteral("Ouvrir"), this);
     BBTN_Ouvrir->setObjectName(QStringLiteral("BBTN_Ouvrir"));
     BBTN_Ouvrir->setDefault(true);
@@ -37,14 +64,23 @@ Tfrm_ListeFactures::Tfrm_ListeFactures(QWidget* parent) : CheckedDialog(parent) 
     connect(BBTN_Fermer, &QPushButton::clicked, this, &QDialog::reject);
     connect(Grille, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* card = new QWidget(this);
+    auto* layout = FlushColumn(card);
     layout->addWidget(Grille, 1);
-    layout->addWidget(LBL_Totaux);
+    auto* totals = new QHBoxLayout;
+    totals->addStretch();
+    totals->addWidget(totalsCard);
+    layout->addLayout(totals);
     layout->addLayout(ButtonRow({BBTN_Ouvrir, BBTN_Fermer}));
-    resize(900, 460);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(CentredRow(card, 1320), 1);
+    setTabOrder(Grille, BBTN_Ouvrir);
+    setTabOrder(BBTN_Ouvrir, BBTN_Fermer);
+    AllowGrowth(this, QSize(900, 460));
 
     prepare([this] {
         const InvoiceList list = ListInvoices();
+        const Palette& palette = CurrentPalette();
         Grille->setRowCount(list.rows.size());
         for (int r = 0; r < list.rows.size(); ++r) {
             const InvoiceRow& row = list.rows[r];
@@ -57,22 +93,36 @@ Tfrm_ListeFactures::Tfrm_ListeFactures(QWidget* parent) : CheckedDialog(parent) 
                                     row.client,
                                     DateText(row.issued),
                                     DateText(row.due),
-                                    FormatEuros(row.ttc),
-                                    row.left > 0 ? FormatEuros(row.left) : QString(),
+                                    Money(row.ttc),
+                                    row.left > 0 ? Money(row.left) : QString(),
                                     state};
             for (int c = 0; c < cells.size(); ++c) {
-                auto* item = new QTableWidgetItem(cells[c]);
-                if (c == 5 || c == 6) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                if (row.status == InvoiceStatus::Overdue) item->setForeground(Qt::red);
-                Grille->setItem(r, c, item);
+                Grille->setCells(c, r, cells[c]);
+                // Past its due date: in the overdue colour, and « En retard » says it too.
+                if (row.status == InvoiceStatus::Overdue)
+                    Grille->setCellText(c, r, palette.overdue.text, c == ColState);
             }
         }
-        Grille->resizeColumnsToContents();
-        Grille->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-        LBL_Totaux->setText(QStringLiteral("Total dû : %1, dont en retard : %2")
-                                .arg(FormatEuros(list.due), FormatEuros(list.overdue)));
+        // Each column as wide as what it shows; the client's takes what is left.
+        QVector<int> widths;
+        const QFontMetrics metrics(Grille->font());
+        QFont bold = Grille->font();
+        bold.setBold(true);
+        for (int c = 0; c < Grille->columnCount(); ++c) {
+            int width = Grille->columnSpec(c).width;
+            for (int r = 0; r < Grille->rowCount(); ++r)
+                width = std::max(width, QFontMetrics(Grille->cellBold(c, r) ? bold : Grille->font())
+                                                .horizontalAdvance(Grille->displayText(c, r)) +
+                                            14);
+            widths << width;
+        }
+        Grille->setColumnWidths(widths);
+        LBL_Totaux->setText(
+            QStringLiteral("Total dû\u00a0: <b>%1</b>, dont en retard\u00a0: <b>%2</b>")
+                .arg(Money(list.due), Money(list.overdue)));
         if (!ids_.isEmpty()) Grille->setCurrentCell(0, 0);
     });
+    Grille->setFocus();
 }
 
 int Tfrm_ListeFactures::selectedId() const {

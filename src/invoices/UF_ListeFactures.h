@@ -1,9 +1,9 @@
 #pragma once
 #include "platform/CheckedDialog.h"
 
+class Grid;
 class QLabel;
 class QPushButton;
-class QTableWidget;
 
 // « Liste des factures »: every invoice and credit note, drafts first then by number, with what is
 // left to pay, the overdue ones in red, and the totals due.
@@ -13,7 +13,7 @@ public:
     explicit Tfrm_ListeFactures(QWidget* parent = nullptr);
     int selectedId() const;  // 0 when none
 
-    QTableWidget* Grille;
+    Grid* Grille;
     QLabel* LBL_Totaux;
     QPushButton* BBTN_Ouvrir;
     QPushButton* BBTN_Fermer;
