@@ -60,8 +60,8 @@
 #include "shell/UF_Preferences.h"
 #include "shell/UF_Principal.h"
 #include "shell/UF_SplashScreen.h"
+#include "support/FacturXFixture.h"
 #include "support/MemoryUse.h"
-#include "support/SampleDocuments.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -115,11 +115,8 @@ void FillProject() {
 // issued 40 days ago and not paid (overdue), and its final invoice, a draft or issued today and
 // partly paid. Returns the final invoice.
 int InvoiceTheQuote(bool issueFinal) {
-    SellerIdentity seller = SamplePlumber();
-    seller.address = QStringLiteral("12 rue des Lilas");
-    seller.postcode = QStringLiteral("69003");
-    seller.city = QStringLiteral("Lyon");
-    seller.siret = QStringLiteral("123 456 789 00015");
+    SellerIdentity seller = FixtureSeller();
+    seller.siret = QStringLiteral("123 456 789 00015");  // its key holds
     SaveSellerIdentity(seller);
     const int quote = ReadIntSetting(Settings::LastQuote);
     const QDate today = QDate::currentDate();
