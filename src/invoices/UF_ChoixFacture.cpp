@@ -121,6 +121,8 @@ Tfrm_ChoixFacture::Tfrm_ChoixFacture(QWidget* parent) : QDialog(parent) {
 
 void Tfrm_ChoixFacture::enableDeposit() {
     const bool deposit = RB_Acompte->isChecked();
+    // Its units with it.
+    findChild<QWidget*>(QStringLiteral("Acompte"))->setEnabled(deposit);
     for (QWidget* w : {static_cast<QWidget*>(RB_Pourcentage), static_cast<QWidget*>(RB_Montant)})
         w->setEnabled(deposit);
     edt_Pourcentage->setEnabled(deposit && RB_Pourcentage->isChecked());
