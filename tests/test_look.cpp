@@ -113,24 +113,33 @@ void FillProject() {
 
 // The invoices of the quote FillProject typed, from a seller who may issue them: its 30 % deposit,
 // issued 40 days ago and not paid (overdue), and its final invoice, a draft or issued today and
-// partly paid. Returns the final invoice.
+// partly paid. Made once per project: a screen opened again finds them. Returns the final invoice.
 int InvoiceTheQuote(bool issueFinal) {
-    SellerIdentity seller = FixtureSeller();
-    seller.siret = QStringLiteral("123 456 789 00015");  // its key holds
-    SaveSellerIdentity(seller);
+    int deposit = 0, draft = 0, issued = 0;
+    for (const InvoiceRow& r : ListInvoices().rows) {
+        if (r.kind == InvoiceKind::Deposit) deposit = r.id;
+        if (r.kind == InvoiceKind::Final) (r.number.isEmpty() ? draft : issued) = r.id;
+    }
+    if (issueFinal && issued) return issued;
     const int quote = ReadIntSetting(Settings::LastQuote);
     const QDate today = QDate::currentDate();
-    Transaction t;
-    IssueClientQuote(quote, today.addDays(-45));
-    t.commit();
-    IssueInvoice(CreateInvoice(quote, InvoiceKind::Deposit, {true, 3000, 0}, today.addDays(-40)),
-                 today.addDays(-40));
-    const int final = CreateInvoice(quote, InvoiceKind::Final);
-    if (issueFinal) {
-        IssueInvoice(final, today);
-        RecordPayment(final, {today, 50000, QStringLiteral("chèque")});
+    if (!deposit) {
+        SellerIdentity seller = FixtureSeller();
+        seller.siret = QStringLiteral("123 456 789 00015");  // its key holds
+        SaveSellerIdentity(seller);
+        Transaction t;
+        IssueClientQuote(quote, today.addDays(-45));
+        t.commit();
+        IssueInvoice(
+            CreateInvoice(quote, InvoiceKind::Deposit, {true, 3000, 0}, today.addDays(-40)),
+            today.addDays(-40));
     }
-    return final;
+    if (!draft) draft = CreateInvoice(quote, InvoiceKind::Final);
+    if (issueFinal) {
+        IssueInvoice(draft, today);
+        RecordPayment(draft, {today, 50000, QStringLiteral("chèque")});
+    }
+    return draft;
 }
 
 using Factory = std::function<QWidget*()>;
