@@ -24,8 +24,8 @@
 namespace {
 
 const QString Question = QStringLiteral(
-    "Une mise à jour des données est disponible (taux, rubriques, etc ...)\u202f!\n"
-    "Voulez-vous faire cette mise à jour, tout sera recalculé sauf les devis existants\u202f!");
+    "Une mise à jour des données est disponible (taux, rubriques, etc.).\n"
+    "Voulez-vous faire cette mise à jour\u202f? Tout sera recalculé, sauf les devis existants.");
 
 bool AskUser(const QString& question) {
     return Dialogs::AskYesNoWarning(question);

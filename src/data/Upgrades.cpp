@@ -10,8 +10,8 @@
 namespace {
 
 const QString UpgradeQuestion = QStringLiteral(
-    "Une mise à jour des données est disponible (taux, rubriques, etc ...)\u202f!\n"
-    "Voulez-vous faire cette mise à jour, tout sera recalculé sauf les devis existants\u202f!");
+    "Une mise à jour des données est disponible (taux, rubriques, etc.).\n"
+    "Voulez-vous faire cette mise à jour\u202f? Tout sera recalculé, sauf les devis existants.");
 
 // Step n takes a project from data version n to n + 1.
 QStringList FixedStatements(int step) {

@@ -170,7 +170,7 @@ Tfrm_SplashScreen::Tfrm_SplashScreen(QWidget* parent)
     CheckBox1 = new QCheckBox(QStringLiteral("Passer automatiquement cet écran "), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(ReadFlagSetting(Settings::SplashAuto));
-    Button1 = new QPushButton(QStringLiteral("En avant ..."), this);
+    Button1 = new QPushButton(QStringLiteral("En avant…"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
     Button1->setMinimumWidth(120);

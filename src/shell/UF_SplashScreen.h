@@ -5,7 +5,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
-// The splash screen, also the "A propos de" window. Shown modally it waits for "En avant ...";
+// The splash screen, also the "À propos de" window. Shown modally it waits for "En avant…";
 // the start-up may instead show it timed (showTimed) and hide it later.
 class Tfrm_SplashScreen : public QDialog {
     Q_OBJECT
