@@ -204,16 +204,16 @@ void TestSocialRules::liveModel() {
              qPrintable(QStringLiteral("pinned packages missing in %1: run scripts/install-deps")
                             .arg(packages)));
 
-    // VELMO_SOCIAL_SEED replays a run.
+    // VELMO_SOCIAL_DRAW replays a run.
     bool fixed = false;
-    quint32 seed = qEnvironmentVariable("VELMO_SOCIAL_SEED").toUInt(&fixed);
-    if (!fixed) seed = QRandomGenerator::global()->bounded(1u << 30);
-    const QString replay = QStringLiteral("seed %1 (VELMO_SOCIAL_SEED=%1 replays it)").arg(seed);
+    quint32 draw = qEnvironmentVariable("VELMO_SOCIAL_DRAW").toUInt(&fixed);
+    if (!fixed) draw = QRandomGenerator::global()->bounded(1u << 30);
+    const QString replay = QStringLiteral("draw %1 (VELMO_SOCIAL_DRAW=%1 replays it)").arg(draw);
 
     QProcess model;
     model.start(node, {ModelScript, QStringLiteral("--date"), QStringLiteral("01/01/2026"),
-                       QStringLiteral("--random"), QStringLiteral("200"), QStringLiteral("--seed"),
-                       QString::number(seed)});
+                       QStringLiteral("--random"), QStringLiteral("200"), QStringLiteral("--draw"),
+                       QString::number(draw)});
     QVERIFY2(model.waitForFinished(240000) && model.exitStatus() == QProcess::NormalExit &&
                  model.exitCode() == 0,
              qPrintable(QStringLiteral("the model script failed, %1:\n%2")

@@ -38,13 +38,13 @@ QFont StyleFont(TextStyle s) {
     static const struct {
         double points;
         bool bold;
-    } spec[StyleCount] = {{9, false}, {9, true},  {7, false}, {7, true},
-                          {12, true}, {16, true}, {11, true}, {10, true}};
+    } styles[StyleCount] = {{9, false}, {9, true},  {7, false}, {7, true},
+                            {12, true}, {16, true}, {11, true}, {10, true}};
     QFont f(QStringLiteral("Liberation Sans"));
     f.setStyleHint(QFont::SansSerif);
     f.setHintingPreference(QFont::PreferNoHinting);
-    f.setPointSizeF(spec[int(s)].points);
-    f.setBold(spec[int(s)].bold);
+    f.setPointSizeF(styles[int(s)].points);
+    f.setBold(styles[int(s)].bold);
     return f;
 }
 

@@ -207,16 +207,16 @@ void Attach(QPDF& pdf, const QByteArray& xml, const QDateTime& timestamp) {
     const std::string when = Std(PdfDate(timestamp));
     QPDFEFStreamObjectHelper stream = QPDFEFStreamObjectHelper::createEFStream(pdf, Std(xml));
     stream.setSubtype("text/xml").setCreationDate(when).setModDate(when);
-    QPDFFileSpecObjectHelper spec =
+    QPDFFileSpecObjectHelper attachment =
         QPDFFileSpecObjectHelper::createFileSpec(pdf, Std(AttachmentName), stream);
-    spec.setDescription("Factur-X");
-    QPDFObjectHandle dict = spec.getObjectHandle();
+    attachment.setDescription("Factur-X");
+    QPDFObjectHandle dict = attachment.getObjectHandle();
     dict.getKey("/EF").replaceKey("/UF", stream.getObjectHandle());
     dict.replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Alternative"));
     QPDFObjectHandle root = pdf.getRoot();
     QPDFObjectHandle names = root.getKey("/Names");
     if (names.isDictionary()) names.removeKey("/EmbeddedFiles");
-    QPDFEmbeddedFileDocumentHelper(pdf).replaceEmbeddedFile(Std(AttachmentName), spec);
+    QPDFEmbeddedFileDocumentHelper(pdf).replaceEmbeddedFile(Std(AttachmentName), attachment);
     QPDFObjectHandle af = QPDFObjectHandle::newArray();
     af.appendItem(dict);
     root.replaceKey("/AF", af);

@@ -15,8 +15,8 @@ const text = (dict, key) => dict.lookup(PDFName.of(key))?.decodeText();
 async function structure(bytes) {
     const pdf = await PDFDocument.load(bytes, { updateMetadata: false });
     const catalog = pdf.catalog;
-    const spec = catalog.lookup(PDFName.of('AF'), PDFArray).lookup(0, PDFDict);
-    const file = spec.lookup(PDFName.of('EF'), PDFDict).lookup(PDFName.of('F'), PDFStream);
+    const attached = catalog.lookup(PDFName.of('AF'), PDFArray).lookup(0, PDFDict);
+    const file = attached.lookup(PDFName.of('EF'), PDFDict).lookup(PDFName.of('F'), PDFStream);
     const embedded = catalog.lookup(PDFName.of('Names'), PDFDict)
         .lookup(PDFName.of('EmbeddedFiles'), PDFDict).lookup(PDFName.of('Names'), PDFArray);
     const intents = catalog.lookup(PDFName.of('OutputIntents'), PDFArray);
@@ -24,10 +24,10 @@ async function structure(bytes) {
     const profile = intent.lookup(PDFName.of('DestOutputProfile'), PDFStream);
     const metadata = catalog.lookup(PDFName.of('Metadata'), PDFStream);
     return {
-        afRelationship: name(spec, 'AFRelationship'),
+        afRelationship: name(attached, 'AFRelationship'),
         embeddedName: embedded.lookup(0).decodeText(),
-        fileName: text(spec, 'F'),
-        unicodeFileName: text(spec, 'UF'),
+        fileName: text(attached, 'F'),
+        unicodeFileName: text(attached, 'UF'),
         mimeType: name(file.dict, 'Subtype'),
         modDate: text(file.dict.lookup(PDFName.of('Params'), PDFDict), 'ModDate'),
         outputIntents: intents.size(),

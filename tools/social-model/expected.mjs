@@ -3,7 +3,7 @@
 // (modele-social, evaluated by publicodes; exact versions in package.json).
 //
 //   node expected.mjs 0 40000 120000        the given incomes (whole euros a year)
-//   node expected.mjs --random 200 --seed 7  200 incomes drawn in 0..250 000 from seed 7
+//   node expected.mjs --random 200 --draw 7  200 incomes of draw 7, in 0..250 000
 //   node expected.mjs --grid                the grid of the committed table (0..250 000, denser
 //                                           around the model's thresholds)
 //   --date 01/01/2027                        the rules of another day than 1 January 2026
@@ -97,9 +97,9 @@ function row(income) {
   return [income, ...amounts, total]
 }
 
-// Mulberry32: small, seedable, the same on every machine.
-function random(seed) {
-  let a = seed >>> 0
+// Mulberry32: small, reproducible, the same on every machine.
+function random(draw) {
+  let a = draw >>> 0
   return () => {
     a = (a + 0x6d2b79f5) >>> 0
     let t = a
@@ -148,14 +148,14 @@ function parseArgs(argv) {
   if (argv[0] === '--grid' && argv.length === 1) return grid()
   if (argv[0] === '--random') {
     const n = Number(argv[1])
-    const seedAt = argv.indexOf('--seed')
-    const seed = seedAt > 0 ? Number(argv[seedAt + 1]) : Date.now() % 4294967296
-    if (!Number.isInteger(n) || n < 1 || !Number.isInteger(seed))
-      fail('usage : --random N --seed S (N et S entiers)')
-    const next = random(seed)
+    const drawAt = argv.indexOf('--draw')
+    const draw = drawAt > 0 ? Number(argv[drawAt + 1]) : Date.now() % 4294967296
+    if (!Number.isInteger(n) || n < 1 || !Number.isInteger(draw))
+      fail('usage : --random N --draw T (N et T entiers)')
+    const next = random(draw)
     return Array.from({ length: n }, () => Math.floor(next() * (MAX_INCOME + 1)))
   }
-  if (argv.length === 0) fail('usage : expected.mjs [--date JJ/MM/AAAA] REVENU... | --random N --seed S | --grid')
+  if (argv.length === 0) fail('usage : expected.mjs [--date JJ/MM/AAAA] REVENU... | --random N --draw T | --grid')
   return argv.map((a) => {
     const x = Number(a)
     if (a.trim() === '' || !Number.isFinite(x)) fail(`revenu invalide : « ${a} »`)
