@@ -165,11 +165,8 @@ void Tfrm_Achat::placeWidgets() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(18, 16, 18, 14);
     PlaceCard(outer, card, 760);
-    setTabOrder(Item0, Item1);
-    setTabOrder(Item1, edt_PourcentageProfession);
-    setTabOrder(edt_PourcentageProfession, edt_MontantHT);
-    setTabOrder(edt_MontantHT, edt_Pourcentage);
-    setTabOrder(edt_Pourcentage, BBTN_Fermer);
+    ChainTabOrder(
+        {Item0, Item1, edt_PourcentageProfession, edt_MontantHT, edt_Pourcentage, BBTN_Fermer});
     EnterMovesFocus::install(
         {Item0, Item1, edt_PourcentageProfession, edt_MontantHT, edt_Pourcentage});
     AllowGrowth(this, QSize(560, 315));

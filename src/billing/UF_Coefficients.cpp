@@ -164,9 +164,7 @@ void Tfrm_Coefficients::placeWidgets() {
     main->setSpacing(0);
     main->addWidget(Panel2);
     main->addLayout(right, 1);
-    setTabOrder(Lbl_Cas1, Lbl_Cas3);
-    setTabOrder(Lbl_Cas3, RE);
-    setTabOrder(RE, Panel1);
+    ChainTabOrder({Lbl_Cas1, Lbl_Cas3, RE, Panel1});
     AllowGrowth(this, QSize(781, 627));
 }
 

@@ -68,8 +68,7 @@ Tfrm_Synthese::Tfrm_Synthese(QWidget* parent) : CheckedDialog(parent) {
     layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(Panel1, 1);
     layout->addLayout(ButtonRow({BitBtn2}, {BitBtn1}));
-    setTabOrder(WebBrowser1, BitBtn2);
-    setTabOrder(BitBtn2, BitBtn1);
+    ChainTabOrder({WebBrowser1, BitBtn2, BitBtn1});
     AllowGrowth(this, QSize(772, 562));
 
     prepare([&] {

@@ -157,9 +157,7 @@ void Tfrm_TauxHoraire::placeWidgets() {
     main->setSpacing(0);
     main->addWidget(Panel2);
     main->addLayout(right, 1);
-    setTabOrder(Lbl_Cas1, Lbl_Cas3);
-    setTabOrder(Lbl_Cas3, Grille);
-    setTabOrder(Grille, Panel1);
+    ChainTabOrder({Lbl_Cas1, Lbl_Cas3, Grille, Panel1});
     AllowGrowth(this, QSize(897, 658));
 }
 

@@ -160,8 +160,7 @@ void Tfrm_Temps::placeWidgets() {
         new HelpBeside(counts, RE_Expl, HelpBesideFrom, GridWidest, HelpBeside::HelpBelow, this),
         1);
     layout->addLayout(ButtonRow({Panel1}));
-    setTabOrder(Grille, RE_Expl);
-    setTabOrder(RE_Expl, Panel1);
+    ChainTabOrder({Grille, RE_Expl, Panel1});
     AllowGrowth(this, QSize(600, 330));
 }
 

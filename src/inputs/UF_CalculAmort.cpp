@@ -47,12 +47,8 @@ Tfrm_CalculAmort::Tfrm_CalculAmort(QWidget* parent) : QDialog(parent) {
     connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { CalculeAmortissement(); });
     connect(BBTN_Reporter, &QPushButton::clicked, this, [this] { BBTN_ReporterClick(); });
 
-    setTabOrder(Item0, Item1);
-    setTabOrder(Item1, DateTimePicker1);
-    setTabOrder(DateTimePicker1, edt_PxAchat);
-    setTabOrder(edt_PxAchat, edt_Duree);
-    setTabOrder(edt_Duree, BBTN_Reporter);
-    setTabOrder(BBTN_Reporter, BBTN_Fermer);
+    ChainTabOrder(
+        {Item0, Item1, DateTimePicker1, edt_PxAchat, edt_Duree, BBTN_Reporter, BBTN_Fermer});
     // Enter in a field moves on; on a button it presses it.
     EnterMovesFocus::install({Item0, Item1, DateTimePicker1, edt_PxAchat, edt_Duree});
     showReport();

@@ -218,16 +218,8 @@ void Tfrm_Cotisations::placeWidgets() {
     beside->setContentsMargins(14, 12, 14, 12);
     main->addLayout(beside, 1);
 
-    setTabOrder(Label7, Label8);
-    setTabOrder(Label8, BBTN_Regles);
-    setTabOrder(BBTN_Regles, Grille);
-    setTabOrder(Grille, BBTN_AjouterLibelle);
-    setTabOrder(BBTN_AjouterLibelle, BBTN_SupprimerLibelle);
-    setTabOrder(BBTN_SupprimerLibelle, NxEdt_Tot_Categorie);
-    setTabOrder(NxEdt_Tot_Categorie, Edt_Total);
-    setTabOrder(Edt_Total, bbtn_Detail);
-    setTabOrder(bbtn_Detail, Bbtn_ModifierTaux);
-    setTabOrder(Bbtn_ModifierTaux, BitBtn1);
+    ChainTabOrder({Label7, Label8, BBTN_Regles, Grille, BBTN_AjouterLibelle, BBTN_SupprimerLibelle,
+                   NxEdt_Tot_Categorie, Edt_Total, bbtn_Detail, Bbtn_ModifierTaux, BitBtn1});
     AllowGrowth(this, QSize(0, 0));
 }
 

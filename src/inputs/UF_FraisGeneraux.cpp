@@ -9,6 +9,7 @@
 #include "inputs/UF_CalculAmort.h"
 #include "platform/Grid.h"
 #include "platform/Guard.h"
+#include "platform/ScreenParts.h"
 
 namespace {
 const QString HelpCaption = QStringLiteral("Aide au calcul de l'amortissement");
@@ -45,8 +46,7 @@ Tfrm_FraisGeneraux::Tfrm_FraisGeneraux(QWidget* parent)
     bottomStrip()->installEventFilter(this);
     connect(BBTN_AideAmort, &QPushButton::clicked, this,
             Guarded([this] { BBTN_AideAmortClick(); }));
-    setTabOrder(BBTN_Graphique, BBTN_AideAmort);
-    setTabOrder(BBTN_AideAmort, Memo1);
+    ChainTabOrder({BBTN_Graphique, BBTN_AideAmort, Memo1});
 }
 
 int Tfrm_FraisGeneraux::homeLeft() const {

@@ -200,13 +200,9 @@ void RubricScreen::placeWidgets() {
     main->addLayout(content, 1);
 
     // The categories, then the grid and what acts on it, the notes, the help and the close.
-    QWidget* previous = nullptr;
-    for (QWidget* w : QList<QWidget*>(categoryLabels.begin(), categoryLabels.end()) +
-                          QList<QWidget*>{Grille, Edt_Tot_Categorie, Edt_Total, BitBtn2, BitBtn3,
-                                          BBTN_Graphique, Memo1, RE_Expl, BitBtn1}) {
-        if (previous) setTabOrder(previous, w);
-        previous = w;
-    }
+    ChainTabOrder(QList<QWidget*>(categoryLabels.begin(), categoryLabels.end()) +
+                  QList<QWidget*>{Grille, Edt_Tot_Categorie, Edt_Total, BitBtn2, BitBtn3,
+                                  BBTN_Graphique, Memo1, RE_Expl, BitBtn1});
     AllowGrowth(this, QSize(960, 640));
     resize(1100, 700);
 }

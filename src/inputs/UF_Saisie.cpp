@@ -56,9 +56,7 @@ Tfrm_Saisie::Tfrm_Saisie(const QString& question, QWidget* parent) : QDialog(par
     outer->setContentsMargins(20, 18, 20, 16);
     PlaceCard(outer, card, 560);
     AllowGrowth(this, QSize(0, 0));
-    setTabOrder(BBTN_ConnuOui, BBTN_Non);
-    setTabOrder(BBTN_Non, Edt_Montant);
-    setTabOrder(Edt_Montant, BBTN_Ok);
+    ChainTabOrder({BBTN_ConnuOui, BBTN_Non, Edt_Montant, BBTN_Ok});
 
     connect(BBTN_ConnuOui, &QPushButton::clicked, this, [this] { BBTN_ConnuOuiClick(); });
     connect(BBTN_Non, &QPushButton::clicked, this, [this] { done(No); });

@@ -104,14 +104,8 @@ Tfrm_ChoixFacture::Tfrm_ChoixFacture(QWidget* parent) : QDialog(parent) {
     outer->setContentsMargins(12, 10, 12, 10);
     PlaceCard(outer, card, 560);
     AllowGrowth(this, QSize(360, 0));
-    setTabOrder(RB_Totale, RB_Acompte);
-    setTabOrder(RB_Acompte, RB_Pourcentage);
-    setTabOrder(RB_Pourcentage, edt_Pourcentage);
-    setTabOrder(edt_Pourcentage, RB_Montant);
-    setTabOrder(RB_Montant, edt_Montant);
-    setTabOrder(edt_Montant, RB_Solde);
-    setTabOrder(RB_Solde, BBTN_OK);
-    setTabOrder(BBTN_OK, BBTN_Annuler);
+    ChainTabOrder({RB_Totale, RB_Acompte, RB_Pourcentage, edt_Pourcentage, RB_Montant, edt_Montant,
+                   RB_Solde, BBTN_OK, BBTN_Annuler});
 
     for (QRadioButton* b : {RB_Totale, RB_Acompte, RB_Solde, RB_Pourcentage, RB_Montant})
         connect(b, &QRadioButton::toggled, this, &Tfrm_ChoixFacture::enableDeposit);

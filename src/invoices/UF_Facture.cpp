@@ -275,11 +275,9 @@ void Tfrm_Facture::arrange() {
 }
 
 void Tfrm_Facture::setTabOrders() {
-    QWidget* order[] = {edt_Siren,     edt_Prestation,  edt_Echeance,  edt_Conditions,
-                        Grille,        BBTN_AjoutLigne, BBTN_SupLigne, BBTN_Enregistrer,
-                        BBTN_Emettre,  BBTN_Imprimer,   BBTN_Exporter, BBTN_Avoir,
-                        BBTN_Paiement, BBTN_Supprimer,  BBTN_Liste,    BBTN_Fermer};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    ChainTabOrder({edt_Siren, edt_Prestation, edt_Echeance, edt_Conditions, Grille, BBTN_AjoutLigne,
+                   BBTN_SupLigne, BBTN_Enregistrer, BBTN_Emettre, BBTN_Imprimer, BBTN_Exporter,
+                   BBTN_Avoir, BBTN_Paiement, BBTN_Supprimer, BBTN_Liste, BBTN_Fermer});
 }
 
 void Tfrm_Facture::load(int id) {
@@ -534,10 +532,7 @@ Tfrm_Paiement::Tfrm_Paiement(Cents left, QWidget* parent) : QDialog(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 10, 12, 10);
     PlaceCard(outer, card, 520);
-    setTabOrder(edt_Date, edt_Montant);
-    setTabOrder(edt_Montant, Cbx_Moyen);
-    setTabOrder(Cbx_Moyen, BBTN_OK);
-    setTabOrder(BBTN_OK, BBTN_Annuler);
+    ChainTabOrder({edt_Date, edt_Montant, Cbx_Moyen, BBTN_OK, BBTN_Annuler});
     AllowGrowth(this, QSize(320, 0));
 
     connect(BBTN_OK, &QPushButton::clicked, this, [this] {

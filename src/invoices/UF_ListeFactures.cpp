@@ -74,8 +74,7 @@ Tfrm_ListeFactures::Tfrm_ListeFactures(QWidget* parent) : CheckedDialog(parent) 
     layout->addLayout(ButtonRow({BBTN_Ouvrir, BBTN_Fermer}));
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(CentredRow(card, 1320), 1);
-    setTabOrder(Grille, BBTN_Ouvrir);
-    setTabOrder(BBTN_Ouvrir, BBTN_Fermer);
+    ChainTabOrder({Grille, BBTN_Ouvrir, BBTN_Fermer});
     AllowGrowth(this, QSize(900, 460));
 
     prepare([this] {

@@ -164,6 +164,11 @@ QHBoxLayout* LeadingRow(QWidget* content, int widest);
 // of a larger window; its buttons stay with it.
 void PlaceCard(QVBoxLayout* outer, QWidget* card, int widest);
 
+// Tab goes through `widgets` in their order.
+inline void ChainTabOrder(const QList<QWidget*>& widgets) {
+    for (qsizetype i = 1; i < widgets.size(); ++i) QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+}
+
 // A help box beside the rest of a screen when the width allows both (`besideFrom` and more),
 // above or below it otherwise. Beside, the content is at most `contentWidest` wide (so that a
 // grid's lines stay easy to follow) and the help takes the width left; else the height left.

@@ -306,23 +306,12 @@ void Tfrm_Devis::connectCommands() {
 }
 
 void Tfrm_Devis::setTabOrders() {
-    setTabOrder(Bbtn_Nouveau, BBTN_Modifier);
-    setTabOrder(BBTN_Modifier, BBTN_Liste);
-    setTabOrder(BBTN_Liste, SpeedButton1);
-    setTabOrder(SpeedButton1, SpeedButton2);
-    setTabOrder(SpeedButton2, BBTN_SupDevis);
-    setTabOrder(BBTN_SupDevis, BBTN_Imprimer);
-    setTabOrder(BBTN_Imprimer, BBTN_Mentions);
-    setTabOrder(BBTN_Mentions, BBTN_Facturer);
-    setTabOrder(BBTN_Facturer, viewLabels.first());
-    for (int i = 1; i < viewLabels.size(); ++i) setTabOrder(viewLabels[i - 1], viewLabels[i]);
-    setTabOrder(viewLabels.last(), BBTN_SupLigne);
-    setTabOrder(BBTN_SupLigne, Grille);
-    setTabOrder(Grille, edt_Heures);
-    setTabOrder(edt_Heures, edt_Total);
-    setTabOrder(edt_Total, edt_Devis);
-    setTabOrder(edt_Devis, Memo1);
-    setTabOrder(Memo1, BBTN_Fermer);
+    QList<QWidget*> order{Bbtn_Nouveau,  BBTN_Modifier, BBTN_Liste,    SpeedButton1, SpeedButton2,
+                          BBTN_SupDevis, BBTN_Imprimer, BBTN_Mentions, BBTN_Facturer};
+    for (QWidget* label : viewLabels) order << label;
+    order << BBTN_SupLigne << Grille << edt_Heures << edt_Total << edt_Devis << Memo1
+          << BBTN_Fermer;
+    ChainTabOrder(order);
 }
 
 Tfrm_Devis::~Tfrm_Devis() = default;

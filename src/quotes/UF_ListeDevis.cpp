@@ -48,8 +48,7 @@ Tfrm_ListeDevis::Tfrm_ListeDevis(QWidget* parent) : CheckedDialog(parent) {
     layout->addLayout(ButtonRow({BBTN_Selectionner, BBTN_Quitter}));
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(CentredRow(card, 1100), 1);
-    setTabOrder(Grille, BBTN_Selectionner);
-    setTabOrder(BBTN_Selectionner, BBTN_Quitter);
+    ChainTabOrder({Grille, BBTN_Selectionner, BBTN_Quitter});
     AllowGrowth(this, QSize(696, 454));
 
     prepare([this] {

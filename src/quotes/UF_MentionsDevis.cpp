@@ -76,10 +76,7 @@ Tfrm_MentionsDevis::Tfrm_MentionsDevis(QWidget* parent) : CheckedDialog(parent) 
     outer->addLayout(CentredRow(card, 900), 1);
     AllowGrowth(this, QSize(560, 380));
     EnterMovesFocus::install({edt_Validite});
-    setTabOrder(edt_Validite, Memo_Paiement);
-    setTabOrder(Memo_Paiement, Memo_Mentions);
-    setTabOrder(Memo_Mentions, BBTN_Ok);
-    setTabOrder(BBTN_Ok, BBTN_Annuler);
+    ChainTabOrder({edt_Validite, Memo_Paiement, Memo_Mentions, BBTN_Ok, BBTN_Annuler});
 
     prepare([this] {
         const QuoteMentions m = LoadQuoteMentions();

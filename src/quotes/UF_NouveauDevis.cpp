@@ -247,29 +247,13 @@ void Tfrm_NouveauDevis::arrange() {
 }
 
 void Tfrm_NouveauDevis::setTabOrders() {
-    setTabOrder(edt_nom, edt_prenom);
-    setTabOrder(edt_prenom, Cbx_Cas);
-    setTabOrder(Cbx_Cas, edt_ST);
-    setTabOrder(edt_ST, vatButtons[0]);
-    for (int i = 1; i < vatButtons.size(); ++i) setTabOrder(vatButtons[i - 1], vatButtons[i]);
-    setTabOrder(vatButtons.last(), edt_Tva);
-    setTabOrder(edt_Tva, edt_marge);
-    QWidget* client[] = {edt_marge,
-                         Cbx_Civilite,
-                         edt_Adresse,
-                         edt_Adresse2,
-                         edt_CodePostal,
-                         edt_Ville,
-                         edt_Telephone,
-                         edt_Email,
-                         CB_Chantier,
-                         edt_ChantierAdresse,
-                         edt_ChantierAdresse2,
-                         edt_ChantierCodePostal,
-                         edt_ChantierVille,
-                         BitBtn1,
-                         BitBtn2};
-    for (size_t i = 1; i < std::size(client); ++i) setTabOrder(client[i - 1], client[i]);
+    QList<QWidget*> order{edt_nom, edt_prenom, Cbx_Cas, edt_ST};
+    for (QWidget* button : vatButtons) order << button;
+    ChainTabOrder(order + QList<QWidget*>{edt_Tva, edt_marge, Cbx_Civilite, edt_Adresse,
+                                          edt_Adresse2, edt_CodePostal, edt_Ville, edt_Telephone,
+                                          edt_Email, CB_Chantier, edt_ChantierAdresse,
+                                          edt_ChantierAdresse2, edt_ChantierCodePostal,
+                                          edt_ChantierVille, BitBtn1, BitBtn2});
 }
 
 // The status bar says what the focused field wants; Enter moves on.

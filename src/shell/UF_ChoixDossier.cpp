@@ -54,8 +54,7 @@ Tfrm_ChoixDossier::Tfrm_ChoixDossier(QWidget* parent) : QDialog(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(10, 10, 10, 10);
     outer->addLayout(CentredRow(card, 560), 1);
-    setTabOrder(ListBox1, BBTN_OK);
-    setTabOrder(BBTN_OK, BitBtn2);
+    ChainTabOrder({ListBox1, BBTN_OK, BitBtn2});
 
     AllowGrowth(this, QSize(329, 480));
     ListBox1->setFocus();

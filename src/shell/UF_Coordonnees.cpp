@@ -148,13 +148,9 @@ void Tfrm_Coordonnees::arrange() {
 }
 
 void Tfrm_Coordonnees::setTabOrders() {
-    QWidget* order[] = {edt_NomCommercial, edt_Nom,       Memo_Adresse,
-                        edt_CodePostal,    edt_Ville,     edt_Telephone,
-                        edt_Email,         edt_Siret,     edt_Immatriculation,
-                        edt_NumTva,        Cbx_RegimeTva, edt_Assureur,
-                        edt_Contrat,       edt_Zone,      Memo1,
-                        BitBtn1,           BitBtn2};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    ChainTabOrder({edt_NomCommercial, edt_Nom, Memo_Adresse, edt_CodePostal, edt_Ville,
+                   edt_Telephone, edt_Email, edt_Siret, edt_Immatriculation, edt_NumTva,
+                   Cbx_RegimeTva, edt_Assureur, edt_Contrat, edt_Zone, Memo1, BitBtn1, BitBtn2});
     EnterMovesFocus::install({edt_NomCommercial, edt_Nom, edt_CodePostal, edt_Ville, edt_Telephone,
                               edt_Email, edt_Siret, edt_Immatriculation, edt_NumTva, edt_Assureur,
                               edt_Contrat, edt_Zone});

@@ -64,9 +64,7 @@ Tfrm_InfosProgramme::Tfrm_InfosProgramme(QWidget* parent) : CheckedDialog(parent
     outer->addLayout(CentredRow(card, 1000), 1);
     AllowGrowth(this, QSize(690, 441));
 
-    setTabOrder(RichEdit1, CheckBox1);
-    setTabOrder(CheckBox1, LBL_Mail);
-    setTabOrder(LBL_Mail, BitBtn1);
+    ChainTabOrder({RichEdit1, CheckBox1, LBL_Mail, BitBtn1});
     RichEdit1->setFocus();
 }
 

@@ -148,12 +148,7 @@ Tfrm_preferences::Tfrm_preferences(QWidget* parent) : CheckedDialog(parent) {
     outer->setSpacing(0);
     PlaceCard(outer, card, 760);
 
-    setTabOrder(RB_Sobre, RB_Origine);
-    setTabOrder(RB_Origine, Button2);
-    setTabOrder(Button2, Button3);
-    setTabOrder(Button3, Button4);
-    setTabOrder(Button4, Memo1);
-    setTabOrder(Memo1, Button1);
+    ChainTabOrder({RB_Sobre, RB_Origine, Button2, Button3, Button4, Memo1, Button1});
     showSample();
     AllowGrowth(this, QSize(500, 380));
     (look_ == Look::Calm ? RB_Sobre : RB_Origine)->setFocus();
